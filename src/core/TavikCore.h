@@ -1,0 +1,318 @@
+// TavikCore.h — the framework's call surface.
+//
+// Game code calls these methods on the game object itself (MyGame derives from
+// TavikCore). Platform work is forwarded to ASys (TavikSys.h); nothing here
+// calls GLFW, OpenGL or OpenAL directly. Text crosses this interface as
+// std::string by value; nothing throws. Sections follow the theme files in
+// src/core/: clock_log, draw, images_text, audio, input, files, strings,
+// random_maths, calendar, identity, web.
+#pragma once
+
+#include <string>
+
+#include "TavikSys.h"
+
+constexpr int kTempstrCount = 30;
+constexpr int kTempstrSize = 16384;
+
+extern int TempstrUse; // ring index of the buffer taken last
+
+// Random generator state (process-wide, as the generator is defined).
+extern int jRand_Seed, jRand_Count, jRand_Bit, jRand_Plus, jRand_Out, jRand_tSeed;
+extern const signed char jRand_Txt[256];
+
+// Copies draw state slots 0..15 into words i+10 .. i+25 of the queue.
+void Getdef(int i);
+
+// 32-bit wrap-around arithmetic without signed overflow.
+inline int WrapAdd(int a, int b) { return (int)((unsigned)a + (unsigned)b); }
+inline int WrapMul(int a, int b) { return (int)((unsigned)a * (unsigned)b); }
+
+class TavikCore {
+ public:
+  TavikCore();
+
+  // ============================================================ fields
+  char GameTitle[1024] = {};
+  int GameNum = 0;
+  float SFXVol = 0;
+  float MusicVol = 0;
+  char Tempstr[kTempstrCount][kTempstrSize];
+  int UpdateSec = 0;
+  int UpdateCount = 0;
+  int RenderSec = 0;
+  int RenderCount = 0;
+  int PolyCountR = 0;
+  int Active = 1;
+  int NextUpdate = 0;
+  int NextRender = 0;
+  int GameBreak = 0;
+  int LoadTo = 0;
+  int DebugMode = 0;
+  int MixJoy = 0;
+  int RealW = 0, RealH = 0;
+  char home[4100] = ".";
+  float Overscan = 0;
+  float LastColPointX = 0, LastColPointY = 0;
+  float ScreenWidth = 800, ScreenHeight = 600;
+  char GameKey[1024] = {};
+  unsigned char GameScramble[64] = {};
+
+  // ============================================================ runtime core (clock_log.cpp)
+  void Begin(int gameNumber, std::string title);
+  void Terminate();
+  int Mills();
+  int StartTick();
+  void Rest(int ms);
+  int Print(const char* text);
+  int Debuglog(const char* text);
+  int DebugLog(const char* text);
+  int Debug(const char* text);
+  void FlipFullscreen();
+
+  // ============================================================ drawing (draw.cpp)
+  void ResetDraw();
+  void SetSize(float s);
+  void SetSize(float sx, float sy);
+  void SetRot(float a);
+  void SetLineThickness(float t);
+  void Width(float t);
+  void Thick(float t);
+  void SetLineWidth(float t);
+  void SetLineThick(float t);
+  void SetCol(float r, float g, float b);
+  void SetCol(float r, float g, float b, float a);
+  void SetAlpha(float a);
+  void Alpha(float a);
+  void SetGradient(float r1, float g1, float b1, float a1, float r2, float g2, float b2, float a2);
+  void Ink(int n);
+  void InkRot(float h);
+  void InkRot(float h, float s);
+  void InkRot(float h, float s, float v);
+  void HSV2RGB(double h, double s, double v);
+  void SetBlend(int mode);
+  void SetCLS(float r, float g, float b);
+  void CLS(float r, float g, float b);
+  void FadeCLS(float r, float g, float b, float speed);
+  void SetCLSRot(float angle, float lo, float hi);
+  void Smooth(int n);
+  void SetSmooth(int n);
+  void SetFont(int slot);
+
+  void Rect(float x, float y, float w, float h);
+  void Rect(float x, float y, float s);
+  void Plot(float x, float y);
+  void Rect_UL(float x, float y, float w, float h);
+  void Rect_UL(float x, float y, float s);
+  void Quad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
+  void Oval(float x, float y, float w, float h);
+  void Oval(float x, float y, float r);
+  void Circle(float x, float y, float r);
+  void Oval_UL(float x, float y, float w, float h);
+  void Oval_UL(float x, float y, float r);
+  void Circle_UL(float x, float y, float r);
+  void Fan(float x, float y, float r);
+  void FullTri(float x1, float y1, float x2, float y2, float x3, float y3);
+  void Tri(float x, float y, float w, float h);
+  void Tri_Fix(float x, float y, float w, float h, float f);
+  void Line(float x1, float y1, float x2, float y2);
+  void DrawImg(int slot, float x, float y, int frame);
+  void DrawImg(int slot, float x, float y);
+  void DrawBlur(int slot, float x, float y, int frame);
+  void DrawBlur(int slot, float x, float y);
+  void QuadImg(int slot, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+               float y4, int frame);
+
+  // The hand-off and one render (renderer side of the core).
+  void BufferGame();
+  void RenderGame(float& width, float& height);
+
+  // ============================================================ images, text, buffers (images_text.cpp)
+  void LoadImg(int slot, std::string name, int size);
+  void LoadFont(int slot, std::string name);
+  void Text(float x, float y, std::string text);
+  void Text(float x, float y, std::string text, float align);
+  void Text(float x, float y, std::string text, float align, float unused);
+  void Text(float x, float y, char c);
+  void Text(float x, float y, char c, float align);
+  void Text(float x, float y, char c, float align, float unused);
+  float StringWidth(std::string text);
+  float StringWidth(char c);
+  float CharWidth(char c);
+  void CreateBuffer(int slot, int side);
+  void BufferCLS(int slot);
+  void BufferFill(int slot, int r, int g, int b, int a);
+  void BufferPlot(int slot, float x, float y);
+  void BufferLine(int slot, float x1, float y1, float x2, float y2);
+  void BufferTile(int target, int source, float x, float y, int frame);
+  void DrawBuffer();
+  void CopyBuffer();
+  void TakeScreenshot();
+
+  // ============================================================ audio (audio.cpp)
+  void LoadSFX(int n);
+  void LoadSFX(int n, std::string name);
+  void PlaySFX(int n);
+  void PlaySFX(int n, float pitch);
+  void PlaySFX(int n, float pitch, float volume);
+  void PlaySFX(int n, float pitch, float volume, float pan);
+  void PlaySFX(int n, float pitch, float volume, float pan, int loop);
+  void PlayMusic(std::string name);
+  void PlayMusic(std::string name, int loop);
+  void StopMusic();
+  void MusicHandler();
+  void MusicPitch(float pitch);
+  void MusicVolume(float volume);
+  void MusicPan(float pan);
+
+  // ============================================================ input (input.cpp)
+  void PollInput(int invert);
+  int PlayKey(int k);
+  int PlayKeyAll(int k);
+  float Joy(int a);
+  float StickX();
+  float StickY();
+  int JoyDown(int e);
+  int JoyDown(int e, int j);
+  float JoyAxis(int a);
+  float JoyAxis(int a, int j);
+  int mdall();
+  float MouseX();
+  float MouseX(int p);
+  float MouseY();
+  float MouseY(int p);
+  int MouseDown();
+  int MouseDown(int p);
+  int MouseDown_Alt();
+  int MouseDown_Alt(int p);
+  int MouseHeld();
+  int MouseHeld(int p);
+  float TouchX();
+  float TouchX(int p);
+  float TouchY();
+  float TouchY(int p);
+  int TouchDown();
+  int TouchDown(int p);
+  int TouchDown_Alt();
+  int TouchDown_Alt(int p);
+  int TouchHeld();
+  int TouchHeld(int p);
+  int MouseIn(float x, float y, float w, float h);
+  int MouseIn_Centered(float cx, float cy, float w, float h);
+  int MouseIn_Radius(float cx, float cy, float r);
+  void BumpCursor();
+  int Button(int slot, float x, float y, int frame);
+  // bindings
+  void SetKey(int a, int code);
+  void FlushKeys();
+  int KeyValue(int a, int s);
+  int GetKey();
+  void LockForGet();
+  std::string KeyName(int code);
+
+  // ============================================================ files (files.cpp)
+  int WriteFile(std::string name);
+  int ReadFile(std::string name);
+  void WriteInt(int v);
+  void WriteByte(char c);
+  void WriteLine(std::string text);
+  void WriteString(std::string text);
+  int ReadInt();
+  int ReadByte();
+  std::string ReadLine();
+  int ReadString();
+  void CloseFile();
+
+  // ============================================================ strings (strings.cpp)
+  char* fstr(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  int tstr(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  char* nth(int n);
+  char* TakeTempstr(); // advances the ring and returns the cleared buffer
+  std::string Mid(std::string text, int start, int count);
+  std::string Left(std::string text, int count);
+  std::string Right(std::string text, int count);
+  std::string Trim(std::string text);
+  std::string Strip(std::string text);
+  std::string LeftPad(std::string text, unsigned width, char fill);
+  std::string RightPad(std::string text, unsigned width, char fill);
+  std::string Split(std::string text, char delim, int field);
+  int SplitCount(std::string text, char delim);
+  std::string iniLeft(std::string text);
+  std::string iniRight(std::string text);
+  std::string Hex(int v);
+  int HexToInt(std::string text);
+  std::string Bin(int v);
+  int BinToInt(std::string text);
+  int StrToInt(std::string text);
+  int ToInt(std::string text);
+  char Char64(int v);
+  char Char64b(int v);
+  int Int64(char c);
+  std::string Char64x4(int v);
+  int Int64x4(const char* four);
+  int SixDigitString(std::string text);
+  std::string SixDigitString(int a);
+  std::string SixDigitString(int a, int b);
+  std::string SixDigitString(int a, int b, int c);
+  std::string JNKrunch(std::string text);
+  std::string JuNKrunch(std::string text);
+  int Checksum(std::string text, int key);
+  int Checksum(std::string text);
+
+  // ============================================================ random, maths, collision (random_maths.cpp)
+  void SeedRnd();
+  void SeedRnd(int seed);
+  float Rnd(float high);
+  float Rnd(float low, float high);
+  int Rand(float high);
+  int Rand(float low, float high);
+  float tRnd(float high);
+  float tRnd(float low, float high);
+  int tRand(float high);
+  int tRand(float low, float high);
+  float Sin(float a);
+  float Cos(float a);
+  float Mod(float a, float b);
+  float Abs(float v);
+  int Abs(int v);
+  float WhichWayDoIGo(float from, float to);
+  float WhichWayDoIGo(float from, float to, float low, float high);
+  float Dist(float x1, float y1, float x2, float y2);
+  float Pyth(float a, float b);
+  int Collide_Point_Circle(float px, float py, float cx, float cy, float r);
+  int Collide_Circle_Circle(float x1, float y1, float r1, float x2, float y2, float r2);
+  int Collide_Line_Line(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                        float y4);
+  int Collide_Rect_Rect(float x1, float y1, float w1, float h1, float x2, float y2, float w2,
+                        float h2);
+  int Collide_Rect_Rect_Complex(float x1, float y1, float w1, float h1, float x2, float y2,
+                                float w2, float h2);
+
+  // ============================================================ calendar (calendar.cpp)
+  int Date_Day();
+  int Date_Month();
+  int Date_Year();
+  int Time_Hour();
+  int Time_Minute();
+  int Time_Second();
+  std::string Date_str();
+  std::string Time_str();
+  std::string DateTime_str();
+  std::string DateTime_file();
+  std::string DateTime_fileb();
+
+  // ============================================================ identity (identity.cpp)
+  void SetTitle(std::string title);
+  std::string GetTitle();
+  void SetKeyword(std::string keyword);
+  void SetNum(int n);
+  int GetNum();
+  void Rescramble();
+  std::string ScrambleTxt(std::string text);
+  std::string UnscrambleTxt(std::string text);
+
+  // ============================================================ web (web.cpp)
+  std::string GetURL(std::string host, std::string path, std::string data);
+  std::string MyName();
+  int OpenBrowser(std::string address);
+};

@@ -1,0 +1,52 @@
+// clock_log.cpp — framework start and stop, the millisecond clock and the log names.
+//
+// Owns: the TavikCore constructor, Begin, Terminate, Mills, StartTick, Rest,
+// the four log names and FlipFullscreen. Leans on: ASys (SysInit, Close,
+// Debuglog) and SeedRnd.
+#include <unistd.h>
+
+#include <cstring>
+
+#include "TavikCore.h"
+
+TavikCore::TavikCore() { std::memset(Tempstr, 0, sizeof(Tempstr)); }
+
+void TavikCore::Begin(int gameNumber, std::string title) {
+  puts("\n-=-=-=-=-=-=-=-=-");
+  puts("TavikFrame - v0.95");
+  fflush(stdout);
+  GameStartTime = ClockNowMs();
+  Active = 1;
+  GameNum = gameNumber;
+  MixJoy = 1;
+  DebugToggle = 0;
+  DebugMode = 1;
+  snprintf(GameTitle, sizeof(GameTitle), "%s", title.c_str());
+  ASys.SysInit(title.c_str());
+  SeedRnd();
+}
+
+void TavikCore::Terminate() {
+  ASys.Close();
+  int s = Mills() / 1000;
+  printf("Runtime : %d:%02d\n", s / 60, s % 60);
+  puts("Farewell happy gamer");
+  puts("-=-=-=-=-=-=-=-=-\n");
+  fflush(stdout);
+}
+
+int TavikCore::Mills() { return ClockNowMs() - GameStartTime; }
+int TavikCore::StartTick() { return GameStartTime; }
+void TavikCore::Rest(int ms) {
+  if (ms > 0) usleep((useconds_t)ms * 1000);
+}
+
+int TavikCore::Print(const char* text) {
+  ASys.Debuglog(text);
+  return 1;
+}
+int TavikCore::Debuglog(const char* text) { return Print(text); }
+int TavikCore::DebugLog(const char* text) { return Print(text); }
+int TavikCore::Debug(const char* text) { return Print(text); }
+
+void TavikCore::FlipFullscreen() { ASys.FlipFull(); }

@@ -1,0 +1,4 @@
+// particles.cpp — particles and the backdrop (being built).
+#include "MyGame.h"
+
+void MyGame::MakePlatBG() {}

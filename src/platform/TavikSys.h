@@ -1,0 +1,270 @@
+// TavikSys.h — the platform layer (the Tavik_glfw3 layer).
+//
+// The only door to GLFW, OpenGL, OpenAL, lodepng, stb_vorbis, sockets and the
+// operating system. One static object, ASys, holds the per-object state; the
+// process-wide tables live beside it as globals under their own names.
+// Sections follow the theme files in src/platform/: display, renderer, images,
+// buffers, audio, music, input, bindings, files, net, log.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct GLFWwindow;
+
+// ---------------------------------------------------------------- capacities
+constexpr int kImageSlots = 105;     // 0..99 pictures, 100..102 captures, 103..104 spare
+constexpr int kRecordWords = 30;     // words of one draw command
+constexpr int kDrawWords = 500000;   // the update-side queue, in words
+constexpr int kDrawCapacity = 16666; // whole records that fit in kDrawWords
+constexpr int kDrawRCapacity = 50000;
+constexpr int kDrawStateSlots = 50;
+constexpr int kSoundSlots = 105;
+constexpr int kSources = 32; // 0..30 effects, 31 music
+constexpr int kEffectChannels = 31;
+constexpr int kMusicBuffers = 4;
+constexpr int kButtons = 128;
+constexpr int kPointers = 10;
+constexpr int kPointerFields = 10;
+constexpr int kPads = 4;
+constexpr int kPadFields = 100;
+constexpr int kPadInputs = 45; // buttons or axes read per pad
+constexpr int kKeyCodes = 349; // GLFW key codes 0..348
+constexpr int kKeyNames = 350;
+constexpr int kBindSlots = 64;
+constexpr int kActions = 16;
+constexpr int kBindCodes = 1024; // ignorePress entries, indexed by binding code
+constexpr int kTempSys = 1024;
+constexpr int kWebBuffer = 10000;
+
+// ------------------------------------------------------- device snapshot seam
+// The poll reads every device once into this plain record (the GLFW half),
+// then applies the framework's rules to it (portable, testable half).
+struct PadSnapshot {
+  int present = 0;
+  char name[128] = {};
+  int axisCount = 0;
+  float axes[kPadInputs] = {};
+  int buttonCount = 0;
+  unsigned char buttons[kPadInputs] = {};
+};
+
+struct DeviceSnapshot {
+  unsigned char keys[kKeyCodes] = {}; // 1 = pressed, by GLFW key code
+  unsigned char mouse[8] = {};        // mouse buttons 0..7
+  double cursorX = 0, cursorY = 0;    // window pixels
+  int focused = 0;
+  int closeRequest = 0;
+  int monitorW = 0, monitorH = 0; // primary monitor's current video mode
+  PadSnapshot pads[kPads];
+};
+
+// -------------------------------------------------- process-wide display values
+extern GLFWwindow* window;
+extern int isFullscreen;
+extern char GameTitleSys[1024];
+extern int rw2, rh2;
+extern int iBump;
+extern float ViewScale;
+extern float OverscanScaleX, OverscanScaleY;
+extern int wasCanvasWidth, wasCanvasHeight;
+
+// ---------------------------------------------------------- clock and log
+extern int GameStartTime;
+extern int DebugMessages;
+extern int UpdateCountLive, RenderCountLive;
+extern char TempstrSys[kTempSys];
+// The one function that reads the monotonic clock, in milliseconds. Tests may
+// point ClockSource at a fake clock.
+int ClockNowMs();
+extern int (*ClockSource)();
+
+// -------------------------------------------------------------- renderer
+extern double DrawR[kDrawRCapacity * kRecordWords];
+extern int DrawToRT;
+extern int TexUse;
+extern int TriCount;
+extern int RenderMode;
+extern int Wireframe;
+extern unsigned char WhiteBlock[256];
+
+// ----------------------------------------------------------------- images
+extern std::vector<unsigned char> Image[kImageSlots];
+extern std::vector<unsigned char> ImageBlur[kImageSlots];
+extern int iFramesW[kImageSlots];
+extern float iFramesWz[kImageSlots];
+extern int iSize[kImageSlots];
+
+// ------------------------------------------------------------------ audio
+extern uint32_t ALbuffer[kSoundSlots];
+extern int32_t ALbufferActive[kSoundSlots];
+extern uint32_t ALsource[kSources];
+extern int32_t ALsourcebuffer[kSources];
+extern int32_t ALChannel;
+extern void* ALdev; // ALCdevice*
+extern void* ALctx; // ALCcontext*
+
+// ------------------------------------------------------------------ music
+struct MusicStats {
+  int format = 0;
+  int rate = 0;
+  int channels = 0;
+};
+extern uint32_t MusicBuffer[kMusicBuffers];
+extern MusicStats MusicBufferStats;
+extern FILE* MusicFile;
+extern void* OggFile; // stb_vorbis*
+extern long MusicFileBegin;
+
+// ------------------------------------------------------------------ input
+extern int DebugToggle;
+extern int ignorePress[kBindCodes];
+extern std::string KeyName[kKeyNames];
+
+// ------------------------------------------------------------------ files
+extern FILE* MyOpenFile;
+extern int FileOpen;
+
+// -------------------------------------------------------------------- net
+extern char webBuffer[kWebBuffer];
+extern std::string website_HTML;
+
+void error_callback(int code, const char* description);
+
+class TavikSys {
+ public:
+  TavikSys();
+
+  // ============================================================ display
+  float offx = 0, offy = 0;
+  int CanvasWidth = 0, CanvasHeight = 0;
+  int PolyCount = 0;
+  float TargetWidth = 800, TargetScale = 1, Ratio = 1;
+
+  void SysInit(const char* title);
+  void SetScreen(int w, int h);
+  void FlipFull();
+  void HiResRender();
+  void Close();
+  // Virtual-screen arithmetic, apart from OpenGL so it can be tested alone.
+  // BeginView: from CanvasWidth/Height and the overscan, computes Ratio, the
+  // projection scale (sx, sy) and the overscan factors (steps before drawing).
+  void BeginView(float overscan, float* sx, float* sy);
+  // EndView: the steps after drawing; writes the virtual size into w and h.
+  void EndView(float& w, float& h);
+
+  // ============================================================ draw state
+  double Draw[kDrawWords];
+  int DrawTo = 0;
+  float DrawSet[kDrawStateSlots];
+  int CurBlend = 1;
+  int FontImage = 0;
+  // Index of the first word of the next record, or -1 when the queue is
+  // full (commands past the capacity are dropped).
+  int NextRecord() const { return DrawTo < kDrawCapacity ? DrawTo * kRecordWords : -1; }
+
+  // ============================================================ renderer
+  // Per-frame counters of the render in progress / the last finished render.
+  int BatchCount = 0, UploadCount = 0;
+  int LastBatchCount = 0, LastUploadCount = 0, LastPolyCount = 0;
+  void RenderBuffer();
+  void RenderSys(float overscan);
+  void StartBatch(int key); // the one place textures reach OpenGL
+  void RenderRect(int i);
+  void RenderQuad(int i);
+  void RenderTri(int i);
+  void RenderOval(int i);
+  void RenderFan(int i);
+  void RenderImage(int i);
+  void RenderImageBlur(int i);
+  void RenderQuadImage(int i);
+
+  // ============================================================ images
+  int iFrames[kImageSlots];
+  float iSizeScaled[kImageSlots];
+  int iSpriteSize[kImageSlots];
+  void GetPNG(int slot, const char* path, unsigned size);
+
+  // ============================================================ buffers and captures
+  char ScreenshotName[4200] = {};
+  void Buffer_Create(int slot, int n);
+  void Buffer_Fill(int slot, int r, int g, int b, int a);
+  void Buffer_Plot(int slot, float x, float y, int r, int g, int b, int a);
+  void Buffer_Line(int slot, float x1, float y1, float x2, float y2, int r, int g, int b, int a);
+  void Buffer_Tile(int target, int source, float x, float y, int frame);
+  void GrabBuffer();
+  void Screenshot();
+  void SavePNG(const char* path, int slot, unsigned w, unsigned h);
+
+  // ============================================================ audio
+  void AudioInit();  // device, context, sources, music buffers, listener
+  void AudioClose(); // the audio half of Close
+  void GetWAV(int slot, const char* path);
+  void PlayWAV(int slot, float pitch, float gain, float pan, int loop);
+
+  // ============================================================ music
+  int MusicPlaying = 0;
+  int MusicLoop = 0;
+  int MusicBufferTo = 0;
+  float MusicPitchSet = 1, MusicVolumeSet = 1, MusicPanSet = 0;
+  float MusicVolB = 0;
+  int MusicBufferTick = 0;
+  void PlayMusic_Wav_Sys(const char* path, int loop);
+  void PlayMusic_Ogg_Sys(const char* path, int loop);
+  void BufferMusic_Wav_Sys();
+  void BufferMusic_Ogg_Sys();
+  void StopMusicSys();
+  void HandleMusicSys();
+  void ApplyMusicParams();
+
+  // ============================================================ input
+  int Button[kButtons];
+  float Touch[kPointers][kPointerFields];
+  float Joy[kPads][kPadFields];
+  DeviceSnapshot Devices; // what the last poll read
+  void PollInputB(int invert);
+  void ReadDevices(DeviceSnapshot& s);                // GLFW half
+  void ApplyDevices(const DeviceSnapshot& s, int invert); // rules half
+  void FlushKeys();
+  int IsBut(int k);
+  void BumpCursorSys();
+  int PadCounts(int j) const; // 1 when pad j is ready and present
+
+  // ============================================================ bindings
+  int redef[kBindSlots][kActions];
+  float Keyv[8][kActions];
+  void DefineKey(int a, int code);
+  void ClearKeys();
+  void PollRedef();
+  float vKey(int a);
+  float vKey(int a, int r);
+  int AnyKey();
+  void LockAll();
+  std::string ButtonName(int code);
+  void FillKeyNames();
+
+  // ============================================================ files
+  int WriteFile_Sys(const char* path);
+  int ReadFile_Sys(const char* path);
+  void WriteInt_Sys(int v);
+  void WriteByte_Sys(char c);
+  void WriteString_Sys(const char* text);
+  int ReadInt_Sys();
+  int ReadByte_Sys();
+  char* ReadString_Sys();
+  void CloseFile_Sys();
+
+  // ============================================================ net
+  std::string URLGrabbed;
+  void URLData(const char* host, const char* path, int port = 80);
+  std::string SystemUsername();
+  int OpenBrowserSys(const char* address);
+
+  // ============================================================ log
+  void Debuglog(const char* text);
+  char* fstrSys(const char* format, ...) __attribute__((format(printf, 2, 3)));
+};
+
+extern TavikSys ASys;

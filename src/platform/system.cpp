@@ -1,0 +1,62 @@
+// system.cpp — the platform object ASys, the monotonic clock and the debug log.
+//
+// Owns: ASys and its constructor, ClockNowMs/ClockSource, GameStartTime,
+// DebugMessages, the rate counters, TempstrSys, Debuglog and fstrSys.
+#include <chrono>
+#include <cstdarg>
+#include <cstring>
+
+#include "TavikSys.h"
+
+TavikSys ASys;
+
+int GameStartTime = 0;
+int DebugMessages = 0;
+int UpdateCountLive = 0;
+int RenderCountLive = 0;
+char TempstrSys[kTempSys];
+
+// ------------------------------------------------------------------ clock
+// steady_clock, not clock(): on Linux clock() is CPU time and would stand
+// still while the unfocused game sleeps.
+static int SteadyMs() {
+  using namespace std::chrono;
+  static const steady_clock::time_point origin = steady_clock::now();
+  return (int)duration_cast<milliseconds>(steady_clock::now() - origin).count();
+}
+int (*ClockSource)() = SteadyMs;
+int ClockNowMs() { return ClockSource(); }
+
+// ------------------------------------------------------------------ object
+TavikSys::TavikSys() {
+  std::memset(Draw, 0, sizeof(Draw));
+  std::memset(DrawSet, 0, sizeof(DrawSet));
+  DrawSet[27] = 1; // the clear colour's fade divisor starts as an immediate change
+  for (int i = 0; i < kImageSlots; i++) {
+    iFrames[i] = -1;
+    iSizeScaled[i] = 0;
+    iSpriteSize[i] = 0;
+  }
+  std::memset(Button, 0, sizeof(Button));
+  std::memset(Touch, 0, sizeof(Touch));
+  std::memset(Joy, 0, sizeof(Joy));
+  std::memset(redef, 0, sizeof(redef));
+  std::memset(Keyv, 0, sizeof(Keyv));
+}
+
+// ------------------------------------------------------------------ log
+void TavikSys::Debuglog(const char* text) {
+  DebugMessages++;
+  printf("% 8i> %s\n", DebugMessages, text ? text : "");
+  fflush(stdout); // a log that is piped must show each line as it happens
+}
+
+char* TavikSys::fstrSys(const char* format, ...) {
+  std::memset(TempstrSys, 0, kTempSys - 1);
+  va_list args;
+  va_start(args, format);
+  // vsnprintf cuts results longer than the buffer instead of writing past it.
+  vsnprintf(TempstrSys, kTempSys, format, args);
+  va_end(args);
+  return TempstrSys;
+}
