@@ -124,8 +124,8 @@ std::string TavikCore::Strip(std::string text) {
   return buf;
 }
 
-// The field never makes text plus fill pass 1,023 characters. Longer texts
-// get no fill at all and are only cut to the width, within the ring buffer.
+// The field never makes text plus fill pass 1,023 characters. Texts already
+// longer than that keep the width asked for, held to the ring buffer's size.
 static size_t PadWidth(size_t len, unsigned width) {
   size_t w = width;
   if (len <= 1023 && 1023 - len < w) w = 1023 - len;
