@@ -137,3 +137,5 @@ extern MyGame ThisGame;
 void Heartbeat();
 // The folder part of the program's path ("." when it has none).
 void HomeFolderOf(const char* path, char* out, size_t size);
+// The benchmark's caption for a phase step, or nullptr for an unloaded phase.
+const char* BenchmarkCaption(int step);
