@@ -77,6 +77,14 @@ class MyGame : public TavikCore {
   int AddLinearOption(int slot, int icon, std::string caption, int max);
   int AddToggleOption(int slot, int icon, std::string caption, std::string text0,
                       std::string text1);
+  struct OptionRow {
+    int index = 0;
+    bool selected = false, visible = false, tapped = false;
+    float cx = 0, y = 0;
+  };
+  OptionRow BeginOptionRow(int icon, const std::string& caption);
+  void OptionRowTapAndRelease(const OptionRow& row);
+  void EndOptionRow();
 
   // ============================================================ redefine keys (redefine_keys.cpp)
   int RedefRow = -1, RedefCol = 0;
