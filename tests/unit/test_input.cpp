@@ -550,16 +550,20 @@ TEST_F(Poll, QuitFocusAndScreenshotName) {
   ThisGame.PollInput(1);
   EXPECT_EQ(ThisGame.Active, 1);
   EXPECT_EQ(ThisGame.GameBreak, 0);
-  // home/Screenshot_550_<year-month-day_hour-minute-second>.png
+  // home/Screenshot_550_<year-month-day_hour-minute-second>.png, as 2026-03-05_09-07-03
   const std::string name = ASys.ScreenshotName;
   const std::string head = home.path() + "/Screenshot_550_";
   ASSERT_EQ(name.compare(0, head.size(), head), 0) << name;
-  ASSERT_GE(name.size(), head.size() + 4);
+  ASSERT_EQ(name.size(), head.size() + 19 + 4) << name;
   EXPECT_EQ(name.substr(name.size() - 4), ".png");
-  EXPECT_EQ(
-      name.substr(head.size(), name.size() - head.size() - 4).find_first_not_of("0123456789-_"),
-      std::string::npos)
-      << name;
+  const std::string stamp = name.substr(head.size(), 19);
+  for (int k = 0; k < 19; k++) {
+    const char sep = k == 10 ? '_' : (k == 4 || k == 7 || k == 13 || k == 16) ? '-' : 0;
+    if (sep)
+      EXPECT_EQ(stamp[k], sep) << name;
+    else
+      EXPECT_TRUE(isdigit((unsigned char)stamp[k])) << name;
+  }
 
   feed.focused = 0;
   feed.keys[GLFW_KEY_F4] = 1;
