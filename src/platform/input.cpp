@@ -103,7 +103,10 @@ void TavikSys::ReadDevices(DeviceSnapshot& s) {
   glfwGetCursorPos(window, &s.cursorX, &s.cursorY);
   s.focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) ? 1 : 0;
   s.closeRequest = glfwWindowShouldClose(window) ? 1 : 0;
-  if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
+  // The desktop size only matters to the Q + digit keys, and asking for it
+  // costs the X server several round trips: only while Q is held.
+  GLFWmonitor* monitor = s.keys[GLFW_KEY_Q] ? glfwGetPrimaryMonitor() : nullptr;
+  if (monitor) {
     if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
       s.monitorW = mode->width;
       s.monitorH = mode->height;
