@@ -105,6 +105,13 @@ extern int32_t ALsourcebuffer[kSources];
 extern int32_t ALChannel;
 extern void* ALdev; // ALCdevice*
 extern void* ALctx; // ALCcontext*
+// RIFF chunk readers shared by the effect loader and the music stream.
+constexpr int kWavShortRead = -37171; // what WavInt/WavShort give when the file ends early
+std::string WavTag(FILE* f);          // 4 bytes, or "" when fewer remain
+int WavInt(FILE* f);                  // 4 bytes little-endian
+int WavShort(FILE* f);                // 2 bytes little-endian, unsigned
+void WavSkip(FILE* f, long n);        // moves past n bytes, never beyond the end
+int ALFormatFor(int bytesPerSample, int channels); // 0 when OpenAL has no such format
 
 // ------------------------------------------------------------------ music
 struct MusicStats {
