@@ -3,6 +3,7 @@
 #include <AL/alc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "audio_helpers.h"
@@ -307,6 +308,24 @@ TEST(EffectChannels, PitchGainPanAndLoopAreClampedOntoTheSource) {
   EXPECT_EQ(SourceInt(ALChannel, AL_LOOPING), AL_FALSE);
   ThisGame.PlaySFX(9, 2.0f, 0.5f);
   EXPECT_FLOAT_EQ(SourceFloat(ALChannel, AL_GAIN), 0.2f);
+}
+
+TEST(EffectChannels, TheShortestFormPicksAPitchFrom08To12) {
+  ASSERT_TRUE(StartPlatform());
+  TempHome home;
+  LoadWav(home, 9, SimpleWav(400));
+  ThisGame.SFXVol = 1;
+  float lo = 99, hi = -99;
+  for (int i = 0; i < 300; i++) {
+    ThisGame.PlaySFX(9);
+    const float p = SourceFloat(ALChannel, AL_PITCH);
+    lo = std::min(lo, p);
+    hi = std::max(hi, p);
+    EXPECT_FLOAT_EQ(SourceFloat(ALChannel, AL_GAIN), 1.0f);
+  }
+  EXPECT_GE(lo, 0.8f);
+  EXPECT_LE(hi, 1.2f);
+  EXPECT_GT(hi - lo, 0.2f);  // spread over the range, not one fixed pitch
 }
 
 TEST(EffectChannels, ReloadingAPlayingSlotFreesEveryChannelThatPlaysIt) {
