@@ -305,6 +305,9 @@ class TavikCore {
   std::string DateTime_str();
   std::string DateTime_file();
   std::string DateTime_fileb();
+  // Seconds since the epoch; the one place the calendar reads the wall clock
+  // (tests may point it at a fixed time).
+  static long long (*WallClock)();
 
   // ============================================================ identity (identity.cpp)
   void SetTitle(std::string title);
