@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -107,23 +108,43 @@ void WriteInts(const std::string& path, const std::vector<int>& values) {
   }
 }
 
+long long FixedWallClock() {
+  struct tm t = {};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 2;
+  t.tm_mday = 5;
+  t.tm_hour = 9;
+  t.tm_min = 7;
+  t.tm_sec = 3;
+  t.tm_isdst = -1;
+  return (long long)mktime(&t);
+}
+
 TEST_F(SaveFiles, FirstRunMakesAUserAndBothFiles) {
+  auto savedClock = TavikCore::WallClock;
+  TavikCore::WallClock = FixedWallClock;
   const auto lines = Load();
   const std::vector<std::string> expected = {
       "Load Settings",  "Error Reading File", "Load Scores",         "Error Reading File",
       "Checksum Error", "Reset User",         "Clearing Scoreboard", UserLine()};
   EXPECT_EQ(lines, expected);
+  EXPECT_NE(UserLine(), "User ID ''");
   EXPECT_EQ(std::filesystem::file_size(home.file("Settings.sav")), 4496u);
   EXPECT_EQ(std::filesystem::file_size(home.file(kScores)), 88404u);
 
+  // The user: creation date and time, then a draw from the generator seeded
+  // with the clock after 100 discarded draws, plus the clock's milliseconds.
+  ThisGame.SeedRnd(100123);
+  for (int i = 0; i < 100; i++) ThisGame.Rnd(10);
+  const int drawn = (int)(ThisGame.Rnd(1000, 9999) + 1230000.0f);
   const int* s = ThisGame.Settings;
-  EXPECT_EQ(s[24],
-            ThisGame.Date_Year() * 10000 + ThisGame.Date_Month() * 100 + ThisGame.Date_Day());
-  EXPECT_EQ(s[26] / 10000, 123);
-  EXPECT_NE(s[26], 0);
+  EXPECT_EQ(Id(), (std::vector<int>{20260305, 90703, drawn}));
+  EXPECT_GE(drawn, 1231000);
+  EXPECT_LT(drawn, 1239999);
   EXPECT_EQ(std::vector<int>(s + 124, s + 127), Id());
   EXPECT_EQ(s[101], 1);  // start-up's 2 went with the cleared score entries
   EXPECT_EQ(s[0], 7);    // options keep their defaults
+  TavikCore::WallClock = savedClock;
 }
 
 TEST_F(SaveFiles, SecondRunIsQuietAndRewritesTheSameBytes) {
