@@ -323,4 +323,6 @@ class TavikCore {
   std::string GetURL(std::string host, std::string path, std::string data);
   std::string MyName();
   int OpenBrowser(std::string address);
+  // The data's token escaping for the request path (GetURL's first step).
+  static std::string WebEscape(const std::string& data);
 };
