@@ -4,7 +4,6 @@
 // safe-write mode used for the save files (a temporary file beside the target,
 // flushed and synced, then renamed over it, so a crash or a full disk never
 // leaves a truncated save). Leans on: C stdio and POSIX (fsync, rename).
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,18 +40,6 @@ mode_t ModeForReplacement(const char* target) {
   mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
-}
-
-// Makes the rename itself durable; a folder that cannot be synced only
-// weakens that guarantee, it does not fail the save.
-void SyncFolderOf(const std::string& path) {
-  std::string dir = ".";
-  size_t cut = path.find_last_of('/');
-  if (cut != std::string::npos) dir = cut == 0 ? "/" : path.substr(0, cut);
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  fsync(fd);
-  ::close(fd);
 }
 
 void Opened(FILE* f, OpenKind kind) {
@@ -188,6 +175,9 @@ int TavikSys::CommitFile_Sys() {
   if (fclose(f) != 0) ok = false;
   if (kind != OpenKind::Safe) return ok ? 1 : 0;
 
+  // The data is synced before the rename, so whatever the folder holds after
+  // a crash is a complete file, old or new. The folder itself is not synced:
+  // that would only make the newest save durable sooner, at twice the cost.
   if (ok && FileCommitHook) FileCommitHook(SafeTarget.c_str());
   if (ok && rename(SafeTemp.c_str(), SafeTarget.c_str()) != 0) ok = false;
   if (!ok) {
@@ -195,6 +185,5 @@ int TavikSys::CommitFile_Sys() {
     ReportWriteError();
     return 0;
   }
-  SyncFolderOf(SafeTarget);
   return 1;
 }
