@@ -263,6 +263,41 @@ TEST_F(SaveFiles, OnlyValuesFromMinus37170UpAreTakenFromTheSettingsFile) {
   EXPECT_EQ(std::filesystem::file_size(home.file("Settings.sav")), 4496u);
 }
 
+std::vector<int> BindingTable() {
+  std::vector<int> table;
+  for (int a = 0; a < kActions; a++)
+    for (int s = 0; s < kBindSlots; s++) table.push_back(ThisGame.KeyValue(a, s));
+  return table;
+}
+
+// Start-up adds the defaults before loading; the stored lists, holes
+// included, replace them exactly.
+TEST_F(SaveFiles, BindingsComeBackAsSaved) {
+  ThisGame.FlushKeys();
+  ThisGame.KeyDefaults();
+  const std::vector<int> defaults = BindingTable();
+  ThisGame.SetKey(10, 65);   // A leaves "left", which keeps a hole
+  ThisGame.SetKey(10, 502);  // pad 1's button 2 replaces its button 0 here
+  ThisGame.SetKey(0, 265);   // re-bound: newest slot, hole at the old place
+  const std::vector<int> chosen = BindingTable();
+  ASSERT_NE(chosen, defaults);
+  Load();
+
+  ThisGame.FlushKeys();
+  ThisGame.KeyDefaults();
+  StartUp();
+  Load();
+  EXPECT_EQ(BindingTable(), chosen);
+
+  // A settings file that ends before the bindings leaves the defaults.
+  std::filesystem::resize_file(home.file("Settings.sav"), 400);
+  ThisGame.FlushKeys();
+  ThisGame.KeyDefaults();
+  StartUp();
+  Load();
+  EXPECT_EQ(BindingTable(), defaults);
+}
+
 TEST_F(SaveFiles, DifficultyZeroReadsBackAsOne) {
   const struct { int saved, loaded; } cases[] = {{0, 1}, {1, 1}, {3, 3}};
   for (auto& c : cases) {
