@@ -136,6 +136,9 @@ void GamepadToPad(const unsigned char* buttons, const float* axes, PadSnapshot& 
 // ------------------------------------------------------------------ files
 extern FILE* MyOpenFile;
 extern int FileOpen;
+// Test seam: when set, called with the target path just before a safe write's
+// temporary file is renamed over it (the moment a crash must lose nothing).
+extern void (*FileCommitHook)(const char* path);
 
 // -------------------------------------------------------------------- net
 extern char webBuffer[kWebBuffer];
@@ -276,6 +279,12 @@ class TavikSys {
   int ReadByte_Sys();
   char* ReadString_Sys();
   void CloseFile_Sys();
+  // Safe writing: the data goes to a temporary file beside path and replaces
+  // the file only when committed complete; closing a safe file commits it.
+  int WriteFileSafe_Sys(const char* path);
+  // Closes the open file as CloseFile_Sys does; 1 when every write since the
+  // open reached the file (for a safe write: synced and renamed into place).
+  int CommitFile_Sys();
 
   // ============================================================ net
   std::string URLGrabbed;
