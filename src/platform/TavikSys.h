@@ -186,6 +186,13 @@ class TavikSys {
   float iSizeScaled[kImageSlots];
   int iSpriteSize[kImageSlots];
   void GetPNG(int slot, const char* path, unsigned size);
+  // Largest picture side decoded and largest texture side built (also the
+  // largest texture many drivers accept); bigger headers are refused unread.
+  static constexpr int kMaxImageSide = 8192;
+  // ImageBlur follows Image lazily: writes into a buffer or a grab mark the
+  // slot stale, and RefreshBlur recomputes it before a blurred upload.
+  int iBlurStale[kImageSlots] = {};
+  void RefreshBlur(int slot);
 
   // ============================================================ buffers and captures
   char ScreenshotName[4200] = {};
