@@ -304,6 +304,9 @@ class TavikCore {
   std::string DateTime_str();
   std::string DateTime_file();
   std::string DateTime_fileb();
+  // Seconds since the epoch; the one place the calendar reads the wall clock
+  // (tests may point it at a fixed time).
+  static long long (*WallClock)();
 
   // ============================================================ identity (identity.cpp)
   void SetTitle(std::string title);
@@ -319,4 +322,6 @@ class TavikCore {
   std::string GetURL(std::string host, std::string path, std::string data);
   std::string MyName();
   int OpenBrowser(std::string address);
+  // The data's token escaping for the request path (GetURL's first step).
+  static std::string WebEscape(const std::string& data);
 };

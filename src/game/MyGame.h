@@ -77,6 +77,14 @@ class MyGame : public TavikCore {
   int AddLinearOption(int slot, int icon, std::string caption, int max);
   int AddToggleOption(int slot, int icon, std::string caption, std::string text0,
                       std::string text1);
+  struct OptionRow {
+    int index = 0;
+    bool selected = false, visible = false, tapped = false;
+    float cx = 0, y = 0;
+  };
+  OptionRow BeginOptionRow(int icon, const std::string& caption);
+  void OptionRowTapAndRelease(const OptionRow& row);
+  void EndOptionRow();
 
   // ============================================================ redefine keys (redefine_keys.cpp)
   int RedefRow = -1, RedefCol = 0;
@@ -137,3 +145,5 @@ extern MyGame ThisGame;
 void Heartbeat();
 // The folder part of the program's path ("." when it has none).
 void HomeFolderOf(const char* path, char* out, size_t size);
+// The benchmark's caption for a phase step, or nullptr for an unloaded phase.
+const char* BenchmarkCaption(int step);

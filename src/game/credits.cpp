@@ -1,4 +1,149 @@
-// credits.cpp — the credits list and overlay (being built).
+// credits.cpp — the credits list and its overlay.
+//
+// Owns: AddCredits, AddDefaultCredits (this build's own credits, 72 lines) and
+// Credits (drifting, spreading lines over the backdrop and swinging lines,
+// plus three statistics lines). Leans on drawing, text, actions and sounds.
+#include <cmath>
+
 #include "MyGame.h"
 
-void MyGame::AddDefaultCredits() {}
+void MyGame::AddCredits(std::string text) {
+  CreditScroll = 0;
+  // Lines are stored from index 1; past the table's end a line is dropped and
+  // the count stops, so the overlay never reads past the list.
+  if (CreditCount >= kCreditLines - 1) return;
+  CreditCount += 1;
+  CreditLine[CreditCount] = text;
+}
+
+void MyGame::AddDefaultCredits() {
+  static const char* const lines[] = {
+      "TavikFrame and the Test Game were made by",
+      "",
+      "The TavikFrame Team",
+      "See README.md in the source",
+      "-=-=-",
+      "Programmed in",
+      "C++17",
+      "with our own game framework",
+      "TavikFrame",
+      "Framework",
+      "-=-=-",
+      "Graphics",
+      "",
+      "Mostly by",
+      "The TavikFrame Team",
+      "",
+      "using",
+      "",
+      "make_images, drawn in code",
+      "on Debian Linux",
+      "",
+      "FreeType and lodepng",
+      "on Debian Linux",
+      "-=-=-",
+      "Font",
+      "",
+      "DejaVu Sans Bold",
+      "by",
+      "the DejaVu fonts team",
+      "-=-=-",
+      "Audio",
+      "",
+      "Sound Effects",
+      "created with",
+      "make_sounds, our own synthesiser",
+      "",
+      "Checked with",
+      "SoX",
+      "-=-=-",
+      "Music",
+      "",
+      "Created with",
+      "make_sounds and oggenc",
+      "on Debian Linux",
+      "-=-=-",
+      "Special Thanks",
+      "",
+      "Everyone who runs",
+      "the benchmark",
+      "and",
+      "everyone who sends",
+      "the logs back",
+      "Thank you for your feedback!",
+      "",
+      "Sean Barrett",
+      "(nothings)",
+      "Thank you for stb_vorbis,",
+      "a small and free",
+      "Ogg Vorbis decoder",
+      "",
+      "The GLFW, OpenAL Soft,",
+      "lodepng, Mesa and",
+      "Debian projects",
+      "Thank you all for",
+      "the free software",
+      "this game stands on",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "-=-=-",
+  };
+  static_assert(sizeof(lines) / sizeof(lines[0]) == 72, "the default credits hold 72 lines");
+  for (const char* line : lines) AddCredits(line);
+}
+
+void MyGame::Credits() {
+  const float W = ScreenWidth, H = ScreenHeight;
+  AddPlatBG();
+  ResetDraw();
+
+  auto close = [&]() {
+    Overlay = 0;
+    LockKeys();
+    PlaySFX(98);
+  };
+  if (Joy(8) < 0.3f && Joy(9) < 0.3f && Joy(10) < 0.3f && Joy(11) < 0.3f) KeyLock[15] = 0;
+  const bool any = Joy(8) > 0.5f || Joy(9) > 0.5f || Joy(10) > 0.5f || Joy(11) > 0.5f ||
+                   PlayKey(99) || PlayKey(98);
+  if (any && KeyLock[15] == 0) close();
+  for (int t = 0; t < 10; t++) {
+    if (TouchDown(t) == 0) TouchLock[t + 1] = 0;
+    if (TouchDown(t) > 0 && TouchLock[t + 1] == 0) close();
+  }
+
+  CreditScroll -= 0.75f;
+  if (Joy(0) > 0.5f || Joy(1) > 0.5f || Joy(2) > 0.5f || Joy(3) > 0.5f) CreditScroll -= 1.5f;
+  if (CreditScroll < -(CreditCount + 8) * 36.0f) CreditScroll = 0;
+
+  SetSize(1.4f);
+  Thick(2);
+  const float T = (float)Mills(), k = 0.025f;
+  for (int i = 0; i <= 78; i += 2) {
+    InkRot(5.0f * i);
+    Line(W / 2 + 400 * Sin(k * (T + 30 * i)), H / 2 + 400 * Cos(1.6f * k * (T + 30 * i)),
+         W / 2 + 400 * Sin(2 * k * (T + 60 * i)), H / 2 + 400 * Cos(1.3f * k * (T + 60 * i)));
+  }
+
+  const int last = CreditCount < kCreditLines - 1 ? CreditCount : kCreditLines - 1;
+  for (int i = 0; i <= last; i++) {
+    const float d = (i + 4) * 36.0f + CreditScroll;
+    float a = 3 - 0.0225f * std::fabs(d);
+    if (a > 1) a = 1;
+    if (a <= 0) continue;
+    const float m = std::fabs(d) < 50 ? 0.5f : std::fabs(d) / 100;
+    const float y = H / 2 + 2 * d * m;
+    SetGradient(190 + 150 * Sin(20.0f * i), 190 + 150 * Sin(20.0f * i + 120),
+                190 + 150 * Sin(20.0f * i + 240), a, 255 + 150 * Sin(30.0f * i),
+                255 + 150 * Sin(30.0f * i + 120), 255 + 150 * Sin(30.0f * i + 240), a);
+    Text(W / 2, y, CreditLine[i], 1);
+  }
+
+  ResetDraw();
+  SetSize(0.75f);
+  Text(W - 24, 24, std::string(fstr("Plays %i", Settings[100])), 2);
+  Text(W - 24, H - 48, std::string(fstr("Real %ix%i", RealW, RealH)), 2);
+  Text(W - 24, H - 24, std::string(fstr("Virtual %ix%i", (int)W, (int)H)), 2);
+}

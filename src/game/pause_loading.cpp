@@ -1,4 +1,129 @@
-// pause_loading.cpp — the pause menu and the loading screen (being built).
+// pause_loading.cpp — the pause menu and the loading screen.
+//
+// Owns: PauseMenu (resume, quit and options buttons on a bar that slides away
+// when left alone) and LoadingScreen (drawn by the start-up loader after each
+// step: two turning fans, the logo assembling tile by tile, "Loading...").
+// Leans on drawing, image buttons, text, sounds and EndGame.
 #include "MyGame.h"
 
-void MyGame::LoadingScreen() {}
+void MyGame::PauseMenu() {
+  const float W = ScreenWidth, H = ScreenHeight;
+  ResetDraw();
+  SetCLSRot((float)(Mills() / 32), 0, 40);
+  Text(100, 100, std::string("Paused!"), 0);
+  const float y = (float)(int)(H - 128 + PauseSlide);
+
+  PauseTimer -= 1;
+  if (PauseTimer >= -359) {
+    PauseSlide -= 64;
+  } else {
+    PauseSlide += 4;
+  }
+  if (PauseSlide < 0) PauseSlide = 0;
+  if (PauseSlide > 480) PauseSlide = 480;
+  if (AnyPointerDown > 0) PauseTimer = 0;
+
+  ResetDraw();
+  if (Joy(10) < 0.3f && Joy(11) < 0.3f && Joy(9) < 0.3f && Joy(8) < 0.3f) KeyLock[10] = 0;
+  auto confirm = [&]() {
+    return (Joy(10) > 0.5f || Joy(11) > 0.5f || Joy(9) > 0.5f || Joy(8) > 0.5f) &&
+           KeyLock[10] == 0;
+  };
+
+  // Resume
+  SetSize(PauseSelect == 1 ? 1.5f : 1);
+  int p = Button(50, W / 2, y, 0);
+  if (confirm() && PauseSelect == 1) {
+    p = 1;
+    PauseTimer = 0;
+  }
+  if (p == 1) {
+    Paused = 0;
+    PlaySFX(98, 1.0f);
+    LockKeys();
+  }
+
+  // Quit the game
+  SetSize(PauseSelect == 0 ? 1.5f : 1);
+  p = Button(50, W / 4, y, 1);
+  if (confirm() && PauseSelect == 0) {
+    p = 1;
+    PauseTimer = 0;
+  }
+  if (p == 1) {
+    Paused = 0;
+    PlaySFX(98, 1.0f);
+    LockKeys();
+    EndGame(-1);
+  }
+
+  // Options
+  SetSize(PauseSelect == 2 ? 1.5f : 1);
+  CogAngle = (CogAngle + 1) % 360;
+  SetRot((float)-CogAngle);
+  p = Button(50, 3 * W / 4, y, 3);
+  SetRot((float)CogAngle);
+  DrawImg(50, 3 * W / 4, y, 4);
+  if (confirm() && PauseSelect == 2) {
+    p = 1;
+    PauseTimer = 0;
+  }
+  if (p == 1) {
+    Overlay = 1;
+    PlaySFX(98, 1.0f);
+    LockKeys();
+  }
+
+  // Moving along the bar
+  if (KeyLock[1] == 0 && Joy(1) > 0.5f) {
+    KeyLock[1] = 1;
+    PauseSelect += 1;
+    PlaySFX(99);
+    PauseTimer = 0;
+  }
+  if (KeyLock[1] == 0 && Joy(3) > 0.5f) {
+    KeyLock[1] = 1;
+    PauseSelect -= 1;
+    PlaySFX(99);
+    PauseTimer = 0;
+  }
+  if (PauseSelect < 0) PauseSelect = 2;
+  if (PauseSelect > 2) PauseSelect = 0;
+  if (Joy(3) < 0.3f && Joy(1) < 0.3f) KeyLock[1] = 0;
+}
+
+void MyGame::LoadingScreen() {
+  const float W = ScreenWidth, H = ScreenHeight;
+  const int L = LoadTo;
+  CLS(40, 0, 80);
+
+  ResetDraw();
+  SetRot(L / 4.0f);
+  SetGradient(120, 0, 80, 0.35f, 0, 0, 0, 0);
+  Fan(W, H, 0.85f * W);
+  SetRot(-L / 3.0f);
+  SetGradient(40, 0, 120, 0.35f, 0, 0, 0, 0);
+  Fan(0, H, 0.85f * W);
+
+  ResetDraw();
+  if (L > 5) {
+    int k = 0;
+    for (int a = 0; a < 25; a++) {
+      for (int b = 0; b < 25; b++, k++) {
+        const float t = 6.0f * L - (a + b);
+        float s = Sin(t);
+        if (s < 0.5f) s = 0;
+        if (t > 135) s = 0.5f;
+        if (s >= 0.5f) {
+          SetSize(s);
+          DrawImg(60, W / 2 - 200 + 16 * b, H / 2 - 400 * s + 16 * a, k);
+        }
+      }
+    }
+  }
+
+  SetBlend(1);
+  ResetDraw();
+  SetAlpha(L / 60.0f - 1.5f);
+  Text(W / 2, H - 32, std::string("Loading..."), 1);
+}

@@ -1,11 +1,130 @@
-// test_game.cpp — the benchmark screen (being built).
+// test_game.cpp — the Test Game: a renderer benchmark with timed phases.
+//
+// Owns: the benchmark state (ms60, chug, step, ScrollX, ScrollText), FlushGame,
+// LoadGame, DoGame (phase clock, log lines, captions, the image grid and its
+// blend variant, the fans, the per-update reload, the scroller), Ingame (the
+// pause button and keys) and EndGame. Leans on drawing, images, text, music
+// and the file primitives (the log "debuglog.txt").
+#include <cstring>
+
 #include "MyGame.h"
 
 int ms60 = 0, chug = 0, step = 0, ScrollX = 0;
-std::string ScrollText;
+
+// Its width at size 2 (8,868 units) sets how long a run lasts: about 27
+// seconds, long enough to pass every phase.
+std::string ScrollText =
+    "Hello Sam! Thank you for helping us test TavikFrame. This is a special benchmark, built to "
+    "find out what causes the slowdown or stutter you see on your system. Please let it run its "
+    "full course and do not touch anything, as each phase is timed and logged. Thanks a lot for "
+    "your patience and help! When it is done, please post your results.";
 
 void MyGame::FlushGame() {
   Paused = 0;
   GameEnded = 0;
+  EndTimer = 0;
+  std::memset(GameBlockA, 0, sizeof(GameBlockA));
+  std::memset(GameBlockB, 0, sizeof(GameBlockB));
+  std::memset(GameVars, 0, sizeof(GameVars));
+  std::memset(Particle, 0, sizeof(Particle));
+  std::memset(Particle2, 0, sizeof(Particle2));
+  CamX = CamY = CamX2 = CamY2 = 0;
+}
+
+void MyGame::LoadGame() {
+  FlushGame();
+  Settings[100] += 1;
+  PlayMusic("Internet.ogg");
+  ms60 = Mills();
+  chug = 0;
+  step = -10;
+  ScrollX = 720;
+  WriteFile("debuglog.txt");
+  ScreenMode = 10;
+}
+
+// The phase table: which caption (and load) runs at a given step.
+const char* BenchmarkCaption(int s) {
+  if (s == -3) return "Slow due to loading?";
+  if (s >= 4 && s <= 6) return "Slow due to many images?";
+  if (s >= 8 && s <= 10) return "Slow due to Blend Mode?";
+  if (s >= 12 && s <= 14) return "Slow due to Fans?";
+  return nullptr;
+}
+
+void MyGame::DoGame() {
+  const float W = ScreenWidth, H = ScreenHeight;
+  FadeCLS(0, 0, 80, 8);
+  ResetDraw();
+
+  chug += 1;
+  if (chug > 59) {
+    chug = 0;
+    step += 1;
+    WriteLine(fstr("Test %i - Took %i", step + 10, Mills() - ms60));
+    ms60 = Mills();
+  }
+
+  const char* caption = BenchmarkCaption(step);
+  if (caption) Text(W / 2, H - 180, std::string(caption), 1);
+
+  if (step == -3) LoadImg(60, "TavikLogo", 32);
+  const bool grid = step >= 4 && step <= 6;
+  const bool blendGrid = step >= 8 && step <= 10;
+  if (grid || blendGrid) {
+    int n = 0;
+    for (int i = 0; i < 25; i++) {
+      for (int j = 0; j < 25; j++, n++) {
+        const float s = Sin(120.0f - i - j);
+        if (blendGrid) SetBlend(i <= 9 ? 1 : 3);
+        SetSize(s);
+        DrawImg(60, W / 2 - 200 + 16 * j, H / 2 - 400 * s + 16 * i, n);
+      }
+    }
+  }
+  if (step >= 12 && step <= 14) {
+    SetRot((float)(Mills() / 12));
+    SetGradient(120, 0, 80, 0.35f, 0, 0, 0, 0);
+    Fan(W, H, 0.85f * W);
+    SetRot((float)(-Mills() / 3));
+    SetGradient(40, 0, 120, 0.35f, 0, 0, 0, 0);
+    Fan(0, H, 0.85f * W);
+  }
+
+  ResetDraw();
+  SetGradient(0, 0, 0, 1, 180, 220, 255, 1);
+  SetSize(2);
+  ScrollX -= 6;
+  float x = (float)ScrollX;
+  for (char c : ScrollText) {
+    const float w = StringWidth(c);
+    x += w / 2;
+    if (x > -64 && x < W + 64) Text(x, H - 128, c, 1);
+    x += w / 2;
+  }
+  if (x < -128) EndGame(1);
+}
+
+void MyGame::Ingame() {
+  ResetDraw();
+  SetSize(1);
+  SetCol(255, 255, 255, PointerStart == 0 ? 0.0f : 0.4f);  // invisible but still works
+  if (Button(50, 32, 32, 0)) {
+    Paused = 1;
+    LockKeys();
+    PauseSelect = 1;
+  }
+  if (PlayKey(98) == 0 && Joy(8) < 0.3f) KeyLock[98] = 0;
+  if ((PlayKey(99) || Joy(8) > 0.5f) && KeyLock[98] == 0) {
+    Paused = 1;
+    PauseSelect = 1;
+    LockKeys();
+  }
+}
+
+void MyGame::EndGame(int code) {
+  if (GameEnded != 0) return;
+  GameEnded = code;
+  EndCode = code;
   EndTimer = 0;
 }

@@ -130,6 +130,11 @@ extern int FileOpen;
 // -------------------------------------------------------------------- net
 extern char webBuffer[kWebBuffer];
 extern std::string website_HTML;
+// One exchange (connect, send, every receive) ends by this deadline, so no
+// server can hold the single game thread for long.
+constexpr int kWebTimeoutMs = 5000;
+// The most reply text kept, in website_HTML and in URLGrabbed alike.
+constexpr size_t kWebTextCap = 1 << 20;
 
 void error_callback(int code, const char* description);
 

@@ -1,5 +1,239 @@
-// net.cpp — web fetch, user name and the browser (being built).
+// net.cpp — web fetch, the user's name and the browser.
+//
+// Owns: webBuffer, website_HTML, URLData (one HTTP/1.1 GET over a POSIX TCP
+// socket, scanned for the marked section), SystemUsername and OpenBrowserSys.
+// Leans on: nothing but the C library; TavikCore's web.cpp builds the request
+// path and hands out the results.
+#include <errno.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
 #include "TavikSys.h"
+
+extern char** environ;
 
 char webBuffer[kWebBuffer];
 std::string website_HTML;
+
+namespace {
+
+const char kStartMarker[] = "[-\r\nData-]";
+const char kEndMarker[] = "[-\r\nEnd-]";
+constexpr size_t kStartLen = sizeof(kStartMarker) - 1;  // 10
+constexpr size_t kEndLen = sizeof(kEndMarker) - 1;      // 9
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left before the deadline, rounded up so poll never spins on 0.
+int MsLeft(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+  if (left.count() <= 0) return 0;
+  return (int)((left.count() + 999) / 1000);
+}
+
+// Waits for the events on fd until the deadline; false on time-out or error.
+bool WaitFor(int fd, short events, Clock::time_point deadline) {
+  for (;;) {
+    int left = MsLeft(deadline);
+    if (left <= 0) return false;
+    pollfd p{fd, events, 0};
+    int r = poll(&p, 1, left);
+    if (r > 0) return true;
+    if (r == 0) return false;
+    if (errno != EINTR) return false;
+  }
+}
+
+bool ConnectBy(int fd, const sockaddr* addr, socklen_t len, Clock::time_point deadline) {
+  if (connect(fd, addr, len) == 0) return true;
+  if (errno != EINPROGRESS && errno != EINTR) return false;
+  if (!WaitFor(fd, POLLOUT, deadline)) return false;
+  int err = 0;
+  socklen_t errLen = sizeof(err);
+  if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &errLen) != 0) return false;
+  return err == 0;
+}
+
+// MSG_NOSIGNAL: a server that drops the connection must not raise SIGPIPE.
+bool SendAll(int fd, const std::string& text, Clock::time_point deadline) {
+  size_t sent = 0;
+  while (sent < text.size()) {
+    ssize_t n = send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += (size_t)n;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!WaitFor(fd, POLLOUT, deadline)) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The marker scan keeps its state for the whole reply, so a marked section
+// that arrives in several blocks is put together whole. Markers are matched on
+// the last characters scanned, which keeps the scan linear and lets an end
+// marker count only after the start marker.
+struct ReplyScan {
+  int state = 0;  // 0 before the start marker, 1 inside, 2 after the end marker
+  char tail[kStartLen] = {};
+  size_t tailLen = 0;
+
+  bool TailEndsWith(const char* marker, size_t len) const {
+    return tailLen >= len && std::memcmp(tail + tailLen - len, marker, len) == 0;
+  }
+
+  void Byte(unsigned char b, std::string& grabbed) {
+    if (!((b >= 32 && b <= 127) || b == '\r' || b == '\n')) return;
+    char c = (char)b;
+    if (website_HTML.size() < kWebTextCap) website_HTML += c;
+    // Room for the end marker beyond the cap, so the cut below stays exact.
+    if (state == 1 && grabbed.size() < kWebTextCap + kEndLen) grabbed += c;
+    if (tailLen == kStartLen) {
+      std::memmove(tail, tail + 1, kStartLen - 1);
+      tailLen--;
+    }
+    tail[tailLen++] = c;
+    if (state == 0 && TailEndsWith(kStartMarker, kStartLen)) {
+      state = 1;
+    } else if (state == 1 && TailEndsWith(kEndMarker, kEndLen)) {
+      state = 2;
+      size_t n = grabbed.size();
+      if (n >= kEndLen && grabbed.compare(n - kEndLen, kEndLen, kEndMarker) == 0)
+        grabbed.resize(n - kEndLen);
+    }
+  }
+};
+
+void ReceiveReply(int fd, std::string& grabbed, Clock::time_point deadline) {
+  ReplyScan scan;
+  for (;;) {
+    if (!WaitFor(fd, POLLIN, deadline)) break;
+    ssize_t n = recv(fd, webBuffer, kWebBuffer, 0);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (n <= 0) break;
+    for (ssize_t i = 0; i < n; i++) scan.Byte((unsigned char)webBuffer[i], grabbed);
+    // Nothing after the end marker can change the result: stop waiting.
+    if (scan.state == 2) break;
+  }
+  if (grabbed.size() > kWebTextCap) grabbed.resize(kWebTextCap);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ URLData
+void TavikSys::URLData(const char* host, const char* path, int port) {
+  if (!host || !path) return;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kWebTimeoutMs);
+
+  std::string request = "GET /";
+  request += path;
+  request += " HTTP/1.1\r\nHost: ";
+  request += host;
+  request += "\r\nConnection: close\r\n\r\n";
+
+  addrinfo hints;
+  std::memset(&hints, 0, sizeof(hints));
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  char service[16];
+  snprintf(service, sizeof(service), "%d", port);
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host, service, &hints, &found) != 0 || !found) {
+    if (found) freeaddrinfo(found);
+    return;  // an unknown host leaves the previous result in place
+  }
+
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  bool connected = fd >= 0 && ConnectBy(fd, found->ai_addr, found->ai_addrlen, deadline);
+  freeaddrinfo(found);
+  if (!connected) {
+    printf("Could not connect");
+    fflush(stdout);
+  }
+
+  URLGrabbed.clear();
+  website_HTML.clear();
+  if (connected) {
+    // A server may answer and close before reading all of the request, so the
+    // reply is read even when the send came up short.
+    SendAll(fd, request, deadline);
+    ReceiveReply(fd, URLGrabbed, deadline);
+  }
+  if (fd >= 0) close(fd);
+}
+
+// ------------------------------------------------------------------ user name
+std::string TavikSys::SystemUsername() {
+  long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
+  size_t size = hint > 0 ? (size_t)hint : 1024;
+  for (; size <= (1u << 20); size *= 2) {
+    std::string buf(size, '\0');
+    passwd entry;
+    passwd* result = nullptr;
+    int rc = getpwuid_r(getuid(), &entry, &buf[0], buf.size(), &result);
+    if (rc == ERANGE) continue;
+    if (rc == 0 && result && result->pw_name && result->pw_name[0]) return result->pw_name;
+    break;
+  }
+  // No passwd entry for this uid (containers, some sandboxes): the login
+  // environment, and a neutral name as the last resort.
+  for (const char* var : {"USER", "LOGNAME"}) {
+    const char* v = getenv(var);
+    if (v && v[0]) return v;
+  }
+  return "Player";
+}
+
+// ------------------------------------------------------------------ browser
+// How long the game waits for the opener's own answer; a browser that keeps
+// the opener running is left to a reaper thread instead.
+constexpr int kOpenerWaitMs = 500;
+
+int TavikSys::OpenBrowserSys(const char* address) {
+  // An address starting with '-' would be read as an option of the opener.
+  if (!address || !address[0] || address[0] == '-') return -1;
+
+  // The address is one argv entry and no shell is involved, so nothing in it
+  // can run a command.
+  char opener[] = "xdg-open";
+  std::string arg = address;
+  char* argv[] = {opener, &arg[0], nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, opener, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kOpenerWaitMs);
+  for (;;) {
+    int status = 0;
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (r < 0 && errno != EINTR) return 0;  // already reaped elsewhere
+    if (Clock::now() >= until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return 0;
+}

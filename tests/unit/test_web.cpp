@@ -1,0 +1,345 @@
+// Web fetch and identity: token escaping, the request text, the marker scan
+// against a loopback server, failures and time-outs, the user name and the
+// browser opener.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "support.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int ElapsedMs(Clock::time_point since) {
+  return (int)std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
+}
+
+// One reply step: bytes to send, then a pause before the next step.
+struct Step {
+  std::string bytes;
+  int pauseMs = 0;
+};
+
+// A one-connection HTTP stand-in on 127.0.0.1 and a free port. It reads the
+// request, plays its steps, then either closes or holds the connection open
+// until the client leaves. Every wait is bounded.
+class LoopbackServer {
+ public:
+  explicit LoopbackServer(std::vector<Step> steps, bool holdOpen = false, int dripMs = 0)
+      : steps_(std::move(steps)), holdOpen_(holdOpen), dripMs_(dripMs) {
+    listen_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    bind(listen_, (sockaddr*)&a, sizeof(a));
+    listen(listen_, 1);
+    socklen_t len = sizeof(a);
+    getsockname(listen_, (sockaddr*)&a, &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~LoopbackServer() {
+    stop_ = true;
+    thread_.join();
+    close(listen_);
+  }
+  int port() const { return port_; }
+  // The request as received (complete once the client call has returned).
+  std::string request() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    thread_ = std::thread([] {});
+    return request_;
+  }
+
+ private:
+  bool Wait(int fd, short events, int ms) {
+    pollfd p{fd, events, 0};
+    return poll(&p, 1, ms) > 0;
+  }
+  // Sleeps in small steps so the destructor never waits long.
+  void Pause(int ms) {
+    auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (!stop_ && Clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  bool Send(int fd, const std::string& s) {
+    return s.empty() || send(fd, s.data(), s.size(), MSG_NOSIGNAL) == (ssize_t)s.size();
+  }
+  void Serve() {
+    auto until = Clock::now() + std::chrono::seconds(15);
+    while (!stop_ && Clock::now() < until && !Wait(listen_, POLLIN, 20)) {
+    }
+    if (stop_ || Clock::now() >= until) return;
+    int fd = accept(listen_, nullptr, nullptr);
+    if (fd < 0) return;
+    char buf[4096];
+    while (request_.find("\r\n\r\n") == std::string::npos && request_.size() < 65536 &&
+           Wait(fd, POLLIN, 3000)) {
+      ssize_t n = recv(fd, buf, sizeof(buf), 0);
+      if (n <= 0) break;
+      request_.append(buf, (size_t)n);
+    }
+    bool ok = true;
+    for (const Step& s : steps_) {
+      if (!(ok = Send(fd, s.bytes))) break;
+      Pause(s.pauseMs);
+    }
+    // Dripping: one byte per interval until the client gives up.
+    for (int i = 0; ok && dripMs_ > 0 && !stop_ && i < 1000; i++) {
+      ok = Send(fd, "z");
+      Pause(dripMs_);
+    }
+    if (ok && holdOpen_) {
+      // Held until the client closes (readable with 0 bytes) or the test ends.
+      auto holdUntil = Clock::now() + std::chrono::seconds(15);
+      while (!stop_ && Clock::now() < holdUntil) {
+        if (Wait(fd, POLLIN, 20)) {
+          if (recv(fd, buf, sizeof(buf), 0) <= 0) break;
+        }
+      }
+    }
+    close(fd);
+  }
+
+  std::vector<Step> steps_;
+  bool holdOpen_;
+  int dripMs_;
+  int listen_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::string request_;
+  std::thread thread_;
+};
+
+const std::string kStart = "[-\r\nData-]";
+const std::string kEnd = "[-\r\nEnd-]";
+
+std::string Fetch(LoopbackServer& server, const std::string& path) {
+  ASys.URLData("127.0.0.1", path.c_str(), server.port());
+  return ASys.URLGrabbed;
+}
+
+// ------------------------------------------------------------------ escaping
+TEST(WebEscape, TokensKeptCharactersAndDroppedBytes) {
+  struct {
+    std::string in, out;
+  } cases[] = {
+      {"a&b c", "a*!A!*b*!U!*c"},
+      {"&\\'`\"/>#^{}<|%?+$, ",
+       "*!A!**!B!**!C!**!D!**!E!**!F!**!G!**!H!**!I!**!J!**!K!**!L!**!M!**!P!**!Q!**!R!**!S!**!T!*"
+       "*!U!*"},
+      {"Az09-_.~!*=;:()[]@\x7f", "Az09-_.~!*=;:()[]@\x7f"},  // kept as they are, DEL included
+      {"line1\r\nline2\ttab", "line1line2tab"},
+      {"caf\xc3\xa9 \xff", "caf*!U!*"},
+      {std::string("a\0b", 3), "ab"},
+  };
+  for (auto& c : cases) EXPECT_EQ(TavikCore::WebEscape(c.in), c.out) << c.in;
+}
+
+// ------------------------------------------------------------------ request
+TEST(URLData, SendsThePlainGetRequest) {
+  LoopbackServer server({{"HTTP/1.1 200 OK\r\n\r\n"}});
+  std::string path = "game/score.php?d=" + TavikCore::WebEscape("a&b c\n\xe9!");
+  Fetch(server, path);
+  EXPECT_EQ(server.request(),
+            "GET /game/score.php?d=a*!A!*b*!U!*c! HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+            "Connection: close\r\n\r\n");
+}
+
+// ------------------------------------------------------------------ marker scan
+TEST(URLData, ExtractsTheMarkedSection) {
+  const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n";
+  struct {
+    const char* what;
+    std::vector<Step> reply;
+    std::string expected;
+  } cases[] = {
+      {"one block", {{head + "xx" + kStart + "hello" + kEnd + "yy"}}, "hello"},
+      {"no markers", {{head + "just a page\r\n"}}, ""},
+      {"start marker only", {{head + kStart + "hel"}}, "hel"},
+      {"markers split over blocks",
+       {{head + "xx[-\r", 80}, {"\nDa", 80}, {"ta-]hel", 80}, {"lo[-\r\nE", 80}, {"nd-]yy"}},
+       "hello"},
+      {"end marker before start", {{head + kEnd + "a" + kStart + "b\r\nc" + kEnd}}, "b\r\nc"},
+      {"only the first section", {{head + kStart + "one" + kEnd + kStart + "two" + kEnd}}, "one"},
+      {"bytes outside the text range dropped",
+       {{kStart +
+         "h\x01"
+         "e\xffl\tlo" +
+         kEnd}},
+       "hello"},
+  };
+  for (auto& c : cases) {
+    ASys.URLGrabbed = "stale";
+    LoopbackServer server(c.reply);
+    EXPECT_EQ(Fetch(server, "x"), c.expected) << c.what;
+  }
+}
+
+TEST(URLData, LongRepliesStayBounded) {
+  // More than the cap of data between the markers, in many blocks.
+  std::string big(kWebTextCap + 5000, 'q');
+  LoopbackServer server({{kStart + big + kEnd + std::string(kWebTextCap, 'w')}});
+  std::string got = Fetch(server, "x");
+  EXPECT_EQ(got.size(), kWebTextCap);
+  EXPECT_EQ(got.find_first_not_of('q'), std::string::npos);
+  EXPECT_LE(website_HTML.size(), kWebTextCap);
+}
+
+// ------------------------------------------------------------------ failures
+TEST(URLData, RefusedConnectionPrintsAndEmpties) {
+  // A port that was free a moment ago and has no listener now.
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, (sockaddr*)&a, sizeof(a));
+  socklen_t len = sizeof(a);
+  getsockname(s, (sockaddr*)&a, &len);
+  close(s);
+
+  ASys.URLGrabbed = "previous";
+  testing::internal::CaptureStdout();
+  ASys.URLData("127.0.0.1", "x", ntohs(a.sin_port));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not connect");
+  EXPECT_EQ(ASys.URLGrabbed, "");
+}
+
+TEST(URLData, UnknownHostKeepsThePreviousResult) {
+  ASys.URLGrabbed = "previous";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ThisGame.GetURL("no-such-host.invalid", "x?d=", "a b"), "previous");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(URLData, ServerThatNeverClosesIsLeftAtTheDeadline) {
+  auto t0 = Clock::now();
+  LoopbackServer server({{"HTTP/1.1 200 OK\r\n\r\n" + kStart + "par"}}, /*holdOpen=*/true);
+  std::string got = Fetch(server, "x");
+  int ms = ElapsedMs(t0);
+  EXPECT_GE(ms, kWebTimeoutMs - 200);
+  EXPECT_LT(ms, kWebTimeoutMs + 2000);
+  EXPECT_EQ(got, "par");  // what arrived before the deadline
+}
+
+TEST(URLData, CompleteSectionEndsTheWaitEvenIfTheServerStays) {
+  auto t0 = Clock::now();
+  LoopbackServer server({{kStart + "hello" + kEnd}}, /*holdOpen=*/true);
+  EXPECT_EQ(Fetch(server, "x"), "hello");
+  EXPECT_LT(ElapsedMs(t0), kWebTimeoutMs / 2);
+}
+
+TEST(URLData, DrippingServerCannotHoldTheGame) {
+  auto t0 = Clock::now();
+  LoopbackServer server({{kStart}}, /*holdOpen=*/false, /*dripMs=*/300);
+  std::string got = Fetch(server, "x");
+  EXPECT_LT(ElapsedMs(t0), kWebTimeoutMs + 2000);
+  EXPECT_FALSE(got.empty());
+  EXPECT_EQ(got.find_first_not_of('z'), std::string::npos);
+}
+
+TEST(URLData, SlowSectionOneByteAtATimeIsPutTogether) {
+  std::vector<Step> steps;
+  for (char c : kStart + "hi there" + kEnd) steps.push_back({std::string(1, c), 15});
+  LoopbackServer server(steps);
+  EXPECT_EQ(Fetch(server, "x"), "hi there");
+}
+
+// ------------------------------------------------------------------ user name
+TEST(MyName, IsTheAccountNameOfThisUser) {
+  passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_EQ(ThisGame.MyName(), pw->pw_name);
+}
+
+TEST(MyName, FallsBackWithoutAPasswdEntry) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root to take a uid with no passwd entry";
+  const uid_t stranger = 54321;
+  ASSERT_EQ(getpwuid(stranger), nullptr);
+  struct {
+    const char *user, *logname, *expected;
+  } cases[] = {{"alice", "bob", "alice"}, {"", "bob", "bob"}, {"", "", "Player"}};
+  for (auto& c : cases) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      setenv("USER", c.user, 1);
+      setenv("LOGNAME", c.logname, 1);
+      if (setuid(stranger) != 0) _exit(2);
+      _exit(ASys.SystemUsername() == c.expected ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.expected;
+  }
+}
+
+// ------------------------------------------------------------------ browser
+// A stand-in opener first on PATH that records its arguments.
+class FakeOpener : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tavik-web-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    std::ofstream(dir_ + "/xdg-open")
+        << "#!/bin/sh\n"
+        << "out='" << dir_ << "/args'\n"
+        << "printf '%s' \"$#\" > \"$out.tmp\"\n"
+        << "for a in \"$@\"; do printf '\\n%s' \"$a\" >> \"$out.tmp\"; done\n"
+        << "mv \"$out.tmp\" \"$out\"\n";
+    std::filesystem::permissions(dir_ + "/xdg-open", std::filesystem::perms::owner_all);
+    const char* path = getenv("PATH");
+    savedPath_ = path ? path : "";
+    setenv("PATH", (dir_ + ":" + savedPath_).c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", savedPath_.c_str(), 1);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  // The recorded arguments, waiting a bounded time for the opener to finish.
+  std::string Recorded() {
+    for (int i = 0; i < 500 && !std::filesystem::exists(dir_ + "/args"); i++)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return ReadAll(dir_ + "/args");
+  }
+  std::string dir_, savedPath_;
+};
+
+TEST_F(FakeOpener, AddressIsOneArgumentAndRunsNoCommand) {
+  std::string mark = dir_ + "/pwned";
+  std::string address = "http://example.invalid/a?b=1&c=2;touch " + mark + ";$(touch " + mark +
+                        ")`touch " + mark + "`|touch " + mark + " 'q' \"x\" >" + mark;
+  EXPECT_EQ(ThisGame.OpenBrowser(address), 0);
+  EXPECT_EQ(Recorded(), "1\n" + address);
+  EXPECT_FALSE(std::filesystem::exists(mark));
+}
+
+TEST_F(FakeOpener, OptionLikeAndEmptyAddressesAreRefused) {
+  for (const char* address : {"-h", "--help", "--version", ""})
+    EXPECT_EQ(ThisGame.OpenBrowser(address), -1) << address;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/args"));
+}
+
+TEST_F(FakeOpener, MissingOpenerIsAnError) {
+  setenv("PATH", (dir_ + "/empty").c_str(), 1);
+  EXPECT_EQ(ThisGame.OpenBrowser("http://example.invalid/"), -1);
+}
+
+}  // namespace

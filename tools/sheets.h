@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "raster.h"
+#include "text.h"
+
+struct Fonts {
+    Face bold{"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+};
+
+// Each returns the finished sheet; previewDir (may be empty) receives
+// extra pictures used only to eyeball the result.
+Image makeFont(Fonts& f, const std::string& previewDir);
+Image makeIcons(Fonts& f);
+Image makeOptions(Fonts& f);
+Image makeMenu(Fonts& f);
+Image makeLogo(Fonts& f);
+Image makeTavikLogo(Fonts& f);
+Image makeParticles(Fonts& f);
+Image makeGfx(Fonts& f);
