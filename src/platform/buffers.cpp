@@ -151,22 +151,28 @@ void TavikSys::Buffer_Tile(int target, int source, float x, float y, int frame) 
     sx = cell * (frame % across) + 4;
     sy = cell * (frame / across) + 4;
   }
+  // Where each sprite column and row lands, or -1 when either end of the
+  // copy falls outside its square; worked out once per stamp, not per pixel.
+  auto places = [s](int from, float at, int sourceSide, int targetSide) {
+    std::vector<int> out(s > 0 ? s : 0, -1);
+    for (int i = 0; i < s; i++) {
+      const float t = (float)i + at;
+      if (from + i >= 0 && from + i < sourceSide && t > -1.0f && t < (float)targetSide)
+        out[i] = (int)t;  // truncates into 0..targetSide-1
+    }
+    return out;
+  };
+  const std::vector<int> cols = places(sx, x, sside, tside), rows = places(sy, y, sside, tside);
   const unsigned char* src = Image[source].data();
   unsigned char* dst = Image[target].data();
   for (int j = 0; j < s; j++) {
-    const int srow = sy + j;
-    if (srow < 0 || srow >= sside) continue;
-    const float ty = (float)j + y;
-    if (!(ty > -1.0f && ty < (float)tside)) continue;  // truncates into 0..tside-1
-    const int trow = (int)ty;
+    if (rows[j] < 0) continue;
+    const unsigned char* srow = src + (size_t)(sy + j) * sside * 4;
+    unsigned char* trow = dst + (size_t)rows[j] * tside * 4;
     for (int i = 0; i < s; i++) {
-      const int scol = sx + i;
-      if (scol < 0 || scol >= sside) continue;
-      const float tx = (float)i + x;
-      if (!(tx > -1.0f && tx < (float)tside)) continue;
-      const unsigned char* p = &src[((size_t)srow * sside + scol) * 4];
-      if (p[3] == 0) continue;
-      std::memcpy(&dst[((size_t)trow * tside + (int)tx) * 4], p, 4);
+      if (cols[i] < 0) continue;
+      const unsigned char* p = srow + (size_t)(sx + i) * 4;
+      if (p[3] != 0) std::memcpy(trow + (size_t)cols[i] * 4, p, 4);
     }
   }
   iBlurStale[target] = 1;

@@ -6,6 +6,7 @@
 #include <lodepng.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "TavikSys.h"
@@ -48,35 +49,45 @@ bool DecodeCapped(const char* path, std::vector<unsigned char>& pic, unsigned& w
 }
 
 // ------------------------------------------------------------------ blur
-// One box pass over a line of n RGBA pixels; outside the line counts as
-// transparent, so a sprite fades out at its cell edge instead of borrowing
-// from its neighbour.
-void BoxPass(const unsigned char* src, unsigned char* dst, int n, int r) {
+// One box pass over `lanes` parallel lines of n samples each; sample i of
+// lane c sits at [i * lanes + c]. Outside the line counts as transparent, so a
+// sprite fades out at its cell edge instead of borrowing from its neighbour.
+// Division by the window is a multiply by its reciprocal: exact for these
+// sums, and the pass runs at memory speed.
+void BoxPass(const unsigned char* src, unsigned char* dst, int n, int r, int lanes,
+             std::vector<unsigned>& sum) {
   const unsigned win = 2 * r + 1;
-  unsigned sum[4] = {0, 0, 0, 0};
+  const uint64_t mul = ((uint64_t(1) << 32) + win - 1) / win;
+  sum.assign(lanes, 0);
+  unsigned* s = sum.data();
   for (int i = 0; i < r && i < n; i++)
-    for (int c = 0; c < 4; c++) sum[c] += src[i * 4 + c];
+    for (int c = 0; c < lanes; c++) s[c] += src[(size_t)i * lanes + c];
   for (int i = 0; i < n; i++) {
-    const int add = i + r;
-    if (add < n)
-      for (int c = 0; c < 4; c++) sum[c] += src[add * 4 + c];
-    for (int c = 0; c < 4; c++) dst[i * 4 + c] = (unsigned char)((sum[c] + win / 2) / win);
-    const int sub = i - r;
-    if (sub >= 0)
-      for (int c = 0; c < 4; c++) sum[c] -= src[sub * 4 + c];
+    if (i + r < n) {
+      const unsigned char* add = src + (size_t)(i + r) * lanes;
+      for (int c = 0; c < lanes; c++) s[c] += add[c];
+    }
+    unsigned char* out = dst + (size_t)i * lanes;
+    for (int c = 0; c < lanes; c++) out[c] = (unsigned char)(((s[c] + win / 2) * mul) >> 32);
+    if (i - r >= 0) {
+      const unsigned char* sub = src + (size_t)(i - r) * lanes;
+      for (int c = 0; c < lanes; c++) s[c] -= sub[c];
+    }
   }
 }
 
-// Three box passes approximate a Gaussian (sigma about 1.4 r).
-void BlurLine(std::vector<unsigned char>& a, std::vector<unsigned char>& b, int n, int r) {
-  BoxPass(a.data(), b.data(), n, r);
-  BoxPass(b.data(), a.data(), n, r);
-  BoxPass(a.data(), b.data(), n, r);
+// Three box passes approximate a Gaussian (sigma about 1.4 r); the result
+// ends in b.
+void BoxPasses(std::vector<unsigned char>& a, std::vector<unsigned char>& b, int n, int r,
+               int lanes, std::vector<unsigned>& sum) {
+  BoxPass(a.data(), b.data(), n, r, lanes, sum);
+  BoxPass(b.data(), a.data(), n, r, lanes, sum);
+  BoxPass(a.data(), b.data(), n, r, lanes, sum);
 }
 
 // Blurs the w x h region at (x0, y0) of a side x side RGBA square from src
 // into dst, working on premultiplied colour so transparent pixels add no
-// dark halo.
+// dark halo. Columns are blurred in strips so that memory is read in rows.
 void BlurRegion(const unsigned char* src, unsigned char* dst, int side, int x0, int y0, int w,
                 int h, int r) {
   auto at = [side](int x, int y) { return ((size_t)y * side + x) * 4; };
@@ -87,17 +98,20 @@ void BlurRegion(const unsigned char* src, unsigned char* dst, int side, int x0, 
       for (int c = 0; c < 3; c++) q[c] = (unsigned char)((p[c] * p[3] + 127) / 255);
       q[3] = p[3];
     }
-  const int longest = std::max(w, h);
-  std::vector<unsigned char> a((size_t)longest * 4), b((size_t)longest * 4);
+  constexpr int kStrip = 64;  // columns blurred together
+  std::vector<unsigned> sum;
+  std::vector<unsigned char> a((size_t)std::max(w, h) * 4 * kStrip), b(a.size());
   for (int y = y0; y < y0 + h; y++) {
     std::memcpy(a.data(), dst + at(x0, y), (size_t)w * 4);
-    BlurLine(a, b, w, r);
+    BoxPasses(a, b, w, r, 4, sum);
     std::memcpy(dst + at(x0, y), b.data(), (size_t)w * 4);
   }
-  for (int x = x0; x < x0 + w; x++) {
-    for (int y = 0; y < h; y++) std::memcpy(&a[(size_t)y * 4], dst + at(x, y0 + y), 4);
-    BlurLine(a, b, h, r);
-    for (int y = 0; y < h; y++) std::memcpy(dst + at(x, y0 + y), &b[(size_t)y * 4], 4);
+  for (int sx = x0; sx < x0 + w; sx += kStrip) {
+    const int cols = std::min(kStrip, x0 + w - sx);
+    const size_t row = (size_t)cols * 4;
+    for (int y = 0; y < h; y++) std::memcpy(&a[y * row], dst + at(sx, y0 + y), row);
+    BoxPasses(a, b, h, r, (int)row, sum);
+    for (int y = 0; y < h; y++) std::memcpy(dst + at(sx, y0 + y), &b[y * row], row);
   }
   for (int y = y0; y < y0 + h; y++)
     for (int x = x0; x < x0 + w; x++) {
@@ -109,6 +123,7 @@ void BlurRegion(const unsigned char* src, unsigned char* dst, int side, int x0, 
         std::memcpy(q, src + at(x, y), 3);
         continue;
       }
+      if (a3 == 255) continue;
       for (int c = 0; c < 3; c++) q[c] = (unsigned char)std::min(255u, (q[c] * 255u + a3 / 2) / a3);
     }
 }

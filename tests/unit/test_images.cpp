@@ -170,6 +170,7 @@ TEST_F(ImageLoad, MissingFileEmptiesTheSlotAndKeepsItsArrays) {
 
 TEST_F(ImageLoad, SlotsOutsidePicturesAreRefusedWithoutALogLine) {
   WritePng(dir + "/x.png", 16, 16, [](int, int) { return Rgba{1, 2, 3, 255}; });
+  ASys.iFrames[100] = -1;
   for (int slot : {-1, 100, 104, 5000}) {
     SCOPED_TRACE(slot);
     testing::internal::CaptureStdout();
