@@ -201,6 +201,11 @@ class TavikSys {
   // slot stale, and RefreshBlur recomputes it before a blurred upload.
   int iBlurStale[kImageSlots] = {};
   void RefreshBlur(int slot);
+  // A sheet's atlas always exceeds its sprite by the 8-pixel cell border;
+  // single images, buffers and grabs do not (a grab has no sprite side).
+  bool IsSheet(int slot) const {
+    return iSpriteSize[slot] > 0 && iSize[slot] >= iSpriteSize[slot] + 8;
+  }
 
   // ============================================================ buffers and captures
   char ScreenshotName[4200] = {};

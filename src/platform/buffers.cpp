@@ -141,7 +141,7 @@ void TavikSys::Buffer_Tile(int target, int source, float x, float y, int frame) 
   if (tside <= 0 || sside <= 0) return;
   if (frame < 0 || frame > iFrames[source] - 1) return;
   int s, sx, sy;
-  if (iFramesWz[source] >= 1.0f) {
+  if (!IsSheet(source)) {
     // A single image or a buffer has no atlas border: stamp the whole square.
     s = sside;
     sx = sy = 0;

@@ -250,8 +250,7 @@ void TavikSys::RefreshBlur(int slot) {
   if (iFrames[slot] < 0 || side <= 0 || Image[slot].size() < (size_t)side * side * 4) return;
   const unsigned char* src = Image[slot].data();
   unsigned char* dst = ImageBlur[slot].data();
-  const bool sheet = iFramesWz[slot] < 1.0f && iSpriteSize[slot] > 0 && iFramesW[slot] > 0;
-  if (!sheet) {
+  if (!IsSheet(slot) || iFramesW[slot] <= 0) {
     BlurRegion(src, dst, side, 0, 0, side, side, std::max(1, side / 32));
     return;
   }

@@ -163,6 +163,23 @@ TEST(Buffers, TileFromASingleImageStampsItWhole) {
   EXPECT_EQ(Written(20), expect);
 }
 
+// One 56-pixel sprite fills its 64-pixel atlas exactly; it is still a sheet,
+// stamped from 4 pixels in.
+TEST(Buffers, TileFromASheetWhoseCellFillsTheAtlas) {
+  TempHome home;
+  WritePng(DataDir(home) + "/one.png", 57, 56, [](int x, int y) {
+    return x == 0 && y == 0 ? Rgba{1, 2, 3, 255} : Rgba{0, 0, 0, 0};
+  });
+  testing::internal::CaptureStdout();
+  ThisGame.LoadImg(30, "one", 56);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(ASys.iFrames[30], 1);
+  ASSERT_EQ(iSize[30], 64);
+  ThisGame.CreateBuffer(20, 8);
+  ThisGame.BufferTile(20, 30, 2, 3, 0);
+  EXPECT_EQ(Written(20), (Points{{2, 3}}));
+}
+
 // A capture can resize a slot's array under a buffer of the same slot; the
 // buffer calls then leave it alone rather than write past it.
 TEST(Buffers, ShrunkenArrayIsNotWrittenPast) {
