@@ -168,8 +168,7 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
     iSize[slot] = (int)size;
     iSpriteSize[slot] = (int)size;
     iSizeScaled[slot] = (float)size / TargetWidth;
-    iBlurStale[slot] = 1;
-    RefreshBlur(slot);
+    iBlurStale[slot] = 1;  // blurred when first drawn blurred, not at every load
     return;
   }
 
@@ -234,8 +233,7 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
         }
       for (int c = 0; c < 3; c++) p[c] = count ? (unsigned char)(sum[c] / count) : 0;
     }
-  iBlurStale[slot] = 1;
-  RefreshBlur(slot);
+  iBlurStale[slot] = 1;  // blurred when first drawn blurred, not at every load
 }
 
 // ------------------------------------------------------------------ RefreshBlur

@@ -276,6 +276,7 @@ void TavikSys::StartBatch(int key) {
   int side = 8;
   if (key >= kBlurKey) {
     const int n = key - kBlurKey;
+    RefreshBlur(n);  // a no-op unless the slot changed since its last blur
     assert(n >= 0 && n < kImageSlots && SlotReady(n, true));
     side = iSize[n];
     pixels = ImageBlur[n].data();

@@ -6,7 +6,7 @@ prepare_home
 start_game
 wait_for_log "Opened Window"
 game_window >/dev/null
-sleep 1
+wait_loaded
 windows_before="$(grep -c "> Opened Window$" "$LOG")"
 press F11 0.3
 wait_for_log "> Opened Fullscreen$" 10

@@ -10,7 +10,7 @@ int_at() { od -An -t d4 -j "$(($2 * 4))" -N 4 "$1" | tr -d ' '; }
 start_game
 wait_for_log "Opened Window"
 game_window >/dev/null
-sleep 3                # the loader runs for about two seconds
+wait_loaded
 press Right            # Start -> Options
 press Return           # open the options, cursor on "Back"
 press Down             # "SFX Volume"
@@ -35,7 +35,7 @@ start_game
 wait_for_log "User ID"
 grep -q "Reset User" "$LOG" && fail "the second run made a new user"
 game_window >/dev/null
-sleep 3
+wait_loaded
 press Left             # Start -> Quit
 press Left             # Quit -> Credits
 press Return           # open the credits

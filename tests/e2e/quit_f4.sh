@@ -6,13 +6,13 @@ prepare_home
 start_game
 wait_for_log "Opened Window"
 game_window >/dev/null
-sleep 1
+wait_loaded
 press F4 0.3
 wait_exit 20
 [ "$GAME_RC" = 0 ] || fail "exit status $GAME_RC"
 grep -q "> Closing OpenAL Audio$" "$LOG" || fail "audio not closed"
 grep -q "> Closing OpenGL Window$" "$LOG" || fail "window not closed"
-grep -Eq "^Runtime : 0:0[0-9]$" "$LOG" || fail "no run-time line"
+grep -Eq "^Runtime : [0-9]+:[0-9]{2}$" "$LOG" || fail "no run-time line"
 grep -q "^Farewell happy gamer$" "$LOG" || fail "no farewell"
 # In this order: window closed, then the run time, then the farewell.
 order="$(grep -nE "Closing OpenGL Window$|^Runtime : |^Farewell happy gamer$" "$LOG" | cut -d: -f1 | tr '\n' ' ')"

@@ -6,7 +6,7 @@ prepare_home
 start_game
 wait_for_log "Opened Window"
 game_window >/dev/null
-sleep 3
+wait_loaded
 press F10 0.1
 wait_for_log "Saving Image - 800x600"
 first="$(ls "$WORK" | grep -E '^Screenshot_550_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\.png$' | head -n 1)"
@@ -26,20 +26,23 @@ import sys, zlib, struct
 def rows(path):
     data = open(path, 'rb').read()
     assert data[:8] == b'\x89PNG\r\n\x1a\n'
-    pos, idat, w, h = 8, b'', 0, 0
+    pos, idat, w, h, bpp = 8, b'', 0, 0, 4
     while pos < len(data):
         n, kind = struct.unpack('>I4s', data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + n]
-        if kind == b'IHDR': w, h = struct.unpack('>II', body[:8])
+        if kind == b'IHDR':
+            w, h = struct.unpack('>II', body[:8])
+            bpp = {2: 3, 6: 4}[body[9]]  # the encoder may drop an all-opaque alpha
         if kind == b'IDAT': idat += body
         pos += 12 + n
-    raw, stride, out, prev = zlib.decompress(idat), w * 4, [], bytearray(w * 4)
+    raw, stride = zlib.decompress(idat), w * bpp
+    out, prev = [], bytearray(stride)
     for y in range(h):
         f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for i in range(stride):
-            a = line[i - 4] if i >= 4 else 0
+            a = line[i - bpp] if i >= bpp else 0
             b = prev[i]
-            c = prev[i - 4] if i >= 4 else 0
+            c = prev[i - bpp] if i >= bpp else 0
             if f == 1: line[i] = (line[i] + a) & 255
             elif f == 2: line[i] = (line[i] + b) & 255
             elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
@@ -47,14 +50,14 @@ def rows(path):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        out.append(line)
+        out.append(line[0::bpp])  # the red channel is enough here
         prev = line
     return w, h, out
 w1, h1, a = rows(sys.argv[1])
 w2, h2, b = rows(sys.argv[2])
 assert (w1, h1) == (800, 600) == (w2, h2)
 # The line sits 8 units above the bottom edge, from x = 8.
-diff = sum(1 for y in range(570, 600) for x in range(8 * 4, 400 * 4, 4) if abs(a[y][x] - b[y][x]) > 40)
+diff = sum(1 for y in range(570, 600) for x in range(8, 400) if abs(a[y][x] - b[y][x]) > 40)
 sys.exit(0 if diff > 50 else 1)
 PY
 echo "F10 screenshot and F1 statistics line: ok"

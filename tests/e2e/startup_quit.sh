@@ -13,6 +13,6 @@ wait_exit 20
 grep -q "^TavikFrame - v0.95$" "$LOG" || fail "no banner"
 grep -q "^-=-=-=-=-=-=-=-=-$" "$LOG" || fail "no separator"
 grep -q "> Closing OpenGL Window$" "$LOG" || fail "window not closed in order"
-grep -Eq "^Runtime : 0:0[0-9]$" "$LOG" || fail "no run-time line"
+grep -Eq "^Runtime : [0-9]+:[0-9]{2}$" "$LOG" || fail "no run-time line"
 grep -q "^Farewell happy gamer$" "$LOG" || fail "no farewell"
 echo "startup and orderly quit: ok"

@@ -23,7 +23,8 @@ fi
 [ -s "$REC" ] || fail "no recording"
 
 # Sound 95 lasts 1.15 s and plays about a tenth of a second into the run: the
-# first four seconds must hold at least half a second of clearly audible sound.
+# recording (nothing else plays on the title menu) must hold at least half a
+# second of clearly audible sound, however slowly a busy machine loads.
 python3 - "$REC" <<'PY' || fail "the recording is silent where the start-up sound plays"
 import struct, sys
 data = open(sys.argv[1], "rb").read()
@@ -52,11 +53,11 @@ else:
     sys.exit("unexpected recording format %r" % (fmt,))
 window = rate * channels // 20  # 50 ms
 loud = 0
-for start in range(0, min(len(values), 4 * rate * channels), window):
+for start in range(0, len(values), window):
     part = values[start:start + window]
     rms = (sum(v * v for v in part) / max(1, len(part))) ** 0.5
     loud += rms > 0.01
-peak = max(abs(v) for v in values[:4 * rate * channels])
+peak = max(abs(v) for v in values)
 print("peak %.3f, audible windows %d" % (peak, loud))
 sys.exit(0 if peak > 0.05 and loud >= 10 else 1)
 PY

@@ -264,6 +264,7 @@ TEST_F(ImageLoad, BlurStaysInsideEachCellAndKeepsColour) {
   });
   Load(17, "b", 32);
   ASSERT_EQ(ASys.iFrames[17], 2);
+  ASys.RefreshBlur(17);  // as the first blurred draw does
   const int side = iSize[17];
   ASSERT_EQ(ImageBlur[17].size(), Image[17].size());
   const Rgba centre = Pixel(ImageBlur[17], side, 20, 20);
@@ -293,6 +294,7 @@ TEST_F(ImageLoad, SingleImageBlurIsSofterThanTheImage) {
   });
   Load(18, "c", 64);
   ASSERT_EQ(ASys.iFrames[18], 1);
+  ASys.RefreshBlur(18);  // as the first blurred draw does
   // Across a chequer edge the image jumps from 0 to 255; the blur ramps.
   const Rgba a = Pixel(ImageBlur[18], 64, 7, 20), b = Pixel(ImageBlur[18], 64, 8, 20);
   EXPECT_GT(a[0], 20);

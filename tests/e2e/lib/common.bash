@@ -27,6 +27,11 @@ prepare_home() {
   cp -r "$(dirname "$GAME_BIN")/Data" "$WORK/Data"
 }
 
+# At exit the OpenGL driver, already unloaded, leaves allocations that the
+# leak checker cannot attribute; leaks of our own code are checked by the unit
+# tests, which close nothing behind the checker's back.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 start_game() {
   (cd "$WORK" && exec ./TestGame >"$LOG" 2>&1) &
   GAME_PID=$!
@@ -58,13 +63,32 @@ wait_exit() {
   GAME_PID=""
 }
 
-game_window() { xdotool search --sync --name "^Test Game$" | head -n 1; }
+# The loader runs for 120 updates, the last load at step 20; a step that
+# decodes a large picture, or a loading-screen frame in the sanitizer build on
+# a busy machine, can take longer than a key press, so tests that press keys
+# wait for the title menu first.
+wait_loaded() {
+  wait_for_log "Load Image : gfx" 60
+  sleep "${TAVIK_LOAD_WAIT:-10}"
+}
+
+# The game's window (start-up replaces a first small window, so search until
+# the lookup holds still instead of catching the one being destroyed).
+game_window() {
+  local i id=""
+  for i in $(seq 1 100); do
+    id="$(xdotool search --name "^Test Game$" 2>/dev/null | tail -n 1 || true)"
+    [ -n "$id" ] && [ "$(grep -c "> Opened Window" "$LOG" 2>/dev/null)" -ge 2 ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
 
 # press KEY [HOLD_SECONDS]: a real key-down/key-up pair sent to the focused window.
 press() {
-  local key="$1" hold="${2:-0.15}"
+  local key="$1" hold="${2:-0.35}"
   xdotool keydown "$key"
   sleep "$hold"
   xdotool keyup "$key"
-  sleep 0.1
+  sleep 0.3  # let an update see the release before the next press
 }
