@@ -54,6 +54,20 @@ bool ReadFrame(int w, int h) {
   return true;
 }
 
+// Writes the pixels as an RGBA file even when every pixel is opaque (left to
+// itself the encoder would pick a narrower colour type).
+unsigned EncodeRgba(const char* path, const unsigned char* pixels, unsigned w, unsigned h) {
+  lodepng::State state;
+  state.encoder.auto_convert = 0;
+  state.info_raw.colortype = LCT_RGBA;
+  state.info_raw.bitdepth = 8;
+  state.info_png.color.colortype = LCT_RGBA;
+  state.info_png.color.bitdepth = 8;
+  std::vector<unsigned char> png;
+  const unsigned error = lodepng::encode(png, pixels, w, h, state);
+  return error ? error : lodepng::save_file(png, path);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ Buffer_Create
@@ -240,7 +254,7 @@ void TavikSys::SavePNG(const char* path, int slot, unsigned w, unsigned h) {
   if (slot < 0 || slot >= kImageSlots || (size_t)w * h * 4 > Image[slot].size())
     error = 84;  // lodepng's own code: too few pixels for the size given
   else
-    error = lodepng::encode(std::string(name), Image[slot].data(), w, h, LCT_RGBA, 8);
+    error = EncodeRgba(name, Image[slot].data(), w, h);
   if (error != 0)
     Debuglog(fstrSys("The image save didn't work.  All the images are unsaved!! %i", (int)error));
 }

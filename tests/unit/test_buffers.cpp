@@ -331,9 +331,13 @@ TEST(Captures, ScreenshotSavesTheFrameAsAPng) {
   EXPECT_HAS(log, "> Saving Image - 800x600  ~ " + path + "\n");
   EXPECT_EQ(log.find("didn't work"), std::string::npos);
 
-  std::vector<unsigned char> png;
+  std::vector<unsigned char> png, file;
   unsigned w = 0, h = 0;
-  ASSERT_EQ(lodepng::decode(png, w, h, path), 0u);
+  ASSERT_EQ(lodepng::load_file(file, path), 0u);
+  lodepng::State state;
+  ASSERT_EQ(lodepng::decode(png, w, h, state, file), 0u);
+  EXPECT_EQ(state.info_png.color.colortype, LCT_RGBA);  // RGBA even though opaque
+  EXPECT_EQ(state.info_png.color.bitdepth, 8u);
   ASSERT_EQ(w, 800u);
   ASSERT_EQ(h, 600u);
   EXPECT_EQ(png, Image[100]);

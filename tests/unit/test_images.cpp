@@ -1,6 +1,9 @@
-// Loading pictures and sprite sheets into image slots: paths, keying, the
-// atlas layout, failures and the blurred copies.
+// Loading pictures and sprite sheets into image slots (paths, keying, the atlas
+// layout, failures, the blurred copies) and drawing them through the renderer.
+#include <GL/gl.h>
+
 #include <cstring>
+#include <functional>
 
 #include "png_fixture.h"
 
@@ -300,6 +303,110 @@ TEST_F(ImageLoad, SingleImageBlurIsSofterThanTheImage) {
   EXPECT_GT(a[0], 20);
   EXPECT_LT(b[0], 235);
   EXPECT_EQ(Pixel(ImageBlur[18], 64, 20, 20)[3], 255);
+}
+
+// ------------------------------------------------------------------ drawing
+// Loaded sheets drawn by the renderer, read back from the frame.
+class LoadedSheetRender : public ImageLoad {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartPlatform());
+    ThisGame.DebugMode = 0;
+    ThisGame.Smooth(0);
+    ASys.DrawTo = 0;
+    ASys.CurBlend = 1;
+    float w = 0, h = 0;
+    ThisGame.BufferGame();
+    ThisGame.RenderGame(w, h);  // settles the virtual screen on the 800 x 600 window
+    // Four 32-pixel frames: red, green, blue, white.
+    const Rgba colours[4] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    WritePng(dir + "/four.png", 64, 64,
+             [&](int x, int y) { return colours[(y / 32) * 2 + x / 32]; });
+    WritePng(dir + "/other.png", 64, 32, [](int, int) { return Rgba{90, 90, 90, 255}; });
+    Load(70, "four", 32);
+    Load(71, "other", 32);
+    ThisGame.ResetDraw();
+    ThisGame.CLS(0, 0, 0);
+  }
+  void Frame() {
+    ThisGame.BufferGame();
+    ASys.RenderSys(0);
+    pixels.assign((size_t)800 * 600 * 4, 0);
+    glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  }
+  // Frame pixel counted from the top left, as virtual coordinates are.
+  Rgba At(int x, int y) const {
+    const unsigned char* p = &pixels[((size_t)(599 - y) * 800 + x) * 4];
+    return {p[0], p[1], p[2], 255};
+  }
+  std::vector<unsigned char> pixels;
+};
+
+TEST_F(LoadedSheetRender, FramesOutsideTheSheetDrawFrameZero) {
+  ThisGame.DrawImg(70, 100, 100, 2);
+  ThisGame.DrawImg(70, 200, 100, 7);
+  ThisGame.DrawImg(70, 300, 100, -1);
+  Frame();
+  EXPECT_EQ(At(100, 100), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(At(200, 100), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(At(300, 100), (Rgba{255, 0, 0, 255}));
+  // The cell's clear border shows the background: the sprite is 32 wide.
+  EXPECT_EQ(At(100 - 17, 100), (Rgba{0, 0, 0, 255}));
+  EXPECT_EQ(At(100 - 15, 100), (Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(LoadedSheetRender, InterleavedSlotsAndBlurredDrawsStartBatches) {
+  const struct {
+    const char* name;
+    std::function<void()> draw;
+    int batches;
+  } cases[] = {
+      {"one sheet, many frames",
+       [] {
+         for (int f = 0; f < 4; f++) ThisGame.DrawImg(70, 100 + 50 * f, 100, f);
+       },
+       1},
+      {"two sheets interleaved",
+       [] {
+         ThisGame.DrawImg(70, 100, 100);
+         ThisGame.DrawImg(71, 150, 100);
+         ThisGame.DrawImg(70, 200, 100);
+       },
+       3},
+      {"blurred after plain",
+       [] {
+         ThisGame.DrawImg(70, 100, 100);
+         ThisGame.DrawBlur(70, 150, 100);
+         ThisGame.DrawBlur(70, 200, 100, 3);
+       },
+       2},
+      {"text stays on its font",
+       [] {
+         ASys.FontImage = 70;
+         ThisGame.Text(100, 100, "abc");
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    ThisGame.ResetDraw();
+    c.draw();
+    Frame();
+    EXPECT_EQ(ASys.LastBatchCount, c.batches) << c.name;
+    EXPECT_EQ(ASys.LastUploadCount, c.batches) << c.name;
+  }
+}
+
+// The blurred copy really is drawn: a solid sprite's edge comes out soft.
+TEST_F(LoadedSheetRender, BlurredDrawShowsASoftenedSprite) {
+  ThisGame.DrawImg(70, 100, 100, 3);
+  ThisGame.DrawBlur(70, 200, 100, 3);
+  Frame();
+  EXPECT_EQ(At(100 - 16, 100), (Rgba{255, 255, 255, 255}));  // hard edge
+  const Rgba soft = At(200 - 16, 100);
+  EXPECT_GT(soft[0], 40);
+  EXPECT_LT(soft[0], 215);
+  EXPECT_EQ(At(200, 100), (Rgba{255, 255, 255, 255}));
 }
 
 }  // namespace
