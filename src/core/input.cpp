@@ -1,15 +1,177 @@
-// input.cpp — input queries (being built).
+// input.cpp — the input queries of the call surface and the once-per-update poll.
+//
+// Owns: PollInput, PlayKey, Joy, the stick, pad, pointer and hit-test queries,
+// Button, and the binding forwards (SetKey, FlushKeys, KeyValue, GetKey,
+// LockForGet, KeyName). Leans on: ASys (PollInputB, the Button/Touch/Joy
+// tables, bindings), DrawImg, DateTime_fileb and the clock.
+#include <cstdio>
+
 #include "TavikCore.h"
 
+namespace {
+
+inline bool PointerOk(int p) { return p >= 0 && p < kPointers; }
+inline bool PadOk(int j) { return j >= 0 && j < kPads; }
+
+// A pad fall-back of PlayKey: does counting pad j hold what index k stands for?
+bool PadHolds(int j, int k) {
+  const float* pad = ASys.Joy[j];
+  switch (k) {
+    case 0: return pad[10] > 0.5f || pad[51] < -0.5f;  // d-pad up, stick up
+    case 3: return pad[13] > 0.5f || pad[50] < -0.5f;  // d-pad left, stick left
+    case 5: return pad[11] > 0.5f || pad[50] > 0.5f;   // d-pad right, stick right
+    case 8: return pad[12] > 0.5f || pad[51] > 0.5f;   // d-pad down, stick down
+    case 98: return pad[7] > 0.5f;                     // Start confirms
+    case 99: return pad[6] > 0.5f;                     // Back cancels
+    default: return k >= 10 && k <= 15 && pad[k - 10] > 0.5f;
+  }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ poll
 void TavikCore::PollInput(int invert) {
   UpdateCountLive++;
-  if (Mills() >= UpdateSec + 1000 || Mills() <= UpdateSec - 1000) {
-    UpdateSec = Mills();
+  const long long now = Mills();
+  const long long since = now - UpdateSec;
+  if (since >= 1000 || since <= -1000) {
+    UpdateSec = (int)now;
     UpdateCount = UpdateCountLive;
     UpdateCountLive = 0;
   }
+
   ASys.PollInputB(invert);
+
+  // F1 flips the statistics line once per press.
+  if (ASys.Button[68] == 0) DebugToggle = 0;
+  if (ASys.Button[68] == 1 && DebugToggle == 0) {
+    DebugToggle = 1;
+    DebugMode = 1 - DebugMode;
+  }
+  if (ASys.Button[100] == 1) GameBreak = 1;
   Active = ASys.Button[63];
+
+  // Rebuilt every poll, so a shot carries the time of the last poll.
+  snprintf(ASys.ScreenshotName, sizeof(ASys.ScreenshotName), "%s/Screenshot_%i_%s.png", home,
+           GameNum, DateTime_fileb().c_str());
 }
-int TavikCore::mdall() { return 0; }
-float TavikCore::Joy(int) { return 0; }
+
+// ------------------------------------------------------------------ keys and pads
+int TavikCore::PlayKey(int k) {
+  if (k < 0 || k >= kButtons) return 0;
+  int result = ASys.Button[k];
+  if (MixJoy == 1)
+    for (int j = 0; j < kPads; j++)
+      if (ASys.PadCounts(j) && PadHolds(j, k)) result = 1;
+  return result;
+}
+
+int TavikCore::PlayKeyAll(int k) { return PlayKey(k); }
+
+float TavikCore::Joy(int a) { return ASys.vKey(a, 0); }
+
+float TavikCore::StickX() {
+  float sum = 0;
+  for (int j = 0; j < kPads; j++)
+    if (ASys.PadCounts(j)) sum += ASys.Joy[j][50];
+  return sum;
+}
+
+float TavikCore::StickY() {
+  float sum = 0;
+  for (int j = 0; j < kPads; j++)
+    if (ASys.PadCounts(j)) sum += ASys.Joy[j][51];
+  return sum;
+}
+
+int TavikCore::JoyDown(int e) { return JoyDown(e, 0); }
+
+int TavikCore::JoyDown(int e, int j) {
+  if (!PadOk(j) || e < 0 || e >= kPadFields || !ASys.PadCounts(j)) return 0;
+  return ASys.Joy[j][e] > 0.5f ? 1 : 0;
+}
+
+float TavikCore::JoyAxis(int a) { return JoyAxis(a, 0); }
+
+float TavikCore::JoyAxis(int a, int j) {
+  if (!PadOk(j) || a < 0 || a >= kPadInputs || !ASys.PadCounts(j)) return 0;
+  return ASys.Joy[j][50 + a];
+}
+
+// ------------------------------------------------------------------ pointers
+int TavikCore::mdall() {
+  for (int p = 0; p < kPointers; p++)
+    if (ASys.Touch[p][5] != 0) return 1;
+  return 0;
+}
+
+float TavikCore::MouseX() { return MouseX(0); }
+float TavikCore::MouseX(int p) { return PointerOk(p) ? ASys.Touch[p][1] : 0; }
+float TavikCore::MouseY() { return MouseY(0); }
+float TavikCore::MouseY(int p) { return PointerOk(p) ? ASys.Touch[p][2] : 0; }
+int TavikCore::MouseDown() { return MouseDown(0); }
+int TavikCore::MouseDown(int p) { return PointerOk(p) ? (int)ASys.Touch[p][5] : 0; }
+int TavikCore::MouseDown_Alt() { return MouseDown_Alt(0); }
+int TavikCore::MouseDown_Alt(int p) { return PointerOk(p) ? (int)ASys.Touch[p][6] : 0; }
+int TavikCore::MouseHeld() { return MouseHeld(0); }
+int TavikCore::MouseHeld(int p) { return PointerOk(p) ? (int)ASys.Touch[p][7] : 0; }
+
+float TavikCore::TouchX() { return MouseX(0); }
+float TavikCore::TouchX(int p) { return MouseX(p); }
+float TavikCore::TouchY() { return MouseY(0); }
+float TavikCore::TouchY(int p) { return MouseY(p); }
+int TavikCore::TouchDown() { return MouseDown(0); }
+int TavikCore::TouchDown(int p) { return MouseDown(p); }
+int TavikCore::TouchDown_Alt() { return MouseDown_Alt(0); }
+int TavikCore::TouchDown_Alt(int p) { return MouseDown_Alt(p); }
+int TavikCore::TouchHeld() { return MouseHeld(0); }
+int TavikCore::TouchHeld(int p) { return MouseHeld(p); }
+
+// A pointer at the origin is taken as "no pointer" and is never inside.
+int TavikCore::MouseIn(float x, float y, float w, float h) {
+  for (int p = 0; p < kPointers; p++) {
+    const float px = ASys.Touch[p][1], py = ASys.Touch[p][2];
+    if (!(px > 0 || py > 0)) continue;
+    if (x <= px && px <= x + w && y <= py && py <= y + h) return p + 1;
+  }
+  return 0;
+}
+
+int TavikCore::MouseIn_Centered(float cx, float cy, float w, float h) {
+  return MouseIn(cx - w / 2, cy - h / 2, w, h);
+}
+
+int TavikCore::MouseIn_Radius(float cx, float cy, float r) {
+  for (int p = 0; p < kPointers; p++) {
+    const float px = ASys.Touch[p][1], py = ASys.Touch[p][2];
+    if (!(px > 0 || py > 0)) continue;
+    const float dx = px - cx, dy = py - cy;
+    if (dx * dx + dy * dy <= r * r) return p + 1;
+  }
+  return 0;
+}
+
+void TavikCore::BumpCursor() { ASys.BumpCursorSys(); }
+
+int TavikCore::Button(int slot, float x, float y, int frame) {
+  if (slot < 0 || slot > 99) return 0;
+  // The sprite's side at the current horizontal draw size, in virtual units.
+  const float d = (float)ASys.iSpriteSize[slot] * ASys.DrawSet[11] * ViewScale;
+  DrawImg(slot, x, y, frame);
+  const int p1 = MouseIn(x - d / 2, y - d / 2, d, d);
+  if (p1 > 0 && ASys.Touch[p1 - 1][5] != 0) return p1;
+  return 0;
+}
+
+// ------------------------------------------------------------------ bindings
+void TavikCore::SetKey(int a, int code) { ASys.DefineKey(a, code); }
+void TavikCore::FlushKeys() { ASys.ClearKeys(); }
+
+int TavikCore::KeyValue(int a, int s) {
+  if (a < 0 || a >= kActions || s < 0 || s >= kBindSlots) return 0;
+  return ASys.redef[s][a];
+}
+
+int TavikCore::GetKey() { return ASys.AnyKey(); }
+void TavikCore::LockForGet() { ASys.LockAll(); }
+std::string TavikCore::KeyName(int code) { return ASys.ButtonName(code); }

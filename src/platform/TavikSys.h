@@ -122,6 +122,9 @@ extern long MusicFileBegin;
 extern int DebugToggle;
 extern int ignorePress[kBindCodes];
 extern std::string KeyName[kKeyNames];
+// Presents a GLFW gamepad state (15 buttons, 6 axes) in the framework's pad
+// layout: XInput button order, sticks with Y positive for up.
+void GamepadToPad(const unsigned char* buttons, const float* axes, PadSnapshot& pad);
 
 // ------------------------------------------------------------------ files
 extern FILE* MyOpenFile;
@@ -229,6 +232,12 @@ class TavikSys {
   float Touch[kPointers][kPointerFields];
   float Joy[kPads][kPadFields];
   DeviceSnapshot Devices; // what the last poll read
+  // Tests: when set, the poll takes this snapshot instead of reading GLFW.
+  const DeviceSnapshot* FeedDevices = nullptr;
+  // Window changes asked for by the last ApplyDevices (F11, Q + digit);
+  // PollInputB carries them out, so the rules run without re-creating windows.
+  int WantFlip = 0;
+  int WantShapeW = 0, WantShapeH = 0;
   void PollInputB(int invert);
   void ReadDevices(DeviceSnapshot& s);                // GLFW half
   void ApplyDevices(const DeviceSnapshot& s, int invert); // rules half

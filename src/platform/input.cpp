@@ -1,9 +1,276 @@
-// input.cpp — device polling (being built).
+// input.cpp — device polling: the fixed-map buttons, the mouse pointer, the pads.
+//
+// Owns: PollInputB, ReadDevices (the only GLFW half), ApplyDevices (the rules
+// on a snapshot), FlushKeys, IsBut, BumpCursorSys, PadCounts, GamepadToPad and
+// the F1 latch DebugToggle. Leans on: display (FlipFull, SetScreen, the
+// virtual-screen values), renderer (Wireframe), bindings (PollRedef).
+#include <GLFW/glfw3.h>
+
+#include <cstring>
+
 #include "TavikSys.h"
 
 int DebugToggle = 0;
 
+namespace {
+
+// Window-shape hot keys: Q with 1..7, width = desktop height - 128 times these.
+constexpr double kShapeRatios[7] = {1.3333, 1.77777, 0.75, 1.775, 0.5633, 2.16, 0.4618};
+
+// The fixed map: which keys hold which Button entry, in the order they are set.
+struct FixedKey {
+  int button;
+  int keys[5];  // 0 ends the list
+};
+constexpr FixedKey kFixedMap[] = {
+    {3, {GLFW_KEY_LEFT, GLFW_KEY_A, GLFW_KEY_KP_4}},
+    {5, {GLFW_KEY_RIGHT, GLFW_KEY_D, GLFW_KEY_KP_6}},
+    {0, {GLFW_KEY_UP, GLFW_KEY_W, GLFW_KEY_KP_8}},
+    {8, {GLFW_KEY_DOWN, GLFW_KEY_S, GLFW_KEY_KP_5, GLFW_KEY_KP_2}},
+    {10, {GLFW_KEY_Z, GLFW_KEY_J, GLFW_KEY_SPACE, GLFW_KEY_ENTER, GLFW_KEY_KP_7}},
+    {11, {GLFW_KEY_X, GLFW_KEY_K, GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL, GLFW_KEY_KP_9}},
+    {12, {GLFW_KEY_C, GLFW_KEY_L, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT}},
+    {13, {GLFW_KEY_V, GLFW_KEY_I, GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT}},
+    {14, {GLFW_KEY_B, GLFW_KEY_U}},
+    {15, {GLFW_KEY_N, GLFW_KEY_O}},
+};
+
+inline bool Held(const DeviceSnapshot& s, int key) {
+  return key >= 0 && key < kKeyCodes && s.keys[key] != 0;
+}
+
+inline int Clamp(int n, int lo, int hi) { return n < lo ? lo : (n > hi ? hi : n); }
+
+}  // namespace
+
+// ------------------------------------------------------------------ pads
+void GamepadToPad(const unsigned char* buttons, const float* axes, PadSnapshot& pad) {
+  // XInput order first; the guide button, which XInput never reported, last.
+  static const int order[15] = {GLFW_GAMEPAD_BUTTON_A,           GLFW_GAMEPAD_BUTTON_B,
+                                GLFW_GAMEPAD_BUTTON_X,           GLFW_GAMEPAD_BUTTON_Y,
+                                GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER,
+                                GLFW_GAMEPAD_BUTTON_BACK,        GLFW_GAMEPAD_BUTTON_START,
+                                GLFW_GAMEPAD_BUTTON_LEFT_THUMB,  GLFW_GAMEPAD_BUTTON_RIGHT_THUMB,
+                                GLFW_GAMEPAD_BUTTON_DPAD_UP,     GLFW_GAMEPAD_BUTTON_DPAD_RIGHT,
+                                GLFW_GAMEPAD_BUTTON_DPAD_DOWN,   GLFW_GAMEPAD_BUTTON_DPAD_LEFT,
+                                GLFW_GAMEPAD_BUTTON_GUIDE};
+  pad.buttonCount = 15;
+  for (int i = 0; i < 15; i++) pad.buttons[i] = buttons[order[i]] == GLFW_PRESS ? 1 : 0;
+  // GLFW's gamepad sticks are positive downwards; XInput's were positive up,
+  // and the inversion setting expects that.
+  pad.axisCount = 6;
+  pad.axes[0] = axes[GLFW_GAMEPAD_AXIS_LEFT_X];
+  pad.axes[1] = -axes[GLFW_GAMEPAD_AXIS_LEFT_Y];
+  pad.axes[2] = axes[GLFW_GAMEPAD_AXIS_RIGHT_X];
+  pad.axes[3] = -axes[GLFW_GAMEPAD_AXIS_RIGHT_Y];
+  pad.axes[4] = axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER];
+  pad.axes[5] = axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER];
+}
+
+int TavikSys::PadCounts(int j) const {
+  if (j < 0 || j >= kPads) return 0;
+  return Joy[j][98] == 1 && Joy[j][99] == 1 ? 1 : 0;
+}
+
+// ------------------------------------------------------------------ poll
+void TavikSys::PollInputB(int invert) {
+  if (FeedDevices) {
+    if (FeedDevices != &Devices) Devices = *FeedDevices;
+  } else {
+    ReadDevices(Devices);
+  }
+  ApplyDevices(Devices, invert);
+  // Window changes come last: a new window starts with every key released,
+  // so a held F11 or Q + digit acts once. Without a window there is nothing
+  // to change (and no key could have asked for it).
+  if (!window) return;
+  if (WantFlip) FlipFull();
+  if (WantShapeW > 0) {
+    isFullscreen = 0;
+    SetScreen(WantShapeW, WantShapeH);
+  }
+  WantFlip = WantShapeW = WantShapeH = 0;
+}
+
+void TavikSys::ReadDevices(DeviceSnapshot& s) {
+  s = DeviceSnapshot{};
+  if (!window) return;  // platform not open: everything reads released
+  // Only real key codes: GLFW reports an error for anything below Space.
+  for (int k = GLFW_KEY_SPACE; k <= GLFW_KEY_LAST && k < kKeyCodes; k++)
+    s.keys[k] = glfwGetKey(window, k) == GLFW_PRESS ? 1 : 0;
+  for (int b = 0; b <= GLFW_MOUSE_BUTTON_LAST && b < (int)sizeof(s.mouse); b++)
+    s.mouse[b] = glfwGetMouseButton(window, b) == GLFW_PRESS ? 1 : 0;
+  glfwGetCursorPos(window, &s.cursorX, &s.cursorY);
+  s.focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) ? 1 : 0;
+  s.closeRequest = glfwWindowShouldClose(window) ? 1 : 0;
+  // The desktop size only matters to the Q + digit keys, and asking for it
+  // costs the X server several round trips: only while Q is held.
+  GLFWmonitor* monitor = s.keys[GLFW_KEY_Q] ? glfwGetPrimaryMonitor() : nullptr;
+  if (monitor) {
+    if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
+      s.monitorW = mode->width;
+      s.monitorH = mode->height;
+    }
+  }
+  // Pads 0..3 only: the framework has four records, and out-of-range ids
+  // abort inside Debian's GLFW.
+  for (int j = 0; j < kPads; j++) {
+    PadSnapshot& pad = s.pads[j];
+    const int id = GLFW_JOYSTICK_1 + j;
+    if (!glfwJoystickPresent(id)) continue;
+    pad.present = 1;
+    const char* name = glfwGetJoystickName(id);
+    snprintf(pad.name, sizeof(pad.name), "%s", name ? name : "");
+    GLFWgamepadstate state;
+    if (glfwJoystickIsGamepad(id) && glfwGetGamepadState(id, &state)) {
+      GamepadToPad(state.buttons, state.axes, pad);
+      continue;
+    }
+    // A pad GLFW has no mapping for keeps its raw numbering.
+    int n = 0;
+    const float* axes = glfwGetJoystickAxes(id, &n);
+    pad.axisCount = axes ? Clamp(n, 0, kPadInputs) : 0;
+    for (int a = 0; a < pad.axisCount; a++) pad.axes[a] = axes[a];
+    const unsigned char* buttons = glfwGetJoystickButtons(id, &n);
+    pad.buttonCount = buttons ? Clamp(n, 0, kPadInputs) : 0;
+    for (int b = 0; b < pad.buttonCount; b++) pad.buttons[b] = buttons[b] == GLFW_PRESS ? 1 : 0;
+  }
+}
+
+void TavikSys::ApplyDevices(const DeviceSnapshot& s, int invert) {
+  // Later queries of this update (PollRedef, AnyKey) read the same snapshot.
+  if (&s != &Devices) Devices = s;
+  WantFlip = WantShapeW = WantShapeH = 0;
+
+  FlushKeys();
+
+  // Pointer 0, the mouse, in virtual-screen units.
+  float* t = Touch[0];
+  t[5] = s.mouse[0] ? 1 : 0;
+  t[6] = s.mouse[1] ? 1 : 0;
+  t[3] = t[1];
+  t[4] = t[2];
+  t[7] += 1;
+  if (t[5] == 0) {
+    t[7] = 0;
+    t[3] = -100;
+    t[4] = -100;
+  }
+  // A minimised window has no width to scale by: the pointer stays put.
+  if (CanvasWidth > 0) {
+    const float scale = TargetWidth / (float)CanvasWidth;
+    t[1] = (float)(s.cursorX - CanvasWidth / 2) * OverscanScaleX * scale + offx;
+    t[2] = (float)(s.cursorY - CanvasHeight / 2) * OverscanScaleY * scale + offy;
+  }
+  t[8] = t[1] - t[3];
+  t[9] = t[2] - t[4];
+  if (t[3] < 0) {
+    t[8] = 0;
+    t[9] = 0;
+  }
+
+  if (CanvasWidth != wasCanvasWidth || CanvasHeight != wasCanvasHeight) {
+    wasCanvasWidth = CanvasWidth;
+    wasCanvasHeight = CanvasHeight;
+  }
+
+  // Fixed-map keys.
+  if (Held(s, GLFW_KEY_ESCAPE)) Button[99] = 1;
+  if (Held(s, GLFW_KEY_ENTER)) Button[98] = 1;
+  if (Held(s, GLFW_KEY_F4)) Button[100] = 1;
+  if (s.closeRequest) Button[100] = 1;
+  for (const FixedKey& f : kFixedMap)
+    for (int key : f.keys)
+      if (key && Held(s, key)) Button[f.button] = 1;
+
+  // System keys.
+  if (Held(s, GLFW_KEY_F10)) Button[66] = 1;
+  if (Held(s, GLFW_KEY_F11)) {
+    Button[65] = 1;
+    WantFlip = 1;  // every poll that reads it held; the new window reads it released
+  }
+  Wireframe = 0;
+  if (Held(s, GLFW_KEY_F9)) {
+    Button[67] = 1;
+    Wireframe = 1;
+  }
+  if (Held(s, GLFW_KEY_F1)) Button[68] = 1;
+
+  Button[63] = -1;
+  if (s.focused) Button[63] = 1;
+
+  // Window-shape hot keys (a debugging aid). Each held digit asks in turn; the
+  // last one asked is the window that stays. Without a known desktop size
+  // there is no sensible shape to ask for.
+  if (Held(s, GLFW_KEY_Q) && s.monitorW > 0 && s.monitorH > 128) {
+    int h = s.monitorH - 128;
+    for (int d = 0; d < 7; d++) {
+      if (!Held(s, GLFW_KEY_1 + d)) continue;
+      const double ratio = kShapeRatios[d];
+      if (d == 5 && h * ratio > s.monitorW) h -= 64;
+      const int w = (int)(h * ratio);
+      if (w > 0 && h > 0) {
+        WantShapeW = w;
+        WantShapeH = h;
+      }
+    }
+  }
+
+  // Pads.
+  for (int j = 0; j < kPads; j++) {
+    float* pad = Joy[j];
+    const PadSnapshot& in = s.pads[j];
+    pad[99] = 0;
+    if (!in.present) continue;
+    pad[99] = 1;
+    // Elements past this pad's counts read 0, not what an earlier pad in the
+    // slot left there.
+    for (int e = 0; e < kPadInputs; e++) {
+      pad[e] = 0;
+      pad[50 + e] = 0;
+    }
+    bool atRest = true;
+    const int axes = Clamp(in.axisCount, 0, kPadInputs);
+    for (int a = 0; a < axes; a++) {
+      pad[50 + a] = in.axes[a];
+      if (a <= 3 && (in.axes[a] > 0.3f || in.axes[a] < -0.3f)) atRest = false;
+    }
+    if (invert == 1) {
+      pad[51] = -pad[51];
+      pad[53] = -pad[53];
+    }
+    const int buttons = Clamp(in.buttonCount, 0, kPadInputs);
+    for (int b = 0; b < buttons; b++) {
+      pad[b] = in.buttons[b] ? 1 : 0;
+      if (in.buttons[b]) atRest = false;
+    }
+    if (atRest && pad[98] == 0) {
+      char name[sizeof(in.name) + 1];
+      std::memcpy(name, in.name, sizeof(in.name));
+      name[sizeof(in.name)] = 0;  // a snapshot built by hand may lack the end
+      printf("\n\n--=--\nController ID '%s'\n--=--\n\n", name);
+      fflush(stdout);
+    }
+    if (atRest) pad[98] = 1;
+    // Until it has once been seen at rest, a pad says nothing.
+    if (pad[98] == 0)
+      for (int e = 0; e < kPadInputs; e++) {
+        pad[e] = 0;
+        pad[50 + e] = 0;
+      }
+  }
+
+  PollRedef();
+}
+
+// ------------------------------------------------------------------ small calls
 void TavikSys::FlushKeys() {
   for (int k = 0; k < 127; k++) Button[k] = 0;
 }
-void TavikSys::PollInputB(int) { Button[63] = 1; }
+
+int TavikSys::IsBut(int k) { return k >= 0 && k < kButtons ? Button[k] : 0; }
+
+void TavikSys::BumpCursorSys() {
+  // Just outside the right edge, away from every menu entry.
+  if (window) glfwSetCursorPos(window, CanvasWidth + 16, CanvasHeight / 2);
+}
