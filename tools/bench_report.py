@@ -285,7 +285,12 @@ def draw_chart(phases, median, font, path):
         cv.text(font, x + 26, y, label, MEDIAN if colour is None else (255, 255, 255))
         x += width + 28
 
+    # One phase far slower than the rest would flatten every other bar: cut
+    # the axis at four times the unloaded median and mark the bars that pass it.
     longest = max(ms for _, ms in phases)
+    cut = 4 * median if median else None
+    if cut and longest > cut:
+        longest = cut
     ymax = max(longest, (median or 0) * 1.25, 1) * 1.08
     step = nice_step(ymax)
     ymax = ((int(ymax) + step - 1) // step) * step
@@ -306,12 +311,18 @@ def draw_chart(phases, median, font, path):
     # Label every k-th bar so that the numbers never run into each other.
     widest = max(font.width(str(t)) for t, _ in phases)
     every = 1
-    while slot * every < widest + 8:
+    while slot * every < widest + 4:
         every += 1
     for i, (test, ms) in enumerate(phases):
         cx = left + slot * (i + 0.5)
         colour = CAPTION_COLOURS.get(caption_of(test), UNLOADED)
-        cv.rect(cx - bar / 2, ypos(ms), cx + bar / 2, top + ph, colour)
+        if cut and ms > cut:
+            cv.rect(cx - bar / 2, top, cx + bar / 2, top + ph, colour)
+            cv.rect(cx - bar / 2, top + 30, cx + bar / 2, top + 36, PLOT)  # the break in the bar
+            label = str(ms)
+            cv.text(font, cx + bar / 2 + 4, top + 2, label, colour)
+        else:
+            cv.rect(cx - bar / 2, ypos(ms), cx + bar / 2, top + ph, colour)
         if i % every == 0:
             label = str(test)
             cv.text(font, cx - font.width(label) / 2, top + ph + 4, label, AXIS)

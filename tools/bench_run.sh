@@ -114,7 +114,7 @@ bench_wait_log_open() {
 # last load is the game's sprite sheet, then the title menu comes up.
 bench_wait_menu() {
   local i
-  for i in $(seq 1 200); do
+  for i in $(seq 1 600); do
     grep -q "Load Image : gfx" "$BENCH_CONSOLE" 2>/dev/null && break
     bench_alive || bench_fail "the game stopped while loading"
     sleep 0.1

@@ -80,6 +80,13 @@ for colour in [(245, 150, 40), (80, 200, 120), (210, 90, 230), (235, 70, 70), (1
 print("chart: %dx%d, %d colours" % (w, h, len(pixels)))
 EOF
 
+# A phase far slower than the rest (a slow disk in the loading phase) cuts the
+# axis instead of flattening the other bars; the chart still comes out.
+sed 's/^Test 8 - Took 1250/Test 8 - Took 26942/' "$WORK/debuglog.txt" >"$WORK/slow.txt"
+python3 "$REPORT" "$WORK/slow.txt" --png "$WORK/slow.png" >"$WORK/table.txt" 2>/dev/null || fail "no report of a slow phase"
+grep -qE '^ +8  Slow due to loading\? +26942 +x26.94$' "$WORK/table.txt" || fail "no row for the slow phase"
+[ -s "$WORK/slow.png" ] || fail "no chart with a slow phase"
+
 # A log with no phase lines is an error, not an empty table.
 echo "nothing here" >"$WORK/empty.txt"
 if python3 "$REPORT" "$WORK/empty.txt" >/dev/null 2>"$WORK/err.txt"; then fail "an empty log was accepted"; fi
