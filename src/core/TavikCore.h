@@ -222,6 +222,11 @@ class TavikCore {
   std::string ReadLine();
   int ReadString();
   void CloseFile();
+  // As WriteFile, but the named file keeps its old content until CommitFile
+  // has written the new one completely.
+  int WriteFileSafe(std::string name);
+  // Closes like CloseFile; 1 when everything written reached the named file.
+  int CommitFile();
 
   // ============================================================ strings (strings.cpp)
   char* fstr(const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -105,6 +105,13 @@ extern int32_t ALsourcebuffer[kSources];
 extern int32_t ALChannel;
 extern void* ALdev; // ALCdevice*
 extern void* ALctx; // ALCcontext*
+// RIFF chunk readers shared by the effect loader and the music stream.
+constexpr int kWavShortRead = -37171; // what WavInt/WavShort give when the file ends early
+std::string WavTag(FILE* f);          // 4 bytes, or "" when fewer remain
+int WavInt(FILE* f);                  // 4 bytes little-endian
+int WavShort(FILE* f);                // 2 bytes little-endian, unsigned
+void WavSkip(FILE* f, long n);        // moves past n bytes, never beyond the end
+int ALFormatFor(int bytesPerSample, int channels); // 0 when OpenAL has no such format
 
 // ------------------------------------------------------------------ music
 struct MusicStats {
@@ -129,6 +136,9 @@ void GamepadToPad(const unsigned char* buttons, const float* axes, PadSnapshot& 
 // ------------------------------------------------------------------ files
 extern FILE* MyOpenFile;
 extern int FileOpen;
+// Test seam: when set, called with the target path just before a safe write's
+// temporary file is renamed over it (the moment a crash must lose nothing).
+extern void (*FileCommitHook)(const char* path);
 
 // -------------------------------------------------------------------- net
 extern char webBuffer[kWebBuffer];
@@ -269,6 +279,12 @@ class TavikSys {
   int ReadByte_Sys();
   char* ReadString_Sys();
   void CloseFile_Sys();
+  // Safe writing: the data goes to a temporary file beside path and replaces
+  // the file only when committed complete; closing a safe file commits it.
+  int WriteFileSafe_Sys(const char* path);
+  // Closes the open file as CloseFile_Sys does; 1 when every write since the
+  // open reached the file (for a safe write: synced and renamed into place).
+  int CommitFile_Sys();
 
   // ============================================================ net
   std::string URLGrabbed;

@@ -1,0 +1,49 @@
+// files.cpp — the game's file calls: one sequential file in the home folder.
+//
+// Owns: WriteFile, ReadFile, the Write/Read calls, CloseFile and the safe-write
+// pair WriteFileSafe/CommitFile. Names are relative to `home`. Leans on: the
+// _Sys workers of ASys and the Tempstr ring (ReadString).
+#include <cstring>
+
+#include "TavikCore.h"
+
+namespace {
+std::string InHome(const char* home, const std::string& name) {
+  return std::string(home) + "/" + name;
+}
+}  // namespace
+
+int TavikCore::WriteFile(std::string name) {
+  return ASys.WriteFile_Sys(InHome(home, name).c_str());
+}
+
+int TavikCore::ReadFile(std::string name) { return ASys.ReadFile_Sys(InHome(home, name).c_str()); }
+
+int TavikCore::WriteFileSafe(std::string name) {
+  return ASys.WriteFileSafe_Sys(InHome(home, name).c_str());
+}
+
+void TavikCore::WriteInt(int v) { ASys.WriteInt_Sys(v); }
+void TavikCore::WriteByte(char c) { ASys.WriteByte_Sys(c); }
+void TavikCore::WriteLine(std::string text) { ASys.WriteString_Sys(text.c_str()); }
+void TavikCore::WriteString(std::string text) { WriteLine(text); }
+
+int TavikCore::ReadInt() { return ASys.ReadInt_Sys(); }
+int TavikCore::ReadByte() { return ASys.ReadByte_Sys(); }
+
+// At the end of the file, or with no file open, the line is empty.
+std::string TavikCore::ReadLine() {
+  const char* line = ASys.ReadString_Sys();
+  return line ? line : "";
+}
+
+// Always takes a fresh ring buffer, so the index never shows an older text.
+int TavikCore::ReadString() {
+  const char* line = ASys.ReadString_Sys();
+  char* buf = TakeTempstr();
+  snprintf(buf, kTempstrSize, "%s", line ? line : "");
+  return TempstrUse;
+}
+
+void TavikCore::CloseFile() { ASys.CloseFile_Sys(); }
+int TavikCore::CommitFile() { return ASys.CommitFile_Sys(); }

@@ -1,0 +1,154 @@
+// audio_helpers.h — small fixtures for the sound and music tests: WAV files
+// built byte by byte, source queries, log capture and open-file counts.
+#pragma once
+
+#include <AL/al.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support.h"
+
+namespace audio_test {
+
+using Bytes = std::string;
+
+inline Bytes Le32(uint32_t v) {
+  Bytes b(4, '\0');
+  for (int i = 0; i < 4; i++) b[i] = (char)((v >> (8 * i)) & 0xFF);
+  return b;
+}
+inline Bytes Le16(uint16_t v) { return Bytes{(char)(v & 0xFF), (char)(v >> 8)}; }
+
+inline Bytes Chunk(const char* tag, const Bytes& body) {
+  return Bytes(tag, 4) + Le32((uint32_t)body.size()) + body;
+}
+
+// The 16 standard fields of a "fmt " body.
+inline Bytes FmtBody(int tag, int channels, int rate, int bits) {
+  const int align = channels * bits / 8;
+  return Le16((uint16_t)tag) + Le16((uint16_t)channels) + Le32((uint32_t)rate) +
+         Le32((uint32_t)(rate * align)) + Le16((uint16_t)align) + Le16((uint16_t)bits);
+}
+
+inline Bytes Riff(const Bytes& chunks) {
+  return "RIFF" + Le32((uint32_t)(4 + chunks.size())) + "WAVE" + chunks;
+}
+
+// A loud square wave, so that a recording of it is plainly not silent.
+inline Bytes Square16(int frames, int channels) {
+  Bytes b;
+  for (int i = 0; i < frames; i++)
+    for (int c = 0; c < channels; c++) b += Le16((uint16_t)((i / 25) % 2 ? 20000 : -20000));
+  return b;
+}
+
+// A plain mono 16-bit 44,100 Hz sound of the given data size.
+inline Bytes SimpleWav(int dataBytes) {
+  return Riff(Chunk("fmt ", FmtBody(1, 1, 44100, 16)) + Chunk("data", Square16(dataBytes / 2, 1)));
+}
+
+inline void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The game's audio folder under a test home.
+inline std::string AudioDir(const TempHome& home) { return home.file("Data/550/audio"); }
+
+inline ALint SourceInt(int channel, ALenum what) {
+  ALint v = -99;
+  alGetSourcei(ALsource[channel], what, &v);
+  return v;
+}
+inline ALfloat SourceFloat(int channel, ALenum what) {
+  ALfloat v = -99;
+  alGetSourcef(ALsource[channel], what, &v);
+  return v;
+}
+inline float SourceX(int channel) {
+  ALfloat x = -99, y, z;
+  alGetSource3f(ALsource[channel], AL_POSITION, &x, &y, &z);
+  return x;
+}
+inline ALint BufferInt(ALuint buffer, ALenum what) {
+  ALint v = -99;
+  alGetBufferi(buffer, what, &v);
+  return v;
+}
+
+// Runs f with standard output captured and returns what it printed.
+template <class F>
+std::string Logged(F f) {
+  testing::internal::CaptureStdout();
+  f();
+  return testing::internal::GetCapturedStdout();
+}
+
+// Open file descriptors of this process on files under dir.
+inline int OpenFilesUnder(const std::string& dir) {
+  int n = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+    if (!ec && target.compare(0, dir.size(), dir) == 0) n++;
+  }
+  return n;
+}
+
+// Peak absolute sample of a WAV written by OpenAL Soft's wave output (16-bit
+// or 32-bit float PCM, plain or extensible header). -1 when unreadable.
+inline double RecordingPeak(const std::string& path) {
+  const Bytes w = ReadAll(path);
+  if (w.size() < 12 || w.compare(0, 4, "RIFF") != 0) return -1;
+  auto u16 = [&](size_t at) {
+    return (unsigned)(unsigned char)w[at] | (unsigned)(unsigned char)w[at + 1] << 8;
+  };
+  auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+  unsigned tag = 0, bits = 0;
+  size_t at = 12;
+  while (at + 8 <= w.size()) {
+    const std::string id = w.substr(at, 4);
+    const size_t size = u32(at + 4);
+    if (id == "fmt ") {
+      tag = u16(at + 8);
+      bits = u16(at + 22);
+      if (tag == 0xFFFE) tag = u16(at + 32);  // the sub-format's first two bytes
+    } else if (id == "data") {
+      double peak = 0;
+      // The header's size is only final once the device closes; read to the end.
+      for (size_t p = at + 8; p + bits / 8 <= w.size(); p += bits / 8) {
+        double v = 0;
+        if (tag == 3 && bits == 32) {
+          uint32_t raw = u32(p);
+          float f;
+          memcpy(&f, &raw, 4);
+          v = f;
+        } else if (tag == 1 && bits == 16) {
+          v = (int16_t)u16(p) / 32768.0;
+        } else {
+          return -1;
+        }
+        if (v < 0) v = -v;
+        if (v > peak) peak = v;
+      }
+      return peak;
+    }
+    at += 8 + size;
+  }
+  return -1;
+}
+
+// Points OpenAL Soft at its wave writer; must run before the device opens.
+inline void RecordTo(const std::string& dir, const std::string& wavPath) {
+  const std::string conf = dir + "/alsoft.conf";
+  WriteBytes(conf, "[general]\ndrivers=wave\n[wave]\nfile=" + wavPath + "\n");
+  setenv("ALSOFT_CONF", conf.c_str(), 1);
+  setenv("ALSOFT_DRIVERS", "wave", 1);  // the variable outranks the file's list
+}
+
+}  // namespace audio_test

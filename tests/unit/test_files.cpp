@@ -1,0 +1,205 @@
+// The sequential file calls: stored forms, end-of-file values, one open file
+// at a time, line reading and writing, and the safe-write mode.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "disk_full.h"
+#include "support.h"
+
+namespace {
+
+void WriteRaw(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Names in the folder other than the ones given (leftover temporary files).
+std::vector<std::string> OtherFiles(const std::string& dir, std::vector<std::string> known) {
+  std::vector<std::string> out;
+  for (auto& e : std::filesystem::directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    if (std::find(known.begin(), known.end(), name) == known.end()) out.push_back(name);
+  }
+  return out;
+}
+
+TEST(FilePrimitives, IntegersAreStoredLeastSignificantByteFirst) {
+  TempHome home;
+  ASSERT_EQ(ThisGame.WriteFile("ints.bin"), 1);
+  ThisGame.WriteInt(1);
+  ThisGame.WriteInt(-2);
+  ThisGame.WriteByte('\xAB');
+  ThisGame.CloseFile();
+  EXPECT_EQ(FileOpen, 0);
+  EXPECT_EQ(ReadAll(home.file("ints.bin")), std::string("\x01\0\0\0\xFE\xFF\xFF\xFF\xAB", 9));
+
+  ASSERT_EQ(ThisGame.ReadFile("ints.bin"), 1);
+  EXPECT_EQ(ThisGame.ReadInt(), 1);
+  EXPECT_EQ(ThisGame.ReadInt(), -2);
+  EXPECT_EQ(ThisGame.ReadByte(), 0xAB);
+  EXPECT_EQ(ThisGame.ReadByte(), -1);
+  EXPECT_EQ(ThisGame.ReadInt(), -37171);
+  ThisGame.CloseFile();
+}
+
+TEST(FilePrimitives, ReadingPastTheEnd) {
+  TempHome home;
+  WriteRaw(home.file("six.bin"), std::string("\x10\x20\x30\x40\x01\x02", 6));
+  ASSERT_EQ(ThisGame.ReadFile("six.bin"), 1);
+  EXPECT_EQ(ThisGame.ReadInt(), 0x40302010);
+  EXPECT_EQ(ThisGame.ReadInt(), -37171);  // two bytes left: not a whole integer
+  EXPECT_EQ(ThisGame.ReadInt(), -37171);
+  EXPECT_EQ(ThisGame.ReadByte(), -1);
+  ThisGame.CloseFile();
+}
+
+TEST(FilePrimitives, MissingFileAndNoOpenFile) {
+  TempHome home;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ThisGame.ReadFile("missing.sav"), 0);
+  EXPECT_EQ(ThisGame.WriteFile("no/such/folder.sav"), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error Reading File\nError Writing File\n");
+  EXPECT_EQ(FileOpen, 0);
+
+  ThisGame.WriteInt(5);  // dropped, nothing to write to
+  ThisGame.WriteLine("dropped");
+  EXPECT_EQ(ThisGame.ReadInt(), 0);
+  EXPECT_EQ(ThisGame.ReadByte(), 0);
+  EXPECT_EQ(ThisGame.ReadLine(), "");
+  ThisGame.fstr("stale text");
+  const int used = TempstrUse;
+  const int got = ThisGame.ReadString();
+  EXPECT_NE(got, used);
+  EXPECT_STREQ(ThisGame.Tempstr[got], "");
+}
+
+TEST(FilePrimitives, OpeningASecondFileClosesAndFlushesTheFirst) {
+  TempHome home;
+  ASSERT_EQ(ThisGame.WriteFile("first.bin"), 1);
+  ThisGame.WriteInt(7);
+  ThisGame.WriteByte('x');
+  ASSERT_EQ(ThisGame.WriteFile("second.bin"), 1);
+  EXPECT_EQ(ReadAll(home.file("first.bin")), std::string("\x07\0\0\0x", 5));
+  ThisGame.WriteInt(9);
+  ASSERT_EQ(ThisGame.ReadFile("first.bin"), 1);  // closes second.bin
+  EXPECT_EQ(ReadAll(home.file("second.bin")), std::string("\x09\0\0\0", 4));
+  EXPECT_EQ(ThisGame.ReadInt(), 7);
+  ThisGame.CloseFile();
+}
+
+TEST(FilePrimitives, WriteFileEmptiesAnExistingFile) {
+  TempHome home;
+  WriteRaw(home.file("old.txt"), "old content that is long");
+  ASSERT_EQ(ThisGame.WriteFile("old.txt"), 1);
+  ThisGame.WriteLine("new");
+  ThisGame.CloseFile();
+  EXPECT_EQ(ReadAll(home.file("old.txt")), "new\n");
+}
+
+TEST(FileLines, LinesRoundTripAndEndEmpty) {
+  TempHome home;
+  ASSERT_EQ(ThisGame.WriteFile("lines.txt"), 1);
+  ThisGame.WriteLine("");
+  ThisGame.WriteLine("first line");
+  ThisGame.WriteString("second");
+  ThisGame.CloseFile();
+  EXPECT_EQ(ReadAll(home.file("lines.txt")), "\nfirst line\nsecond\n");
+
+  ASSERT_EQ(ThisGame.ReadFile("lines.txt"), 1);
+  EXPECT_EQ(ThisGame.ReadLine(), "");
+  EXPECT_EQ(ThisGame.ReadLine(), "first line");
+  const int r = ThisGame.ReadString();
+  EXPECT_EQ(r, TempstrUse);
+  EXPECT_STREQ(ThisGame.Tempstr[r], "second");
+  // At the end: empty, never the previous line again.
+  EXPECT_EQ(ThisGame.ReadLine(), "");
+  EXPECT_STREQ(ThisGame.Tempstr[ThisGame.ReadString()], "");
+  ThisGame.CloseFile();
+}
+
+TEST(FileLines, LastLineWithoutLineFeedKeepsEveryCharacter) {
+  TempHome home;
+  WriteRaw(home.file("nolf.txt"), "one\ntwo");
+  ASSERT_EQ(ThisGame.ReadFile("nolf.txt"), 1);
+  EXPECT_EQ(ThisGame.ReadLine(), "one");
+  EXPECT_EQ(ThisGame.ReadLine(), "two");
+  EXPECT_EQ(ThisGame.ReadLine(), "");
+  ThisGame.CloseFile();
+}
+
+TEST(FileLines, LongLinesAreWrittenWholeAndReadInPieces) {
+  TempHome home;
+  std::string text;
+  for (int i = 0; i < 2000; i++) text += (char)('a' + i % 26);
+  ASSERT_EQ(ThisGame.WriteFile("long.txt"), 1);
+  ThisGame.WriteLine(text);
+  ThisGame.CloseFile();
+  EXPECT_EQ(ReadAll(home.file("long.txt")), text + "\n");
+
+  ASSERT_EQ(ThisGame.ReadFile("long.txt"), 1);
+  const std::string a = ThisGame.ReadLine();
+  const std::string b = ThisGame.ReadLine();
+  EXPECT_EQ(a.size(), 1023u);
+  EXPECT_EQ(a + b, text);
+  EXPECT_EQ(ThisGame.ReadLine(), "");
+  ThisGame.CloseFile();
+}
+
+TEST(FileLines, EachLineReachesTheDiskWhileTheFileStaysOpen) {
+  TempHome home;
+  ASSERT_EQ(ThisGame.WriteFile("debuglog.txt"), 1);
+  ThisGame.WriteLine("frame 1");
+  EXPECT_EQ(ReadAll(home.file("debuglog.txt")), "frame 1\n");
+  ThisGame.WriteString("frame 2");
+  EXPECT_EQ(ReadAll(home.file("debuglog.txt")), "frame 1\nframe 2\n");
+  ThisGame.CloseFile();
+}
+
+TEST(SafeWrite, OldContentStaysUntilTheCommit) {
+  TempHome home;
+  WriteRaw(home.file("keep.sav"), "old");
+  ASSERT_EQ(ThisGame.WriteFileSafe("keep.sav"), 1);
+  ThisGame.WriteInt(42);
+  ThisGame.WriteLine("line");
+  EXPECT_EQ(ReadAll(home.file("keep.sav")), "old");
+  EXPECT_EQ(ThisGame.CommitFile(), 1);
+  EXPECT_EQ(ReadAll(home.file("keep.sav")), std::string("\x2A\0\0\0line\n", 9));
+  EXPECT_TRUE(OtherFiles(home.path(), {"keep.sav"}).empty());
+
+  // Closing, or opening the next file, commits as well.
+  ASSERT_EQ(ThisGame.WriteFileSafe("keep.sav"), 1);
+  ThisGame.WriteByte('1');
+  ASSERT_EQ(ThisGame.WriteFileSafe("other.sav"), 1);
+  ThisGame.WriteByte('2');
+  ThisGame.CloseFile();
+  EXPECT_EQ(ReadAll(home.file("keep.sav")), "1");
+  EXPECT_EQ(ReadAll(home.file("other.sav")), "2");
+  EXPECT_EQ(ThisGame.CommitFile(), 0);  // nothing open
+}
+
+TEST(SafeWrite, AFullDiskKeepsTheOldFileAndSaysSo) {
+  TempHome home;
+  WriteRaw(home.file("big.sav"), "previous");
+  testing::internal::CaptureStdout();
+  int committed;
+  {
+    FileSizeLimit limit(4096);
+    ASSERT_EQ(ThisGame.WriteFileSafe("big.sav"), 1);
+    for (int i = 0; i < 5000; i++) ThisGame.WriteInt(i);
+    committed = ThisGame.CommitFile();
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error Writing File\n");
+  EXPECT_EQ(committed, 0);
+  EXPECT_EQ(ReadAll(home.file("big.sav")), "previous");
+  EXPECT_TRUE(OtherFiles(home.path(), {"big.sav"}).empty());
+}
+
+TEST(SafeWrite, AFolderThatCannotBeWrittenFailsTheOpen) {
+  TempHome home;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ThisGame.WriteFileSafe("no/such/folder.sav"), 0);
+  EXPECT_EQ(ThisGame.CommitFile(), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error Writing File\n");
+}
+
+}  // namespace
