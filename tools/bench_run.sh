@@ -51,7 +51,7 @@ bench_stop_game() {
 # bench_start FOLDER: starts the game in FOLDER, waits for its window and gives it the focus.
 bench_start() {
   # The physical path: /proc shows the log's path with links resolved.
-  BENCH_DIR="$(cd "$1" && pwd -P)"
+  BENCH_DIR="$(cd "$1" 2>/dev/null && pwd -P)" || bench_fail "no folder $1"
   [ -x "$BENCH_DIR/TestGame" ] || bench_fail "no TestGame in $BENCH_DIR"
   [ -d "$BENCH_DIR/Data" ] || bench_fail "no Data folder beside $BENCH_DIR/TestGame"
   [ -n "${DISPLAY:-}" ] || bench_fail "no display (DISPLAY is unset)"
