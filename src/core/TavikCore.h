@@ -128,6 +128,10 @@ class TavikCore {
   void RenderGame(float& width, float& height);
 
   // ============================================================ images, text, buffers (images_text.cpp)
+  // Advance widths in pixels at size 1, by character code - 32 (codes 32..126
+  // drawn; 127 and the rest 0). A glyph advances by its width minus 1.
+  static constexpr int kFontWidths = 136;
+  static const int fontw[kFontWidths];
   void LoadImg(int slot, std::string name, int size);
   void LoadFont(int slot, std::string name);
   void Text(float x, float y, std::string text);

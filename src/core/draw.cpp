@@ -1,18 +1,345 @@
-// draw.cpp — the draw state, the command queue and the hand-off (being built).
+// draw.cpp — the draw state, the command queue and the hand-off.
+//
+// Owns: every state call and primitive of TavikCore's drawing section, Getdef,
+// BufferGame and RenderGame. Nothing here touches OpenGL: each primitive writes
+// one fixed-size record into ASys.Draw, and the renderer (platform/renderer.cpp)
+// replays the handed-over copy. Leans on: the virtual-screen values of the
+// display (rw2, rh2, ViewScale, TargetScale), Sin/Cos, Text for the statistics
+// line and the image table (iFrames) for the missing-image check.
+#include <cmath>
+#include <cstdio>
+
 #include "TavikCore.h"
 
-void Getdef(int i) {
-  for (int k = 0; k < 16; k++) ASys.Draw[i + 10 + k] = ASys.DrawSet[k];
+namespace {
+
+// Colour and alpha components live in 0..255. NaN becomes 0 so that nothing
+// downstream ever converts a NaN to an integer.
+inline float Clamp255(float v) { return v > 0 ? (v < 255 ? v : 255) : 0; }
+
+// The queue slot for the next command, or nullptr when the queue is full: a
+// command past the capacity is dropped rather than written past the queue.
+inline double* NewRecord(int type) {
+  const int i = ASys.NextRecord();
+  if (i < 0) return nullptr;
+  double* w = ASys.Draw + i;
+  w[0] = type;
+  return w;
 }
 
-void TavikCore::ResetDraw() {}
-void TavikCore::SetSize(float) {}
-void TavikCore::SetRot(float) {}
-void TavikCore::SetCol(float, float, float, float) {}
-void TavikCore::Rect(float, float, float) {}
-void TavikCore::Smooth(int n) { ASys.DrawSet[49] = (float)n; }
+// Fills the state copy of the record just written and counts it.
+inline void Commit(const double* w) {
+  Getdef((int)(w - ASys.Draw));
+  ASys.DrawTo++;
+}
 
+// The current size factors in virtual units (ky carries the flipped y axis).
+inline float Kx() { return ASys.DrawSet[11] * ViewScale; }
+inline float Ky() { return ASys.DrawSet[12] * ViewScale; }
+
+// Centre-and-size commands (rectangles, ovals, fans) share one layout.
+void RecordBox(int type, float x, float y, float w, float h) {
+  double* r = NewRecord(type);
+  if (!r) return;
+  r[1] = x - rw2;
+  r[2] = y - rh2;
+  r[3] = Kx() * w;
+  r[4] = Ky() * h;
+  Commit(r);
+}
+
+// Image frames centred on a point: type 11 (plain) or 13 (blurred copy).
+void RecordImage(TavikCore& core, int type, int slot, float x, float y, int frame) {
+  if (slot < 0 || slot >= kImageSlots || ASys.iFrames[slot] < 0) {
+    char line[64];
+    snprintf(line, sizeof(line), "Missing Image %i", slot);
+    core.Debuglog(line);
+    return;
+  }
+  double* r = NewRecord(type);
+  if (!r) return;
+  r[1] = x - rw2;
+  r[2] = y - rh2;
+  r[3] = ASys.DrawSet[11] * ASys.TargetScale;
+  r[4] = ASys.DrawSet[12] * ASys.TargetScale;
+  r[28] = slot;
+  r[29] = frame;
+  Commit(r);
+}
+
+// The Ink palette, indexed by n mod 10.
+const unsigned char kInk[10][3] = {{0, 0, 0},     {255, 0, 0},    {255, 128, 0}, {255, 255, 0},
+                                   {0, 255, 0},   {0, 255, 255},  {0, 0, 255},   {180, 0, 255},
+                                   {255, 0, 180}, {255, 255, 255}};
+
+}  // namespace
+
+void Getdef(int i) {
+  double* w = ASys.Draw + i + 10;
+  const float* s = ASys.DrawSet;
+  for (int k = 0; k < 16; k++) w[k] = s[k];
+}
+
+// ------------------------------------------------------------------ state
+void TavikCore::ResetDraw() {
+  float* s = ASys.DrawSet;
+  for (int k = 0; k < 8; k++) s[k] = 255;
+  s[8] = 0;
+  s[9] = 0.5f;
+  s[11] = 1.0f / ViewScale;
+  s[12] = -(1.0f / ViewScale);
+}
+
+void TavikCore::SetSize(float s) { SetSize(s, s); }
+void TavikCore::SetSize(float sx, float sy) {
+  ASys.DrawSet[11] = sx / ViewScale;
+  ASys.DrawSet[12] = -(sy / ViewScale);
+}
+
+void TavikCore::SetRot(float a) { ASys.DrawSet[8] = a; }
+
+void TavikCore::SetLineThickness(float t) {
+  if (!(t >= 0.05f)) t = 0.05f;
+  ASys.DrawSet[9] = t * 0.5f;
+}
+void TavikCore::Width(float t) { SetLineThickness(t); }
+void TavikCore::Thick(float t) { SetLineThickness(t); }
+void TavikCore::SetLineWidth(float t) { SetLineThickness(t); }
+void TavikCore::SetLineThick(float t) { SetLineThickness(t); }
+
+void TavikCore::SetCol(float r, float g, float b) {
+  float* s = ASys.DrawSet;
+  s[1] = s[5] = Clamp255(r);
+  s[2] = s[6] = Clamp255(g);
+  s[3] = s[7] = Clamp255(b);
+}
+void TavikCore::SetCol(float r, float g, float b, float a) {
+  SetCol(r, g, b);
+  SetAlpha(a);
+}
+
+void TavikCore::SetAlpha(float a) { ASys.DrawSet[0] = ASys.DrawSet[4] = Clamp255(a * 255); }
+void TavikCore::Alpha(float a) { SetAlpha(a); }
+
+// The first colour is B (an unrotated rectangle's top edge), the second A.
+void TavikCore::SetGradient(float r1, float g1, float b1, float a1, float r2, float g2, float b2,
+                            float a2) {
+  float* s = ASys.DrawSet;
+  s[4] = Clamp255(a1 * 255);
+  s[5] = Clamp255(r1);
+  s[6] = Clamp255(g1);
+  s[7] = Clamp255(b1);
+  s[0] = Clamp255(a2 * 255);
+  s[1] = Clamp255(r2);
+  s[2] = Clamp255(g2);
+  s[3] = Clamp255(b2);
+}
+
+// Negative numbers wrap like positive ones (-1 is entry 9), so every n has a colour.
+void TavikCore::Ink(int n) {
+  int k = n % 10;
+  if (k < 0) k += 10;
+  SetCol(kInk[k][0], kInk[k][1], kInk[k][2], 1);
+}
+
+void TavikCore::InkRot(float h) { HSV2RGB(h, 1, 1); }
+void TavikCore::InkRot(float h, float s) { HSV2RGB(h, s, 1); }
+void TavikCore::InkRot(float h, float s, float v) { HSV2RGB(h, s, v); }
+
+void TavikCore::HSV2RGB(double h, double s, double v) {
+  double hh = std::fmod(h, 360.0);
+  if (hh < 0) hh += 360;    // negative hues turn the same way round the wheel
+  if (!(hh < 360)) hh = 0;  // also catches NaN from an infinite or NaN hue
+  const int i = (int)(hh / 60);
+  const double f = hh / 60 - i;
+  const double p = v * (1 - s);
+  const double q = v * (1 - s * f);
+  const double t = v * (1 - (1 - f) * s);
+  double r, g, b;
+  switch (i) {
+    case 0: r = v, g = t, b = p; break;
+    case 1: r = q, g = v, b = p; break;
+    case 2: r = p, g = v, b = t; break;
+    case 3: r = p, g = q, b = v; break;
+    case 4: r = t, g = p, b = v; break;
+    default: r = v, g = p, b = q; break;
+  }
+  SetCol((float)(255 * r), (float)(255 * g), (float)(255 * b), 1);
+}
+
+// Records only real changes; the hand-off resets CurBlend to the renderer's
+// starting mode 1.
+void TavikCore::SetBlend(int mode) {
+  if (mode == ASys.CurBlend) return;
+  double* r = NewRecord(50);
+  if (!r) return;
+  r[1] = mode;
+  ASys.DrawTo++;
+  ASys.CurBlend = mode;
+}
+
+void TavikCore::SetCLS(float r, float g, float b) {
+  float* s = ASys.DrawSet;
+  s[21] = s[24] = Clamp255(r);
+  s[22] = s[25] = Clamp255(g);
+  s[23] = s[26] = Clamp255(b);
+  s[27] = 1;
+}
+void TavikCore::CLS(float r, float g, float b) { SetCLS(r, g, b); }
+
+// Speeds below 1 would overshoot the target (and diverge below 0.5, or divide
+// by zero at 0), so they are taken as an immediate change.
+void TavikCore::FadeCLS(float r, float g, float b, float speed) {
+  float* s = ASys.DrawSet;
+  s[24] = Clamp255(r);
+  s[25] = Clamp255(g);
+  s[26] = Clamp255(b);
+  s[27] = speed >= 1 ? speed : 1;
+}
+
+void TavikCore::SetCLSRot(float angle, float lo, float hi) {
+  lo = Clamp255(lo);
+  hi = Clamp255(hi);
+  const float span = hi - lo;
+  float* s = ASys.DrawSet;
+  s[21] = s[24] = Clamp255(hi + span * Sin(angle));
+  s[22] = s[25] = Clamp255(hi + span * Sin(angle + 120));
+  s[23] = s[26] = Clamp255(hi + span * Sin(angle + 240));
+  s[27] = 1;
+}
+
+void TavikCore::Smooth(int n) { ASys.DrawSet[49] = (float)n; }
+void TavikCore::SetSmooth(int n) { Smooth(n); }
+void TavikCore::SetFont(int slot) { ASys.FontImage = slot; }
+
+// ------------------------------------------------------------------ primitives
+void TavikCore::Rect(float x, float y, float w, float h) { RecordBox(1, x, y, w, h); }
+void TavikCore::Rect(float x, float y, float s) { Rect(x, y, s, s); }
+void TavikCore::Plot(float x, float y) { Rect(x, y, 1, 1); }
+void TavikCore::Rect_UL(float x, float y, float w, float h) {
+  Rect(x + w * 0.5f, y + h * 0.5f, w, h);
+}
+void TavikCore::Rect_UL(float x, float y, float s) { Rect(x + s * 0.5f, y + s * 0.5f, s, s); }
+
+void TavikCore::Quad(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                     float y4) {
+  double* r = NewRecord(2);
+  if (!r) return;
+  r[1] = x1 - rw2;
+  r[2] = y1 - rh2;
+  r[3] = x2 - rw2;
+  r[4] = y2 - rh2;
+  r[5] = x3 - rw2;
+  r[6] = y3 - rh2;
+  r[7] = x4 - rw2;
+  r[8] = y4 - rh2;
+  Commit(r);
+}
+
+void TavikCore::Oval(float x, float y, float w, float h) { RecordBox(3, x, y, w, h); }
+void TavikCore::Oval(float x, float y, float r) { Oval(x, y, 2 * r, 2 * r); }
+void TavikCore::Circle(float x, float y, float r) { Oval(x, y, 2 * r, 2 * r); }
+void TavikCore::Oval_UL(float x, float y, float w, float h) {
+  Oval(x + w * 0.5f, y + h * 0.5f, w, h);
+}
+void TavikCore::Oval_UL(float x, float y, float r) { Oval(x + r, y + r, 2 * r, 2 * r); }
+void TavikCore::Circle_UL(float x, float y, float r) { Oval(x + r, y + r, 2 * r, 2 * r); }
+
+void TavikCore::Fan(float x, float y, float r) { RecordBox(5, x, y, 2 * r, 2 * r); }
+
+void TavikCore::FullTri(float x1, float y1, float x2, float y2, float x3, float y3) {
+  double* r = NewRecord(6);
+  if (!r) return;
+  r[1] = x1 - rw2;
+  r[2] = y1 - rh2;
+  r[3] = x2 - rw2;
+  r[4] = y2 - rh2;
+  r[5] = x3 - rw2;
+  r[6] = y3 - rh2;
+  Commit(r);
+}
+
+// w and h are the horizontal and vertical circumradii; corner 0 points up at
+// rotation 0 because ky is negative.
+void TavikCore::Tri(float x, float y, float w, float h) {
+  double* r = NewRecord(6);
+  if (!r) return;
+  const float a = ASys.DrawSet[8];
+  const float kw = Kx() * w, kh = Ky() * h;
+  const float cx = x - rw2, cy = y - rh2;
+  for (int k = 0; k < 3; k++) {
+    r[1 + 2 * k] = cx + kw * Sin(a + 120 * k);
+    r[2 + 2 * k] = cy + kh * Cos(a + 120 * k);
+  }
+  Commit(r);
+}
+
+// Shifts the centre away from corner 0 by half the vertical radius times f.
+void TavikCore::Tri_Fix(float x, float y, float w, float h, float f) {
+  const float a = ASys.DrawSet[8];
+  const float d = Ky() * h * (Cos(60) - Cos(0)) * f;
+  x += Sin(a + 180) * d;
+  y += -Cos(a + 180) * d;
+  Tri(x, y, w, h);
+}
+
+// A band of the current thickness without caps; colour A on the right-hand
+// edge of the direction from the first point to the second.
+void TavikCore::Line(float x1, float y1, float x2, float y2) {
+  const float t = ASys.DrawSet[9];
+  const float a = (float)(std::atan2((double)(x2 - x1), (double)(y1 - y2)) / 0.017453);
+  const float sr = Sin(a + 90), cr = Cos(a + 90);
+  const float sl = Sin(a - 90), cl = Cos(a - 90);
+  Quad(x1 + sr * t, y1 - cr * t, x2 + sr * t, y2 - cr * t, x2 + sl * t, y2 - cl * t, x1 + sl * t,
+       y1 - cl * t);
+}
+
+void TavikCore::DrawImg(int slot, float x, float y, int frame) {
+  RecordImage(*this, 11, slot, x, y, frame);
+}
+void TavikCore::DrawImg(int slot, float x, float y) { DrawImg(slot, x, y, 0); }
+void TavikCore::DrawBlur(int slot, float x, float y, int frame) {
+  RecordImage(*this, 13, slot, x, y, frame);
+}
+void TavikCore::DrawBlur(int slot, float x, float y) { DrawBlur(slot, x, y, 0); }
+
+void TavikCore::QuadImg(int slot, float x1, float y1, float x2, float y2, float x3, float y3,
+                        float x4, float y4, int frame) {
+  if (slot < 0 || slot >= kImageSlots || ASys.iFrames[slot] < 0) {
+    char line[64];
+    snprintf(line, sizeof(line), "Missing Image %i", slot);
+    Debuglog(line);
+    return;
+  }
+  double* r = NewRecord(12);
+  if (!r) return;
+  r[1] = x1 - rw2;
+  r[2] = y1 - rh2;
+  r[3] = x2 - rw2;
+  r[4] = y2 - rh2;
+  r[5] = x3 - rw2;
+  r[6] = y3 - rh2;
+  r[7] = x4 - rw2;
+  r[8] = y4 - rh2;
+  r[28] = slot;
+  r[29] = frame;
+  Commit(r);
+}
+
+// ------------------------------------------------------------------ hand-off and render
 void TavikCore::BufferGame() {
+  if (DebugMode == 1) {
+    ResetDraw();
+    SetSize(0.5f);
+    // A rate that lands one short of the 60 Hz schedule reads as 60.
+    if (UpdateCount == 59) UpdateCount = 60;
+    if (RenderCount == 59) RenderCount = 60;
+    char line[128];
+    snprintf(line, sizeof(line), "Update %ifps - Render %ifps - Polys %i", UpdateCount, RenderCount,
+             PolyCountR);
+    const float y = ASys.TargetWidth / ASys.Ratio - (iBump == 1 ? 40 : 8);
+    Text(8, y, line, 0);
+  }
   ASys.RenderBuffer();
   PolyCountR = ASys.PolyCount;
   ASys.DrawTo = 0;
@@ -21,8 +348,10 @@ void TavikCore::BufferGame() {
 
 void TavikCore::RenderGame(float& width, float& height) {
   RenderCountLive++;
-  if (Mills() >= RenderSec + 1000 || Mills() <= RenderSec - 1000) {
-    RenderSec = Mills();
+  // Compared in 64 bits so that no clock value can overflow the sums.
+  const long long now = Mills();
+  if (now >= RenderSec + 1000LL || now <= RenderSec - 1000LL) {
+    RenderSec = (int)now;
     RenderCount = RenderCountLive;
     RenderCountLive = 0;
   }

@@ -1,7 +1,171 @@
-// images_text.cpp — images, the bitmap font and pixel buffers (being built).
+// images_text.cpp — loading pictures and fonts, bitmap text, pixel buffers and captures.
+//
+// Owns: LoadImg, LoadFont, the six Text forms (funnelling into the full
+// string and character forms), StringWidth, CharWidth, the fontw table and
+// the buffer and capture calls. Leans on: ASys (GetPNG, the Buffer_* workers,
+// GrabBuffer, Screenshot), DrawImg and Getdef (draw), Sin and Cos (maths).
 #include "TavikCore.h"
 
-void TavikCore::LoadImg(int, std::string, int) {}
-void TavikCore::LoadFont(int, std::string) {}
-void TavikCore::CreateBuffer(int, int) {}
-void TavikCore::Text(float, float, std::string, float) {}
+// clang-format off
+const int TavikCore::fontw[TavikCore::kFontWidths] = {
+    15, 5, 12, 19, 15, 22, 15, 5, 10, 10, 15, 15, 5, 15, 5, 15,     // 32..47
+    16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 5, 5, 15, 15, 15, 15,   // 48..63
+    25, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 22, 15, 15, // 64..79
+    15, 15, 15, 15, 15, 15, 16, 22, 15, 15, 15, 10, 15, 10, 12, 16, // 80..95
+    5, 15, 15, 15, 15, 15, 15, 15, 15, 5, 10, 15, 5, 25, 15, 15,    // 96..111
+    15, 15, 15, 15, 15, 15, 15, 22, 15, 15, 15, 11, 5, 12, 25, 0,   // 112..127
+    0, 0, 0, 0, 0, 0, 0, 0};
+// clang-format on
+
+namespace {
+
+// Path of a file in the game's data folder. Backslashes act as folder
+// separators; the extension is recognised only as ".png", ".Png" or ".PNG"
+// and added otherwise.
+std::string DataPath(const char* home, int game, std::string& name) {
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  std::string path = std::string(home) + "/Data/" + std::to_string(game) + "/" + name;
+  const std::string ext = name.size() >= 4 ? name.substr(name.size() - 4) : name;
+  if (ext != ".png" && ext != ".Png" && ext != ".PNG") path += ".png";
+  return path;
+}
+
+// Advance of the character with code n (a signed byte) at scale k: codes
+// below 32, and 128..255 read as negative, have no glyph and advance 0.
+float Advance(int n, float k) {
+  const int i = n - 32;
+  if (i < 0 || i > 219 || i >= TavikCore::kFontWidths) return 0;
+  return (float)(TavikCore::fontw[i] - 1) * k;
+}
+
+float TextScale() { return ASys.DrawSet[11] * ViewScale; }
+
+bool FontSlotValid() { return ASys.FontImage >= 0 && ASys.FontImage < kImageSlots; }
+
+}  // namespace
+
+// ------------------------------------------------------------------ loading
+void TavikCore::LoadImg(int slot, std::string name, int size) {
+  const std::string path = DataPath(home, GameNum, name);
+  Debuglog(("Load Image : " + name + " ").c_str());
+  ASys.GetPNG(slot, path.c_str(), (unsigned)size);
+}
+
+void TavikCore::LoadFont(int slot, std::string name) {
+  const std::string path = DataPath(home, GameNum, name);
+  Debuglog(("Load Font  : " + name + " ").c_str());
+  ASys.GetPNG(slot, path.c_str(), 32);
+  ASys.FontImage = slot;  // current even when the load failed
+}
+
+// ------------------------------------------------------------------ text
+void TavikCore::Text(float x, float y, std::string text) { Text(x, y, text, 0.0f, 1.0f); }
+void TavikCore::Text(float x, float y, std::string text, float align) {
+  Text(x, y, text, align, 1.0f);
+}
+
+// One glyph command per byte, pen advancing along the rotated baseline; the
+// alignment shifts the start by half the text's width per unit.
+void TavikCore::Text(float x, float y, std::string text, float align, float) {
+  if (!FontSlotValid()) return;
+  const int font = ASys.FontImage;
+  const float k = TextScale();
+  const float r = ASys.DrawSet[8];
+  const float readX = Sin(r + 90), readY = -Cos(r + 90);
+  const float alignX = Sin(r - 90), alignY = -Cos(r - 90);
+  const float half = StringWidth(text) * 0.5f;
+  float px = x + half * align * alignX;
+  float py = y + half * align * alignY;
+  const float lead = (float)(fontw[0] - 1) * k;
+  px += lead * readX;
+  py += lead * readY;
+  for (char ch : text) {
+    if (ch == 0) break;
+    const int n = (signed char)ch;
+    DrawImg(font, px, py, n - 32);
+    const float adv = Advance(n, k);
+    px += adv * readX;
+    py += adv * readY;
+  }
+}
+
+void TavikCore::Text(float x, float y, char c) { Text(x, y, c, 1.0f, 1.0f); }
+void TavikCore::Text(float x, float y, char c, float align) { Text(x, y, c, align, 1.0f); }
+
+// The alignment offset of a single character is its unscaled width less
+// half a pixel, kept as the framework has always placed lone characters.
+void TavikCore::Text(float x, float y, char c, float align, float) {
+  if (!FontSlotValid()) return;
+  const int n = (signed char)c;
+  const float k = TextScale();
+  const float r = ASys.DrawSet[8];
+  const int g = n - 32;
+  const float w = (g >= 0 && g <= 219 && g < kFontWidths) ? (float)fontw[g] - 0.5f : 0.0f;
+  float px = x + w * align * Sin(r - 90);
+  float py = y + w * align * -Cos(r - 90);
+  const float lead = (float)(fontw[0] - 1) * k * 0.5f;
+  px += lead * Sin(r + 90);
+  py += lead * -Cos(r + 90);
+  DrawImg(ASys.FontImage, px, py, n - 32);
+}
+
+float TavikCore::StringWidth(std::string text) {
+  const float k = TextScale();
+  float sum = 0;
+  for (char ch : text) {
+    if (ch == 0) break;
+    sum += Advance((signed char)ch, k);
+  }
+  return sum;
+}
+
+float TavikCore::StringWidth(char c) { return Advance((signed char)c, TextScale()); }
+float TavikCore::CharWidth(char c) { return StringWidth(c); }
+
+// ------------------------------------------------------------------ buffers
+void TavikCore::CreateBuffer(int slot, int side) { ASys.Buffer_Create(slot, side); }
+void TavikCore::BufferCLS(int slot) { ASys.Buffer_Fill(slot, 0, 0, 0, 0); }
+void TavikCore::BufferFill(int slot, int r, int g, int b, int a) {
+  ASys.Buffer_Fill(slot, r, g, b, a);
+}
+
+// Colour A and alpha A of the draw state.
+void TavikCore::BufferPlot(int slot, float x, float y) {
+  const float* s = ASys.DrawSet;
+  ASys.Buffer_Plot(slot, x, y, (int)s[1], (int)s[2], (int)s[3], (int)s[0]);
+}
+
+void TavikCore::BufferLine(int slot, float x1, float y1, float x2, float y2) {
+  const float* s = ASys.DrawSet;
+  ASys.Buffer_Line(slot, x1, y1, x2, y2, (int)s[1], (int)s[2], (int)s[3], (int)s[0]);
+}
+
+void TavikCore::BufferTile(int target, int source, float x, float y, int frame) {
+  ASys.Buffer_Tile(target, source, x, y, frame);
+}
+
+// ------------------------------------------------------------------ captures
+// Slot 102 at the middle of the screen, at the size as set: unlike DrawImg the
+// size is not scaled by TargetScale, since the grab is sized by the window.
+void TavikCore::DrawBuffer() {
+  if (ASys.iFrames[102] == -1) {
+    Debuglog("Previous Buffer Missing");
+    return;
+  }
+  const int i = ASys.NextRecord();
+  if (i < 0) return;
+  double* d = &ASys.Draw[i];
+  d[0] = 11;
+  d[1] = 0;
+  d[2] = 0;
+  d[3] = ASys.DrawSet[11];
+  d[4] = ASys.DrawSet[12];
+  d[28] = 102;
+  d[29] = 0;
+  Getdef(i);
+  ASys.DrawTo++;
+}
+
+void TavikCore::CopyBuffer() { ASys.GrabBuffer(); }
+void TavikCore::TakeScreenshot() { ASys.Screenshot(); }

@@ -204,6 +204,18 @@ class TavikSys {
   float iSizeScaled[kImageSlots];
   int iSpriteSize[kImageSlots];
   void GetPNG(int slot, const char* path, unsigned size);
+  // Largest picture side decoded and largest texture side built (also the
+  // largest texture many drivers accept); bigger headers are refused unread.
+  static constexpr int kMaxImageSide = 8192;
+  // ImageBlur follows Image lazily: writes into a buffer or a grab mark the
+  // slot stale, and RefreshBlur recomputes it before a blurred upload.
+  int iBlurStale[kImageSlots] = {};
+  void RefreshBlur(int slot);
+  // A sheet's atlas always exceeds its sprite by the 8-pixel cell border;
+  // single images, buffers and grabs do not (a grab has no sprite side).
+  bool IsSheet(int slot) const {
+    return iSpriteSize[slot] > 0 && iSize[slot] >= iSpriteSize[slot] + 8;
+  }
 
   // ============================================================ buffers and captures
   char ScreenshotName[4200] = {};
