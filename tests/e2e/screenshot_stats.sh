@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# F10 writes a screenshot named by the date into the home folder; F1 shows the
+# statistics line, which changes the bottom-left band of the next shot.
+source "$(dirname "$0")/lib/common.bash"
+prepare_home
+start_game
+wait_for_log "Opened Window"
+game_window >/dev/null
+sleep 3
+press F10 0.1
+wait_for_log "Saving Image - 800x600"
+first="$(ls "$WORK" | grep -E '^Screenshot_550_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\.png$' | head -n 1)"
+[ -n "$first" ] || fail "no screenshot file named by the date"
+sleep 1.1              # the next shot gets another name
+press F1
+sleep 0.3
+press F10 0.1
+sleep 0.5
+press F4
+wait_exit 20
+[ "$GAME_RC" = 0 ] || fail "exit status $GAME_RC"
+shots=($(ls "$WORK" | grep -E '^Screenshot_550_.*\.png$' | sort))
+[ "${#shots[@]}" -ge 2 ] || fail "the second screenshot is missing"
+python3 - "$WORK/${shots[0]}" "$WORK/${shots[-1]}" <<'PY' || fail "statistics line not visible"
+import sys, zlib, struct
+def rows(path):
+    data = open(path, 'rb').read()
+    assert data[:8] == b'\x89PNG\r\n\x1a\n'
+    pos, idat, w, h = 8, b'', 0, 0
+    while pos < len(data):
+        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b'IHDR': w, h = struct.unpack('>II', body[:8])
+        if kind == b'IDAT': idat += body
+        pos += 12 + n
+    raw, stride, out, prev = zlib.decompress(idat), w * 4, [], bytearray(w * 4)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out.append(line)
+        prev = line
+    return w, h, out
+w1, h1, a = rows(sys.argv[1])
+w2, h2, b = rows(sys.argv[2])
+assert (w1, h1) == (800, 600) == (w2, h2)
+# The line sits 8 units above the bottom edge, from x = 8.
+diff = sum(1 for y in range(570, 600) for x in range(8 * 4, 400 * 4, 4) if abs(a[y][x] - b[y][x]) > 40)
+sys.exit(0 if diff > 50 else 1)
+PY
+echo "F10 screenshot and F1 statistics line: ok"
