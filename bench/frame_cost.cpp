@@ -1,0 +1,206 @@
+// frame_cost.cpp — what one frame of each benchmark phase, of the title menu
+// and of the options screen costs, update and render apart, without pacing.
+//
+// Starts the framework the way the game does, runs the loader until every
+// asset is in, then sets the game state for one screen at a time and calls the
+// game's own update and render steps back to back (no 16 ms schedule), so the
+// figures are for exactly the code the game runs. Runs beside TestGame: its
+// folder is the home folder, with Data/ in it.
+//
+//   FrameCost [frames]     frames per screen, 300 unless given
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MyGame.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsBetween(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// Nearest-rank percentile of a sorted sample; 50 gives the median's upper
+// neighbour for even counts, close enough for a few hundred frames.
+double Percentile(const std::vector<double>& sorted, double p) {
+  if (sorted.empty()) return 0;
+  size_t rank = (size_t)std::ceil(p / 100.0 * (double)sorted.size());
+  if (rank < 1) rank = 1;
+  return sorted[std::min(rank, sorted.size()) - 1];
+}
+
+struct Screen {
+  const char* test;  // the log's test number for a phase, "-" otherwise
+  const char* name;
+  std::function<void()> enter;      // once, before the first frame
+  std::function<void()> eachFrame;  // before every update
+};
+
+struct Result {
+  std::vector<double> update, render;
+  int commands = 0, batches = 0, uploads = 0, polys = 0;
+};
+
+// The playing screen held at one phase: chug never reaches 60, so the phase
+// clock does not advance and no log line is written.
+Screen Phase(const char* test, const char* name, int phaseStep) {
+  MyGame& g = ThisGame;
+  return {test, name,
+          [&g, phaseStep] {
+            g.ScreenMode = 10;
+            g.Overlay = 0;
+            g.Paused = 0;
+            g.GameEnded = 0;
+            g.EndTimer = 0;
+            step = phaseStep;
+            chug = 0;
+            ms60 = g.Mills();
+            ScrollX = 720;
+          },
+          [] { chug = 0; }};
+}
+
+// Mirrors the start of MyGame::Launch, with the default settings rather than
+// the player's saved ones, so that figures from different machines compare.
+bool StartLikeTheGame(const char* argv0) {
+  MyGame& g = ThisGame;
+  HomeFolderOf(argv0, g.home, sizeof(g.home));
+  g.Begin(550, "Test Game");
+  if (!window) return false;
+  g.Smooth(0);
+  std::memset(g.Settings, 0, sizeof(g.Settings));
+  g.Settings[0] = 7;
+  g.Settings[1] = 7;
+  g.Settings[10] = 1;
+  g.Settings[101] = 2;
+  g.KeyDefaults();
+  g.AddDefaultCredits();
+  g.DebugMode = g.Settings[22];
+  g.LoadTo = 1;
+  g.ScreenMode = 0;
+  g.GameDifficulty = 0;
+  g.MenuLevel = 0;
+  g.Overlay = 0;
+  g.MenuSlide = 1.0f;
+  g.FlushGame();
+  // The loader, one step per update, until it reports that it is done.
+  for (int guard = 0; g.LoadTo > 0 && guard < 1000; guard++) {
+    g.Update();
+    g.Render();
+  }
+  return g.LoadTo == 0;
+}
+
+Result Measure(const Screen& s, int warmUp, int frames) {
+  MyGame& g = ThisGame;
+  Result r;
+  s.enter();
+  for (int i = 0; i < warmUp + frames && g.GameBreak == 0; i++) {
+    s.eachFrame();
+    const Clock::time_point t0 = Clock::now();
+    g.Update();
+    const Clock::time_point t1 = Clock::now();
+    g.Render();
+    const Clock::time_point t2 = Clock::now();
+    if (i < warmUp) continue;
+    r.update.push_back(MsBetween(t0, t1));
+    r.render.push_back(MsBetween(t1, t2));
+  }
+  r.commands = DrawToRT;
+  r.batches = ASys.LastBatchCount;
+  r.uploads = ASys.LastUploadCount;
+  r.polys = ASys.LastPolyCount;
+  std::sort(r.update.begin(), r.update.end());
+  std::sort(r.render.begin(), r.render.end());
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 300;
+  if (argc > 1) frames = std::atoi(argv[1]);
+  if (frames < 10) {
+    std::fprintf(stderr, "usage: %s [frames, at least 10]\n", argv[0]);
+    return 2;
+  }
+  const int warmUp = 30;  // lets menus slide in and caches settle
+
+  if (!StartLikeTheGame(argc > 0 ? argv[0] : ".")) {
+    std::fprintf(
+        stderr,
+        "FrameCost: the framework did not start (no window, or the loader did not finish)\n");
+    if (window) ThisGame.Terminate();
+    return 1;
+  }
+  const std::string glRenderer = (const char*)glGetString(GL_RENDERER);
+  const int realW = ThisGame.RealW, realH = ThisGame.RealH;
+
+  MyGame& g = ThisGame;
+  std::vector<Screen> screens = {
+      Phase("1", "scroller only", -10),
+      Phase("8", "logo sheet reloaded every update", -3),
+      Phase("15", "image grid, 625 images", 4),
+      Phase("19", "image grid with blend changes", 8),
+      Phase("23", "two fans", 12),
+      {"-", "title menu",
+       [&g] {
+         g.ScreenMode = 0;
+         g.Overlay = 0;
+         g.MenuLevel = 0;
+         g.MenuSelect = 0;
+       },
+       [] {}},
+      {"-", "options screen",
+       [&g] {
+         g.ScreenMode = 0;
+         g.Overlay = 1;
+         g.OptionCursor = 0;
+         g.OptionScroll = 0;
+       },
+       [] {}},
+  };
+  std::vector<Result> results;
+  for (const Screen& s : screens) results.push_back(Measure(s, warmUp, frames));
+  const bool stopped = g.GameBreak != 0;
+  g.Terminate();
+
+  std::printf("\nFrame cost: %d frames per screen after %d warm-up frames, no pacing\n", frames,
+              warmUp);
+  std::printf("OpenGL renderer: %s; window %dx%d pixels\n\n", glRenderer.c_str(), realW, realH);
+  std::printf("%-4s  %-34s %22s %22s %8s %7s %7s %7s\n", "test", "screen", "update ms median/p90",
+              "render ms median/p90", "commands", "batches", "uploads", "polys");
+  double fastestRender = 1e9;
+  for (size_t i = 0; i < screens.size(); i++) {
+    const Result& r = results[i];
+    if (r.update.empty()) continue;
+    fastestRender = std::min(fastestRender, r.render.front());
+    std::printf("%-4s  %-34s %11.3f /%8.3f %11.3f /%8.3f %8d %7d %7d %7d\n", screens[i].test,
+                screens[i].name, Percentile(r.update, 50), Percentile(r.update, 90),
+                Percentile(r.render, 50), Percentile(r.render, 90), r.commands, r.batches,
+                r.uploads, r.polys);
+  }
+  std::printf(
+      "\nrender = the game's render step: replay, buffer swap (swap interval 1), event pump.\n");
+  if (fastestRender < 8.0)
+    std::printf(
+        "The fastest render took %.3f ms: the buffer swap did not wait for a display refresh.\n",
+        fastestRender);
+  else
+    std::printf(
+        "No render took less than %.3f ms: the buffer swap seems to wait for the display "
+        "refresh.\n",
+        fastestRender);
+  if (stopped) std::printf("Stopped early: the window was closed.\n");
+  return stopped ? 1 : 0;
+}
