@@ -30,45 +30,35 @@ void MyGame::PauseMenu() {
            KeyLock[10] == 0;
   };
 
-  // Resume
-  SetSize(PauseSelect == 1 ? 1.5f : 1);
-  int p = Button(50, W / 2, y, 0);
-  if (confirm() && PauseSelect == 1) {
-    p = 1;
-    PauseTimer = 0;
-  }
-  if (p == 1) {
+  // One round button of the bar: drawn larger while selected, pressed by
+  // pointer 1 or by a confirm while selected.
+  auto pressed = [&](int select, float x, int frame) {
+    SetSize(PauseSelect == select ? 1.5f : 1);
+    int p = Button(50, x, y, frame);
+    if (confirm() && PauseSelect == select) {
+      p = 1;
+      PauseTimer = 0;
+    }
+    return p == 1;
+  };
+
+  if (pressed(1, W / 2, 0)) {  // resume
     Paused = 0;
     PlaySFX(98, 1.0f);
     LockKeys();
   }
-
-  // Quit the game
-  SetSize(PauseSelect == 0 ? 1.5f : 1);
-  p = Button(50, W / 4, y, 1);
-  if (confirm() && PauseSelect == 0) {
-    p = 1;
-    PauseTimer = 0;
-  }
-  if (p == 1) {
+  if (pressed(0, W / 4, 1)) {  // quit the game
     Paused = 0;
     PlaySFX(98, 1.0f);
     LockKeys();
     EndGame(-1);
   }
-
-  // Options
-  SetSize(PauseSelect == 2 ? 1.5f : 1);
   CogAngle = (CogAngle + 1) % 360;
   SetRot((float)-CogAngle);
-  p = Button(50, 3 * W / 4, y, 3);
+  const bool options = pressed(2, 3 * W / 4, 3);
   SetRot((float)CogAngle);
   DrawImg(50, 3 * W / 4, y, 4);
-  if (confirm() && PauseSelect == 2) {
-    p = 1;
-    PauseTimer = 0;
-  }
-  if (p == 1) {
+  if (options) {
     Overlay = 1;
     PlaySFX(98, 1.0f);
     LockKeys();

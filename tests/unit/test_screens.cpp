@@ -354,6 +354,32 @@ TEST_F(Screens, PauseKeyIgnoredWhileStartKeyStillLocked) {
   EXPECT_EQ(ThisGame.PauseSelect, 1);
 }
 
+// ------------------------------------------------------------------ pause menu
+TEST_F(Screens, PauseMenuResumesQuitsAndWraps) {
+  ThisGame.FlushGame();
+  ThisGame.Paused = 1;
+  ThisGame.PauseSelect = 1;
+  Poll({GLFW_KEY_ENTER});
+  ThisGame.PauseMenu();
+  EXPECT_EQ(ThisGame.Paused, 0);  // resume was selected
+  EXPECT_EQ(ThisGame.GameEnded, 0);
+
+  ThisGame.Paused = 1;
+  ThisGame.PauseSelect = 2;
+  Poll({});
+  ThisGame.PauseMenu();
+  Poll({GLFW_KEY_RIGHT});
+  ThisGame.PauseMenu();
+  EXPECT_EQ(ThisGame.PauseSelect, 0);  // right from options wraps to quit
+  Poll({});
+  ThisGame.PauseMenu();
+  Poll({GLFW_KEY_ENTER});
+  ThisGame.PauseMenu();
+  EXPECT_EQ(ThisGame.Paused, 0);
+  EXPECT_EQ(ThisGame.GameEnded, -1);  // the quit banner
+  EXPECT_EQ(ThisGame.EndCode, -1);
+}
+
 // ------------------------------------------------------------------ options
 TEST_F(Screens, FireOnAVolumeSliderTogglesBetweenZeroAndMax) {
   ThisGame.Overlay = 1;
