@@ -123,15 +123,15 @@ bench_wait_menu() {
 }
 
 # Return on Start opens the difficulty list, Return there starts a run. A
-# press can land while the menu is still sliding in or the machine is slow,
-# so keep pressing Return, one at a time, until the run has opened its log
-# (Return in the game itself does nothing).
+# press can land before the loader has finished on a slow machine, so keep
+# pressing Return, one at a time, until the run has opened its log (Return
+# in the game itself does nothing, so a late extra press is harmless).
 bench_enter_run() {
   bench_key Return
   local tries
-  for tries in 1 2 3 4 5 6; do
+  for tries in $(seq 1 15); do
     bench_key Return
-    bench_wait_log_open 3 && return 0
+    bench_wait_log_open 2 && return 0
   done
   bench_fail "the run did not start: the title menu did not react to Return"
 }
