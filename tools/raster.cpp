@@ -161,7 +161,7 @@ Paint bevel(const Shape& s, const Paint& base, float width, float strength) {
         return o;
     };
 }
-Paint sphere(V2 c, float r, Col base, float spec) {
+Paint sphere(V2 c, float r, Col base, float shine) {
     return [=](V2 p) {
         V2 n = (p - c) * (1 / r);
         float l2 = std::min(dot(n, n), 1.f);
@@ -169,7 +169,7 @@ Paint sphere(V2 c, float r, Col base, float spec) {
         // light from upper left, slightly in front
         float lx = -0.45f, ly = -0.6f, lz = 0.66f;
         float lam = std::max(0.f, n.x * lx + n.y * ly + z * lz);
-        float hl = std::pow(lam, 18.f) * spec;
+        float hl = std::pow(lam, 18.f) * shine;
         Col o = shade(base, 0.45f + 0.75f * lam);
         o = mix(o, Col{1, 1, 1, base.a}, hl);
         o.a = base.a;

@@ -74,7 +74,7 @@ Paint radial(V2 c, float r, Col c0, Col c1);
 // Light from the top-left on the rim of a shape: a cheap bevel.
 Paint bevel(const Shape& s, const Paint& base, float width, float strength);
 // Lit sphere look for round objects.
-Paint sphere(V2 c, float r, Col base, float spec = 0.6f);
+Paint sphere(V2 c, float r, Col base, float shine = 0.6f);
 
 void fill(const Cell& c, const Shape& s, const Paint& p, float soft = 1);
 void fill(const Cell& c, const Shape& s, Col col, float soft = 1);
