@@ -9,7 +9,13 @@ game_window >/dev/null
 wait_loaded
 press F10 0.1
 wait_for_log "Saving Image - 800x600"
-first="$(ls "$WORK" | grep -E '^Screenshot_550_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\.png$' | head -n 1)"
+# The log line comes before the file is written: wait for the file.
+first=""
+for i in $(seq 1 50); do
+  first="$(ls "$WORK" | grep -E '^Screenshot_550_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\.png$' | head -n 1 || true)"
+  [ -n "$first" ] && break
+  sleep 0.1
+done
 [ -n "$first" ] || fail "no screenshot file named by the date"
 sleep 1.1              # the next shot gets another name
 press F1
