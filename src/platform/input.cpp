@@ -199,12 +199,13 @@ void TavikSys::ApplyDevices(const DeviceSnapshot& s, int invert) {
   Button[63] = -1;
   if (s.focused) Button[63] = 1;
 
-  // Window-shape hot keys (a debugging aid). Each held digit asks in turn; the
-  // last one asked is the window that stays. Without a known desktop size
-  // there is no sensible shape to ask for.
+  // Window-shape hot keys (a debugging aid). The digits are tried 1 to 7; the
+  // first held one makes a new window, in which Q and the other digits read as
+  // released, so the lowest held digit is the shape that stays. Without a known
+  // desktop size there is no sensible shape to ask for.
   if (Held(s, GLFW_KEY_Q) && s.monitorW > 0 && s.monitorH > 128) {
     int h = s.monitorH - 128;
-    for (int d = 0; d < 7; d++) {
+    for (int d = 0; d < 7 && WantShapeW == 0; d++) {
       if (!Held(s, GLFW_KEY_1 + d)) continue;
       const double ratio = kShapeRatios[d];
       if (d == 5 && h * ratio > s.monitorW) h -= 64;

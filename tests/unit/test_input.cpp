@@ -151,6 +151,29 @@ TEST(SystemKeys, QWithDigitAsksForWindowShapes) {
   }
 }
 
+TEST(SystemKeys, QWithSeveralDigitsTakesTheLowestDigitsShape) {
+  // The first shape makes a new window, where the other digits read as released.
+  const struct {
+    const char* held;
+    std::initializer_list<int> digits;
+    int w, h;
+  } cases[] = {{"Q+3+1", {3, 1}, 1194, 896},
+               {"Q+5+2", {5, 2}, 1592, 896},
+               {"Q+7+6", {7, 6}, 1797, 832},
+               {"Q+1..7", {7, 6, 5, 4, 3, 2, 1}, 1194, 896}};
+  auto sys = MakeSys();
+  for (const auto& c : cases) {
+    DeviceSnapshot s;
+    s.monitorW = 1280;
+    s.monitorH = 1024;
+    Hold(s, {GLFW_KEY_Q});
+    for (int d : c.digits) Hold(s, {GLFW_KEY_0 + d});
+    sys->ApplyDevices(s, 1);
+    EXPECT_EQ(sys->WantShapeW, c.w) << c.held;
+    EXPECT_EQ(sys->WantShapeH, c.h) << c.held;
+  }
+}
+
 // ------------------------------------------------------------------ pointer
 TEST(Pointer, HoldCountAndMovementOverAPress) {
   const struct {
