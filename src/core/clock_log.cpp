@@ -3,8 +3,6 @@
 // Owns: the TavikCore constructor, Begin, Terminate, Mills, StartTick, Rest,
 // the four log names and FlipFullscreen. Leans on: ASys (SysInit, Close,
 // Debuglog) and SeedRnd.
-#include <unistd.h>
-
 #include <cstring>
 
 #include "TavikCore.h"
@@ -38,7 +36,7 @@ void TavikCore::Terminate() {
 int TavikCore::Mills() { return ClockNowMs() - GameStartTime; }
 int TavikCore::StartTick() { return GameStartTime; }
 void TavikCore::Rest(int ms) {
-  if (ms > 0) usleep((useconds_t)ms * 1000);
+  if (ms > 0) SleepMs(ms);
 }
 
 int TavikCore::Print(const char* text) {

@@ -15,6 +15,13 @@ volatile int QuitRequested = 0;
 // The keyword behind the scramble table: 19 letters and spaces.
 static const char kGameKeyword[] = "Tavik plays fair ok";
 
+// The schedule, in milliseconds of Mills.
+constexpr int kFocusedStepMs = 16;
+constexpr int kPausedStepMs = 32;
+constexpr int kUnfocusedStepMs = 150;
+// A schedule this far ahead of the clock means the clock went back: start afresh.
+constexpr int kResyncMs = 10000;
+
 static void OnQuitSignal(int) { QuitRequested = 1; }
 
 MyGame::MyGame() {}
@@ -86,12 +93,12 @@ void MyGame::KeepAlive() {
   Overscan = Settings[20] / 50.0f;
 
   if (Active == 1) {
-    const int stepMs = Paused == 1 ? 32 : 16;
+    const int stepMs = Paused == 1 ? kPausedStepMs : kFocusedStepMs;
     if (Mills() >= NextUpdate) {
       NextUpdate = Mills() + stepMs;
       Update();
     }
-    if (Mills() < NextUpdate - 10000) {
+    if (Mills() < NextUpdate - kResyncMs) {
       NextUpdate = Mills() + stepMs;
       Update();
     }
@@ -99,30 +106,31 @@ void MyGame::KeepAlive() {
       NextRender = Mills() + stepMs;
       Render();
     }
-    if (Mills() < NextRender - 10000) {
+    if (Mills() < NextRender - kResyncMs) {
       NextRender = Mills() + stepMs;
       Render();
     }
     if (Paused == 0) MusicHandler();
   }
+  // Read afresh: the update above may have seen the focus go.
   if (Active <= 0) {
     if (Mills() > NextUpdate) {
-      NextUpdate += 150;
+      NextUpdate += kUnfocusedStepMs;
       PollInput(Settings[10]);
     }
-    if (Mills() < NextUpdate - 10000) {
-      NextUpdate = Mills() + 150;
+    if (Mills() < NextUpdate - kResyncMs) {
+      NextUpdate = Mills() + kUnfocusedStepMs;
       PollInput(Settings[10]);
     }
     if (Mills() > NextRender) {
-      NextRender += 150;
+      NextRender += kUnfocusedStepMs;
       Render();
     }
-    if (Mills() < NextRender - 10000) {
-      NextRender = Mills() + 150;
+    if (Mills() < NextRender - kResyncMs) {
+      NextRender = Mills() + kUnfocusedStepMs;
       Render();
     }
-    Rest(150);
+    Rest(kUnfocusedStepMs);
   }
 }
 

@@ -80,6 +80,10 @@ extern char TempstrSys[kTempSys];
 // point ClockSource at a fake clock.
 int ClockNowMs();
 extern int (*ClockSource)();
+// The one place the thread sleeps (the unfocused loop's rest). Tests may point
+// SleepSink at a fake that moves their fake clock instead.
+void SleepMs(int ms);
+extern void (*SleepSink)(int ms);
 
 // -------------------------------------------------------------- renderer
 extern double DrawR[kDrawRCapacity * kRecordWords];

@@ -1,7 +1,10 @@
 // system.cpp — the platform object ASys, the monotonic clock and the debug log.
 //
-// Owns: ASys and its constructor, ClockNowMs/ClockSource, GameStartTime,
-// DebugMessages, the rate counters, TempstrSys, Debuglog and fstrSys.
+// Owns: ASys and its constructor, ClockNowMs/ClockSource, SleepMs/SleepSink,
+// GameStartTime, DebugMessages, the rate counters, TempstrSys, Debuglog and
+// fstrSys.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdarg>
 #include <cstring>
@@ -26,6 +29,10 @@ static int SteadyMs() {
 }
 int (*ClockSource)() = SteadyMs;
 int ClockNowMs() { return ClockSource(); }
+
+static void ThreadSleepMs(int ms) { usleep((useconds_t)ms * 1000); }
+void (*SleepSink)(int ms) = ThreadSleepMs;
+void SleepMs(int ms) { SleepSink(ms); }
 
 // ------------------------------------------------------------------ object
 TavikSys::TavikSys() {

@@ -32,13 +32,23 @@ TempHome::~TempHome() {
 }
 
 int FakeClock::now = 0;
+int FakeClock::sleptMs = 0;
 static int FakeNow() { return FakeClock::now; }
-
-FakeClock::FakeClock(int start) : saved_(ClockSource) {
-  now = start;
-  ClockSource = FakeNow;
+static void FakeSleep(int ms) {
+  FakeClock::sleptMs += ms;
+  FakeClock::now += ms;
 }
-FakeClock::~FakeClock() { ClockSource = saved_; }
+
+FakeClock::FakeClock(int start) : saved_(ClockSource), savedSleep_(SleepSink) {
+  now = start;
+  sleptMs = 0;
+  ClockSource = FakeNow;
+  SleepSink = FakeSleep;
+}
+FakeClock::~FakeClock() {
+  ClockSource = saved_;
+  SleepSink = savedSleep_;
+}
 void FakeClock::Set(int ms) { now = ms; }
 void FakeClock::Advance(int ms) { now += ms; }
 

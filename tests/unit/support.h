@@ -25,7 +25,8 @@ class TempHome {
   std::string saved_;
 };
 
-// Replaces the monotonic clock while alive; time moves only by Advance/Set.
+// Replaces the monotonic clock while alive; time moves only by Advance/Set and
+// by sleeps, which return at once having moved the clock on by their length.
 class FakeClock {
  public:
   explicit FakeClock(int start = 100000);
@@ -33,9 +34,11 @@ class FakeClock {
   void Set(int ms);
   void Advance(int ms);
   static int now;
+  static int sleptMs;  // total length of the sleeps taken while alive
 
  private:
   int (*saved_)();
+  void (*savedSleep_)(int);
 };
 
 // Whole contents of a file as bytes ("" when missing).

@@ -1,6 +1,7 @@
-// Start-up and the main loop: home folder, the log line, Delta limits,
-// schedules with a fake clock, and the end-of-game banner timing.
-#include <cstdio>
+// Start-up and the main loop: home folder, the log lines, the clock, the
+// run-time line, and the update/render schedule on a fake clock.
+#include <cstring>
+#include <vector>
 
 #include "support.h"
 
@@ -23,22 +24,16 @@ TEST(Launch, HomeFolderComesFromTheProgramPath) {
   }
 }
 
-TEST(DebugLog, LinesAreNumberedInEightColumns) {
-  int before = DebugMessages;
+TEST(DebugLog, LinesAreNumberedFromOneInEightColumns) {
+  const int saved = DebugMessages;
+  DebugMessages = 0;
   testing::internal::CaptureStdout();
   ThisGame.Debuglog("hello");
   ThisGame.Print("second");
   std::string out = testing::internal::GetCapturedStdout();
-  char expected[128];
-  snprintf(expected, sizeof(expected), "% 8i> hello\n% 8i> second\n", before + 1, before + 2);
-  EXPECT_EQ(out, expected);
+  EXPECT_EQ(out, "       1> hello\n       2> second\n");
   EXPECT_EQ(ThisGame.Debug("x") + ThisGame.DebugLog("y"), 2);
-}
-
-TEST(DebugLog, FirstLineFormat) {
-  char line[64];
-  snprintf(line, sizeof(line), "% 8i> %s", 1, "msg");
-  EXPECT_STREQ(line, "       1> msg");
+  DebugMessages = saved;
 }
 
 TEST(FstrSys, CutsLongResultsInsteadOfOverflowing) {
@@ -59,15 +54,229 @@ TEST(Clock, MillsCountsFromBegin) {
   GameStartTime = savedStart;
 }
 
-TEST(Terminate, RuntimeLineFormat) {
-  struct {
-    int seconds;
+TEST(Terminate, PrintsTheRunTimeInMinutesAndSecondsThenFarewell) {
+  const struct {
+    int ms;
     const char* line;
-  } cases[] = {{125, "Runtime : 2:05\n"}, {61 * 60, "Runtime : 61:00\n"}, {0, "Runtime : 0:00\n"}};
-  for (auto& c : cases) {
-    char buf[64];
-    snprintf(buf, sizeof(buf), "Runtime : %d:%02d\n", c.seconds / 60, c.seconds % 60);
-    EXPECT_STREQ(buf, c.line);
+  } cases[] = {{125000, "Runtime : 2:05\n"},
+               {61 * 60000 + 999, "Runtime : 61:00\n"},  // minutes do not wrap; part seconds drop
+               {999, "Runtime : 0:00\n"}};
+  FakeClock clock;
+  const int savedStart = GameStartTime;
+  for (const auto& c : cases) {
+    GameStartTime = clock.now - c.ms;
+    testing::internal::CaptureStdout();
+    ThisGame.Terminate();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string tail = std::string(c.line) + "Farewell happy gamer\n-=-=-=-=-=-=-=-=-\n\n";
+    ASSERT_GE(out.size(), tail.size()) << out;
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail) << out;
+  }
+  GameStartTime = savedStart;
+}
+
+// ------------------------------------------------------------------ schedule
+// KeepAlive and Update on the fake clock, with snapshot input and the title
+// menu as the running screen. No window is needed: a render without one keeps
+// its counts and skips the drawing.
+class Schedule : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedStart_ = GameStartTime;
+    GameStartTime = FakeClock::now;  // Mills starts at 0
+    feed_.focused = 1;
+    ASys.FeedDevices = &feed_;
+    ASys.MusicPlaying = 0;
+    std::memset(ThisGame.Settings, 0, sizeof(ThisGame.Settings));
+    ThisGame.Settings[0] = 7;
+    ThisGame.Settings[1] = 7;
+    ThisGame.Settings[10] = 1;
+    ThisGame.Settings[101] = 2;
+    ThisGame.Active = 1;
+    ThisGame.Paused = 0;
+    ThisGame.GameBreak = 0;
+    ThisGame.LoadTo = 0;
+    ThisGame.ScreenMode = 0;
+    ThisGame.Overlay = 0;
+    ThisGame.MenuLevel = 0;
+    ThisGame.GameEnded = 0;
+    ThisGame.EndTimer = 0;
+    ThisGame.NextUpdate = 0;
+    ThisGame.NextRender = 0;
+    ThisGame.LastTick = ThisGame.ThisTick = 0;
+  }
+  void TearDown() override {
+    ASys.FeedDevices = nullptr;
+    GameStartTime = savedStart_;
+  }
+
+  void At(int ms) { clock_.Set(GameStartTime + ms); }  // Mills reads ms
+  void Unfocus() {
+    feed_.focused = 0;
+    ThisGame.Active = -1;
+  }
+
+  // What one KeepAlive did.
+  struct Pass {
+    bool updated;  // Update ran
+    int polls;     // input polls, the update's included
+    int renders;
+    bool music;  // MusicHandler ran
+    int sleptMs;
+  };
+  Pass Run() {
+    // Each count starts its second now, so the live counters count this pass.
+    ThisGame.UpdateSec = ThisGame.RenderSec = ThisGame.Mills();
+    UpdateCountLive = RenderCountLive = 0;
+    ThisGame.AnyPointerDown = -1;  // the first thing every update sets
+    ASys.MusicVolB = -1;           // MusicHandler copies MusicVol here
+    const int slept = FakeClock::sleptMs;
+    ThisGame.KeepAlive();
+    return {ThisGame.AnyPointerDown != -1, UpdateCountLive, RenderCountLive, ASys.MusicVolB != -1,
+            FakeClock::sleptMs - slept};
+  }
+
+  // One KeepAlive at every millisecond from..to: when updates and renders ran.
+  struct Trace {
+    std::vector<int> updates, renders;
+    int musicPasses = 0, sleptMs = 0;
+  };
+  Trace RunEachMs(int from, int to) {
+    Trace t;
+    for (int ms = from; ms <= to; ms++) {
+      At(ms);
+      const Pass p = Run();
+      if (p.updated) t.updates.push_back(ms);
+      for (int r = 0; r < p.renders; r++) t.renders.push_back(ms);
+      t.musicPasses += p.music;
+      t.sleptMs += p.sleptMs;
+    }
+    return t;
+  }
+
+  FakeClock clock_;
+  DeviceSnapshot feed_;
+  int savedStart_ = 0;
+};
+
+TEST_F(Schedule, FocusedStepIs16MsAnd32MsWhilePaused) {
+  const struct {
+    int paused;
+    std::vector<int> times;
+    int musicPasses;
+  } cases[] = {{0, {0, 16, 32, 48, 64, 80, 96}, 101},  // music serviced on every pass
+               {1, {0, 32, 64, 96}, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paused ? "paused" : "running");
+    ThisGame.Paused = c.paused;
+    ThisGame.NextUpdate = ThisGame.NextRender = 0;
+    const Trace t = RunEachMs(0, 100);
+    EXPECT_EQ(t.updates, c.times);
+    EXPECT_EQ(t.renders, c.times);
+    EXPECT_EQ(t.musicPasses, c.musicPasses);
+    EXPECT_EQ(t.sleptMs, 0);  // a focused pass never waits
+  }
+}
+
+TEST_F(Schedule, LateUpdateIsNotMadeUp) {
+  for (int paused : {0, 1}) {
+    SCOPED_TRACE(paused ? "paused" : "running");
+    const int step = paused ? 32 : 16;
+    ThisGame.Paused = paused;
+    ThisGame.NextUpdate = ThisGame.NextRender = 0;
+    At(0);
+    ASSERT_TRUE(Run().updated);
+    // 500 ms late: one update and one render, then the step counts from there.
+    const Trace t = RunEachMs(500, 500 + 2 * step);
+    const std::vector<int> times = {500, 500 + step, 500 + 2 * step};
+    EXPECT_EQ(t.updates, times);
+    EXPECT_EQ(t.renders, times);
+  }
+}
+
+TEST_F(Schedule, UnfocusedPollsAndRendersEvery150MsWithoutUpdating) {
+  Unfocus();
+  ThisGame.NextUpdate = ThisGame.NextRender = 1000;
+  const struct {
+    int ms;
+    int pollsAndRenders;
+    int next;
+  } steps[] = {
+      {1000, 0, 1000},  // strictly after the scheduled time
+      {1001, 1, 1150},  // 150 after the scheduled time, not after the clock
+      {1150, 0, 1150}, {1151, 1, 1300},
+      {1700, 1, 1450},  // late: one step per pass, so the next passes catch up
+      {1701, 1, 1600}, {1702, 1, 1750},
+      {1703, 0, 1750},
+  };
+  for (const auto& st : steps) {
+    SCOPED_TRACE(st.ms);
+    At(st.ms);
+    const Pass p = Run();
+    EXPECT_EQ(p.polls, st.pollsAndRenders);
+    EXPECT_EQ(p.renders, st.pollsAndRenders);
+    EXPECT_EQ(ThisGame.NextUpdate, st.next);
+    EXPECT_EQ(ThisGame.NextRender, st.next);
+    EXPECT_FALSE(p.updated);
+    EXPECT_FALSE(p.music);
+    EXPECT_EQ(p.sleptMs, 150);
+  }
+
+  // Left to itself, each pass's rest brings the next poll and re-render.
+  At(2000);
+  ThisGame.NextUpdate = ThisGame.NextRender = 2000;
+  int polls = 0, renders = 0;
+  for (int i = 0; i < 20; i++) {
+    const Pass p = Run();
+    polls += p.polls;
+    renders += p.renders;
+    EXPECT_FALSE(p.updated);
+  }
+  EXPECT_EQ(ThisGame.Mills(), 2000 + 20 * 150);
+  EXPECT_EQ(polls, 19);  // all but the first pass, which came exactly on time
+  EXPECT_EQ(renders, 19);
+}
+
+TEST_F(Schedule, FocusLostInAnUpdateRestsInTheSamePass) {
+  feed_.focused = 0;  // the update's poll sees the focus gone
+  At(0);
+  Pass p = Run();
+  EXPECT_EQ(ThisGame.Active, -1);
+  EXPECT_TRUE(p.updated);
+  EXPECT_EQ(p.renders, 1);
+  EXPECT_TRUE(p.music);
+  EXPECT_EQ(p.sleptMs, 150);
+  // The rest has moved the clock to 150: the unfocused schedule takes over.
+  p = Run();
+  EXPECT_FALSE(p.updated);
+  EXPECT_EQ(p.polls, 1);
+  EXPECT_EQ(p.renders, 1);
+  EXPECT_EQ(ThisGame.NextUpdate, 16 + 150);
+  EXPECT_EQ(ThisGame.NextRender, 16 + 150);
+}
+
+TEST_F(Schedule, ClockMoreThanTenSecondsBehindStartsAfresh) {
+  const struct {
+    const char* name;
+    int active, paused, step;
+  } cases[] = {{"running", 1, 0, 16}, {"paused", 1, 1, 32}, {"unfocused", -1, 0, 150}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    feed_.focused = c.active == 1;
+    ThisGame.Active = c.active;
+    ThisGame.Paused = c.paused;
+    ThisGame.NextUpdate = ThisGame.NextRender = 50000;
+    At(40000);  // exactly ten seconds behind: wait
+    Pass p = Run();
+    EXPECT_EQ(p.polls + p.renders, 0);
+    EXPECT_EQ(ThisGame.NextUpdate, 50000);
+    At(39999);
+    p = Run();
+    EXPECT_EQ(p.updated, c.active == 1);
+    EXPECT_EQ(p.polls, 1);
+    EXPECT_EQ(p.renders, 1);
+    EXPECT_EQ(ThisGame.NextUpdate, 39999 + c.step);
+    EXPECT_EQ(ThisGame.NextRender, 39999 + c.step);
   }
 }
 
