@@ -21,6 +21,10 @@ constexpr int kPausedStepMs = 32;
 constexpr int kUnfocusedStepMs = 150;
 // A schedule this far ahead of the clock means the clock went back: start afresh.
 constexpr int kResyncMs = 10000;
+// Delta: the interval is limited to 5..128 ms and measured in nominal 60 Hz
+// steps, divided in double so that it lands on the nearest float.
+constexpr float kDeltaMinMs = 5, kDeltaMaxMs = 128;
+constexpr double kNominalStepMs = 16.666666666666668;
 
 static void OnQuitSignal(int) { QuitRequested = 1; }
 
@@ -140,9 +144,9 @@ void MyGame::Update() {
   LastTick = ThisTick;
   ThisTick = Mills();
   float d = (float)(ThisTick - LastTick);
-  if (d > 128) d = 128;
-  if (d < 5) d = 5;
-  Delta = d / 16.666666666666668f;
+  if (d > kDeltaMaxMs) d = kDeltaMaxMs;
+  if (d < kDeltaMinMs) d = kDeltaMinMs;
+  Delta = (float)(d / kNominalStepMs);
   JoyX = Joy(1) - Joy(3);
   JoyY = Joy(2) - Joy(0);
   PollInput(Settings[10]);

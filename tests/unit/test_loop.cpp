@@ -1,5 +1,5 @@
 // Start-up and the main loop: home folder, the log lines, the clock, the
-// run-time line, and the update/render schedule on a fake clock.
+// run-time line, and the update/render schedule and Delta on a fake clock.
 #include <cstring>
 #include <vector>
 
@@ -278,6 +278,26 @@ TEST_F(Schedule, ClockMoreThanTenSecondsBehindStartsAfresh) {
     EXPECT_EQ(ThisGame.NextUpdate, 39999 + c.step);
     EXPECT_EQ(ThisGame.NextRender, 39999 + c.step);
   }
+}
+
+TEST_F(Schedule, DeltaIsTheIntervalIn60HzStepsWithin5To128Ms) {
+  int t = 0;
+  auto DeltaAfter = [&](int interval) {
+    t += interval;
+    At(t);
+    ThisGame.Update();
+    return ThisGame.Delta;
+  };
+  DeltaAfter(0);
+  // Divided in double and then stored: the nearest float to the exact quotient.
+  for (int ms = 5; ms <= 128; ms++)
+    EXPECT_EQ(DeltaAfter(ms), (float)(ms / 16.666666666666668)) << ms;
+  const struct {
+    int ms;
+    float delta;
+  } cases[] = {{16, 0.96f},  {3, 0.3f},    {0, 0.3f},   {-40, 0.3f},  // a clock gone back
+               {129, 7.68f}, {500, 7.68f}, {17, 1.02f}, {100, 6.0f}};
+  for (const auto& c : cases) EXPECT_EQ(DeltaAfter(c.ms), c.delta) << c.ms;
 }
 
 }  // namespace
