@@ -4,6 +4,9 @@
 // StopMusicSys, HandleMusicSys, ApplyMusicParams and the stream's globals.
 // Leans on: OpenAL, libvorbisfile (the reference Ogg Vorbis decoder, reading
 // through our own file handle), the chunk readers of audio.cpp.
+//
+// Without a sound device the file work still runs (so a missing or bad file is
+// still reported); only the OpenAL calls are left out.
 #include <AL/al.h>
 #include <vorbis/vorbisfile.h>
 
@@ -89,7 +92,6 @@ static void StartSource(const char* complaint) {
 
 // ------------------------------------------------------------------ start
 void TavikSys::PlayMusic_Wav_Sys(const char* path, int loop) {
-  if (!MusicLive()) return;
   CommonStart(*this, loop);
   MusicFile = path ? fopen(path, "rb") : nullptr;
   if (!MusicFile) {
@@ -123,7 +125,6 @@ void TavikSys::PlayMusic_Wav_Sys(const char* path, int loop) {
 }
 
 void TavikSys::PlayMusic_Ogg_Sys(const char* path, int loop) {
-  if (!MusicLive()) return;
   CommonStart(*this, loop);
   MusicFile = path ? fopen(path, "rb") : nullptr;
   if (!MusicFile) {
@@ -155,7 +156,8 @@ void TavikSys::PlayMusic_Ogg_Sys(const char* path, int loop) {
 
 // ------------------------------------------------------------------ fill
 // Whether the next buffer may be filled: one has finished playing, or the
-// queue is still being built up at the start of a piece.
+// queue is still being built up at the start of a piece. Without a device
+// nothing ever finishes, so only the first four fills happen.
 static bool MayFill(const TavikSys& s) {
   ALint processed = 0;
   if (MusicLive()) alGetSourcei(ALsource[kMusicSource], AL_BUFFERS_PROCESSED, &processed);
@@ -190,7 +192,7 @@ static void KeepPlaying(TavikSys& s) {
 }
 
 void TavikSys::BufferMusic_Wav_Sys() {
-  if (MusicPlaying != 1 || !MusicFile || !MusicLive() || !MayFill(*this)) return;
+  if (MusicPlaying != 1 || !MusicFile || !MayFill(*this)) return;
   static unsigned char block[kWavBlock];
   // Only a complete block is played; a shorter last piece is dropped.
   if (fread(block, 1, kWavBlock, MusicFile) == (size_t)kWavBlock)
@@ -230,7 +232,7 @@ static int DecodeOggBlock(short* block, int channels) {
 }
 
 void TavikSys::BufferMusic_Ogg_Sys() {
-  if (MusicPlaying != 2 || !OggFile || !MusicLive() || !MayFill(*this)) return;
+  if (MusicPlaying != 2 || !OggFile || !MayFill(*this)) return;
   static short block[kOggBlock];
   const int bytes = DecodeOggBlock(block, MusicBufferStats.channels);
   QueueBlock(*this, block, bytes);
