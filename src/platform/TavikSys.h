@@ -1,6 +1,6 @@
 // TavikSys.h — the platform layer (the Tavik_glfw3 layer).
 //
-// The only door to GLFW, OpenGL, OpenAL, lodepng, stb_vorbis, sockets and the
+// The only door to GLFW, OpenGL, OpenAL, lodepng, libvorbisfile, sockets and the
 // operating system. One static object, ASys, holds the per-object state; the
 // process-wide tables live beside it as globals under their own names.
 // Sections follow the theme files in src/platform/: display, renderer, images,
@@ -13,6 +13,7 @@
 #include <vector>
 
 struct GLFWwindow;
+struct OggVorbis_File;
 
 // ---------------------------------------------------------------- capacities
 constexpr int kImageSlots = 105;     // 0..99 pictures, 100..102 captures, 103..104 spare
@@ -126,7 +127,7 @@ struct MusicStats {
 extern uint32_t MusicBuffer[kMusicBuffers];
 extern MusicStats MusicBufferStats;
 extern FILE* MusicFile;
-extern void* OggFile; // stb_vorbis*
+extern OggVorbis_File* OggFile; // the piece's decoder, reading MusicFile; null for WAV
 extern long MusicFileBegin;
 
 // ------------------------------------------------------------------ input

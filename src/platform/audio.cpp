@@ -22,7 +22,8 @@ void* ALdev = nullptr;
 void* ALctx = nullptr;
 
 // Without a context OpenAL Soft reports an error for every query, so the
-// audio calls stay out of OpenAL altogether and the game runs on silently.
+// audio calls stay out of OpenAL and the game runs on silently; the file
+// work around those calls still runs.
 static bool AudioLive() { return ALctx != nullptr; }
 
 // ------------------------------------------------------------------ chunk readers
@@ -115,28 +116,38 @@ void TavikSys::AudioClose() {
 }
 
 // ------------------------------------------------------------------ GetWAV
-void TavikSys::GetWAV(int slot, const char* path) {
-  if (slot < 0 || slot >= kSoundSlots || !AudioLive()) return;
+// The OpenAL half of a load: frees the slot from every channel that last
+// played it, then replaces its buffer with a new, empty one.
+static void RenewSlotBuffer(TavikSys& s, int slot) {
   alGetError();
   for (int ch = 0; ch < kSources; ch++) {
     if (ALsourcebuffer[ch] != slot) continue;
-    Debuglog(fstrSys("Freeing Buffer %i", ch));
+    s.Debuglog(s.fstrSys("Freeing Buffer %i", ch));
     alSourceStop(ALsource[ch]);
     ALsourcebuffer[ch] = -1;
     alSourcei(ALsource[ch], AL_BUFFER, 0);  // lets the old buffer be deleted
   }
   ALenum err = alGetError();
-  if (err != AL_NO_ERROR) Debuglog(fstrSys("Source->Buffer Error %i", err));
+  if (err != AL_NO_ERROR) s.Debuglog(s.fstrSys("Source->Buffer Error %i", err));
   if (ALbufferActive[slot] == 1) {
     alDeleteBuffers(1, &ALbuffer[slot]);
     ALbufferActive[slot] = 0;
     err = alGetError();
-    if (err != AL_NO_ERROR) Debuglog(fstrSys("Delete Buffer Error %i", err));
+    if (err != AL_NO_ERROR) s.Debuglog(s.fstrSys("Delete Buffer Error %i", err));
   }
   alGenBuffers(1, &ALbuffer[slot]);
   ALbufferActive[slot] = 1;
   err = alGetError();
-  if (err != AL_NO_ERROR) Debuglog(fstrSys("Generate Buffer Error %i", err));
+  if (err != AL_NO_ERROR) s.Debuglog(s.fstrSys("Generate Buffer Error %i", err));
+}
+
+// Without a device the file is still opened and read, so a missing or bad
+// file is reported as ever; only the OpenAL calls are left out, and the slot
+// owns no buffer.
+void TavikSys::GetWAV(int slot, const char* path) {
+  if (slot < 0 || slot >= kSoundSlots) return;
+  const bool live = AudioLive();
+  if (live) RenewSlotBuffer(*this, slot);
 
   FILE* f = path ? fopen(path, "rb") : nullptr;
   if (!f) {
@@ -175,9 +186,9 @@ void TavikSys::GetWAV(int slot, const char* path) {
     if (frame > 0) size -= size % frame;
     void* data = malloc(size > 0 ? (size_t)size : 1);
     if (data && fread(data, 1, (size_t)size, f) == (size_t)size) {
-      alBufferData(ALbuffer[slot], format, data, (ALsizei)size, rate);
+      if (live) alBufferData(ALbuffer[slot], format, data, (ALsizei)size, rate);
       Debuglog(fstrSys("     Load %i bytes", (int)size));
-      err = alGetError();
+      const ALenum err = live ? alGetError() : AL_NO_ERROR;
       if (err != AL_NO_ERROR) Debuglog(fstrSys("Post Error %i", err));
     }
     free(data);

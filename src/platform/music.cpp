@@ -2,28 +2,51 @@
 //
 // Owns: PlayMusic_Wav_Sys, PlayMusic_Ogg_Sys, the two buffer fillers,
 // StopMusicSys, HandleMusicSys, ApplyMusicParams and the stream's globals.
-// Leans on: OpenAL, stb_vorbis (Debian's libstb), the chunk readers of audio.cpp.
+// Leans on: OpenAL, libvorbisfile (the reference Ogg Vorbis decoder, reading
+// through our own file handle), the chunk readers of audio.cpp.
+//
+// Without a sound device the file work still runs (so a missing or bad file is
+// still reported); only the OpenAL calls are left out.
 #include <AL/al.h>
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 #include "TavikSys.h"
 
 uint32_t MusicBuffer[kMusicBuffers];
 MusicStats MusicBufferStats;
 FILE* MusicFile = nullptr;
-void* OggFile = nullptr;
+OggVorbis_File* OggFile = nullptr;
 long MusicFileBegin = 0;
 
 constexpr int kWavBlock = 16384;  // bytes of file per WAV buffer
 constexpr int kOggBlock = 16384;  // 16-bit values per Ogg buffer
 constexpr int kMusicSource = 31;  // the channel reserved for music
 
+// OpenAL takes 16-bit samples in the machine's own byte order.
+constexpr int kOggBigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 1 : 0;
+constexpr int kOggWord = 2;    // 16-bit samples
+constexpr int kOggSigned = 1;  // signed
+
 static bool MusicLive() { return ALctx != nullptr; }
 
-// Closes the piece's file and decoder (the decoder does not own the file).
+// ------------------------------------------------------------------ decoder I/O
+// The decoder reads MusicFile through these; it never closes it (no close
+// callback), since the file is ours and closed with the piece.
+static size_t OggRead(void* into, size_t size, size_t count, void* file) {
+  return fread(into, size, count, (FILE*)file);
+}
+static int OggSeek(void* file, ogg_int64_t offset, int whence) {
+  return fseek((FILE*)file, (long)offset, whence) == 0 ? 0 : -1;
+}
+static long OggTell(void* file) { return ftell((FILE*)file); }
+static const ov_callbacks kOggCallbacks = {OggRead, OggSeek, nullptr, OggTell};
+
+// Closes the piece's decoder, then its file.
 static void ReleaseMusicFile() {
-  if (OggFile) stb_vorbis_close((stb_vorbis*)OggFile);
+  if (OggFile) {
+    ov_clear(OggFile);
+    delete OggFile;
+  }
   OggFile = nullptr;
   if (MusicFile) fclose(MusicFile);
   MusicFile = nullptr;
@@ -32,6 +55,7 @@ static void ReleaseMusicFile() {
 // Stops the source and empties its queue. Buffers that were never queued
 // give errors here; they mean nothing, so they are cleared.
 static void UnqueueAll() {
+  if (!MusicLive()) return;
   const ALuint src = ALsource[kMusicSource];
   for (int i = 0; i < kMusicBuffers; i++) {
     ALuint b = 0;
@@ -43,7 +67,7 @@ static void UnqueueAll() {
 // The start shared by both formats. The previous piece's file and decoder go
 // first, so starting a piece over another leaks neither.
 static void CommonStart(TavikSys& s, int loop) {
-  alSourceStop(ALsource[kMusicSource]);
+  if (MusicLive()) alSourceStop(ALsource[kMusicSource]);
   UnqueueAll();
   ReleaseMusicFile();
   s.MusicPlaying = 0;
@@ -59,9 +83,15 @@ static void ResetParams(TavikSys& s) {
   s.MusicBufferTo = 0;
 }
 
+// Starts the source on the first buffer; a refusal is reported on stderr.
+static void StartSource(const char* complaint) {
+  if (!MusicLive()) return;
+  alSourcePlay(ALsource[kMusicSource]);
+  if (alGetError() != AL_NO_ERROR) fprintf(stderr, "%s\n", complaint);
+}
+
 // ------------------------------------------------------------------ start
 void TavikSys::PlayMusic_Wav_Sys(const char* path, int loop) {
-  if (!MusicLive()) return;
   CommonStart(*this, loop);
   MusicFile = path ? fopen(path, "rb") : nullptr;
   if (!MusicFile) {
@@ -91,58 +121,63 @@ void TavikSys::PlayMusic_Wav_Sys(const char* path, int loop) {
   ResetParams(*this);
   MusicPlaying = 1;
   BufferMusic_Wav_Sys();
-  alSourcePlay(ALsource[kMusicSource]);
-  if (alGetError() != AL_NO_ERROR) fprintf(stderr, "Error Opening WAV stream :(\n");
+  StartSource("Error Opening WAV stream :(");
 }
 
 void TavikSys::PlayMusic_Ogg_Sys(const char* path, int loop) {
-  if (!MusicLive()) return;
   CommonStart(*this, loop);
   MusicFile = path ? fopen(path, "rb") : nullptr;
   if (!MusicFile) {
     Debuglog("Error Opening Ogg");
     return;
   }
-  int error = 0;
-  OggFile = stb_vorbis_open_file(MusicFile, 0, &error, nullptr);
-  if (!OggFile) {  // opens, but is no Ogg Vorbis stream: refuse it
-    Debuglog("Error Opening Ogg");
+  // A failed open leaves the decoder cleared, with nothing to release but
+  // its own record; the file stays ours.
+  OggFile = new OggVorbis_File{};
+  if (ov_open_callbacks(MusicFile, OggFile, nullptr, 0, kOggCallbacks) != 0) {
+    delete OggFile;
+    OggFile = nullptr;
+    Debuglog("Error Opening Ogg");  // opens, but is no Ogg Vorbis stream: refuse it
     ReleaseMusicFile();
     return;
   }
-  const stb_vorbis_info info = stb_vorbis_get_info((stb_vorbis*)OggFile);
-  MusicBufferStats.format = info.channels == 1   ? AL_FORMAT_MONO16
-                            : info.channels == 2 ? AL_FORMAT_STEREO16
-                                                 : 0;
-  MusicBufferStats.rate = (int)info.sample_rate;
-  MusicBufferStats.channels = info.channels;
+  const vorbis_info* info = ov_info(OggFile, -1);
+  const int channels = info ? info->channels : 0;
+  MusicBufferStats.format = channels == 1   ? AL_FORMAT_MONO16
+                            : channels == 2 ? AL_FORMAT_STEREO16
+                                            : 0;
+  MusicBufferStats.rate = info ? (int)info->rate : 0;
+  MusicBufferStats.channels = channels;
   ResetParams(*this);
   MusicPlaying = 2;
   BufferMusic_Ogg_Sys();
-  alSourcePlay(ALsource[kMusicSource]);
-  if (alGetError() != AL_NO_ERROR) fprintf(stderr, "Error Opening OGG stream :(\n");
+  StartSource("Error Opening OGG stream :(");
 }
 
 // ------------------------------------------------------------------ fill
 // Whether the next buffer may be filled: one has finished playing, or the
-// queue is still being built up at the start of a piece.
+// queue is still being built up at the start of a piece. Without a device
+// nothing ever finishes, so only the first four fills happen.
 static bool MayFill(const TavikSys& s) {
   ALint processed = 0;
-  alGetSourcei(ALsource[kMusicSource], AL_BUFFERS_PROCESSED, &processed);
+  if (MusicLive()) alGetSourcei(ALsource[kMusicSource], AL_BUFFERS_PROCESSED, &processed);
   return processed >= 1 || s.MusicBufferTick <= 0;
 }
 
 // Loads one block into the next buffer of the ring and queues it.
 static void QueueBlock(TavikSys& s, const void* data, int bytes) {
-  const ALuint src = ALsource[kMusicSource];
-  ALuint old = 0;
-  alSourceUnqueueBuffers(src, 1, &old);
-  alGetError();  // nothing to unqueue while the queue is being built up
-  ALuint b = MusicBuffer[s.MusicBufferTo];
-  alBufferData(b, MusicBufferStats.format, data, bytes, MusicBufferStats.rate);
-  alSourceQueueBuffers(src, 1, &b);
+  if (MusicLive()) {
+    const ALuint src = ALsource[kMusicSource];
+    ALuint old = 0;
+    alSourceUnqueueBuffers(src, 1, &old);
+    alGetError();  // nothing to unqueue while the queue is being built up
+    ALuint b = MusicBuffer[s.MusicBufferTo];
+    alBufferData(b, MusicBufferStats.format, data, bytes, MusicBufferStats.rate);
+    alSourceQueueBuffers(src, 1, &b);
+  }
   s.MusicBufferTo = (s.MusicBufferTo + 1) % kMusicBuffers;
   s.MusicBufferTick += 1;
+  if (!MusicLive()) return;
   const ALenum err = alGetError();
   if (err != AL_NO_ERROR) s.Debuglog(s.fstrSys("Buffer Error %i", err));
 }
@@ -150,13 +185,14 @@ static void QueueBlock(TavikSys& s, const void* data, int bytes) {
 // Applies the parameters and restarts the source after an underrun.
 static void KeepPlaying(TavikSys& s) {
   s.ApplyMusicParams();
+  if (!MusicLive()) return;
   ALint state = 0;
   alGetSourcei(ALsource[kMusicSource], AL_SOURCE_STATE, &state);
   if (state != AL_PLAYING) alSourcePlay(ALsource[kMusicSource]);
 }
 
 void TavikSys::BufferMusic_Wav_Sys() {
-  if (MusicPlaying != 1 || !MusicFile || !MusicLive() || !MayFill(*this)) return;
+  if (MusicPlaying != 1 || !MusicFile || !MayFill(*this)) return;
   static unsigned char block[kWavBlock];
   // Only a complete block is played; a shorter last piece is dropped.
   if (fread(block, 1, kWavBlock, MusicFile) == (size_t)kWavBlock)
@@ -171,19 +207,41 @@ void TavikSys::BufferMusic_Wav_Sys() {
   KeepPlaying(*this);
 }
 
+// Decodes up to one block of whole frames. ov_read hands out at most one
+// packet's worth per call, so it is called until the block is full or the
+// stream ends. A hole (lost or damaged pages) is stepped over; any other
+// error ends this block, and a block that got nothing counts as the end.
+static int DecodeOggBlock(short* block, int channels) {
+  const int frameBytes = 2 * (channels > 0 ? channels : 1);
+  const int want = kOggBlock * 2 / frameBytes * frameBytes;
+  char* out = (char*)block;
+  int got = 0;
+  // Every call that is not a hole yields at least one frame, so this bound
+  // is never met by a healthy stream; it only keeps a pathological one finite.
+  for (int call = 0; call < kOggBlock && got < want; call++) {
+    int link = 0;
+    const long n =
+        ov_read(OggFile, out + got, want - got, kOggBigEndian, kOggWord, kOggSigned, &link);
+    if (n == OV_HOLE) continue;
+    if (n <= 0) break;
+    got += (int)n;
+  }
+  // A chained piece whose later part has other channels could leave a part
+  // frame; OpenAL takes whole frames only.
+  return got - got % frameBytes;
+}
+
 void TavikSys::BufferMusic_Ogg_Sys() {
-  if (MusicPlaying != 2 || !OggFile || !MusicLive() || !MayFill(*this)) return;
+  if (MusicPlaying != 2 || !OggFile || !MayFill(*this)) return;
   static short block[kOggBlock];
-  const int channels = MusicBufferStats.channels;
-  const int frames =
-      stb_vorbis_get_samples_short_interleaved((stb_vorbis*)OggFile, channels, block, kOggBlock);
-  QueueBlock(*this, block, frames * channels * 2);
-  if (frames == 0) {
-    if (MusicLoop == 1) {
-      stb_vorbis_seek_start((stb_vorbis*)OggFile);
-    } else {
-      MusicPlaying = 0;
-    }
+  const int bytes = DecodeOggBlock(block, MusicBufferStats.channels);
+  QueueBlock(*this, block, bytes);
+  if (bytes == 0) {
+    // Back to the first sample; a piece that cannot go back ends instead of
+    // queueing empty buffers for ever.
+    const bool again =
+        MusicLoop == 1 && (ov_pcm_seek(OggFile, 0) == 0 || ov_raw_seek(OggFile, 0) == 0);
+    if (!again) MusicPlaying = 0;
   }
   KeepPlaying(*this);
 }

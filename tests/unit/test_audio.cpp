@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "audio_helpers.h"
 
@@ -72,7 +73,7 @@ TEST(AudioDevice, CloseReleasesSlotsSourcesAndMusicThenTheWindow) {
 }
 
 // ALSOFT_DRIVERS naming no real output makes the device fail to open.
-TEST(AudioDevice, WithoutADeviceEveryCallIsSilent) {
+TEST(AudioDevice, WithoutADeviceSoundIsSilentButFilesAreStillRead) {
   setenv("ALSOFT_DRIVERS", "no-such-output", 1);
   std::string log = Logged([] { ASSERT_TRUE(StartPlatform()); });
   EXPECT_NE(log.find("> Audio Device Error\n"), std::string::npos) << log;
@@ -92,12 +93,67 @@ TEST(AudioDevice, WithoutADeviceEveryCallIsSilent) {
     ThisGame.StopMusic();
     ASys.Close();
   });
-  EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+  EXPECT_NE(log.find("> Error Opening Wave\n"), std::string::npos) << log;  // the missing one
+  EXPECT_EQ(log.find("Error", log.find("Error Opening Wave") + 1), std::string::npos) << log;
   EXPECT_NE(log.find("> Closing OpenAL Audio\n"), std::string::npos);
-  EXPECT_EQ(ALbufferActive[7], 0);
+  EXPECT_EQ(ALbufferActive[7], 0);  // no device, no buffer to own
   EXPECT_EQ(ALChannel, 0);
   EXPECT_EQ(ASys.MusicPlaying, 0);
   EXPECT_EQ(MusicFile, nullptr);
+}
+
+// The device closed for a moment and opened again afterwards.
+struct ClosedDevice {
+  ClosedDevice() { ASys.AudioClose(); }
+  ~ClosedDevice() { ASys.AudioInit(); }
+};
+
+TEST(AudioDevice, WithTheDeviceClosedFilesAreStillOpenedReadAndReported) {
+  ASSERT_TRUE(StartPlatform());
+  TempHome home;
+  WriteBytes(AudioDir(home) + "/07.wav", SimpleWav(400));
+  WriteBytes(AudioDir(home) + "/fake.ogg", "not an Ogg Vorbis stream");
+  std::filesystem::copy_file(TAVIK_SOURCE_DIR "/tests/fixtures/tone.ogg",
+                             AudioDir(home) + "/tone.ogg");
+  {
+    ClosedDevice closed;
+    ASSERT_EQ(ALctx, nullptr);
+    const struct {
+      std::function<void()> call;
+      std::string line;  // the line it must log
+      int playing;       // MusicPlaying afterwards
+    } cases[] = {
+        {[] { ThisGame.LoadSFX(8); }, "> Error Opening Wave\n", 0},
+        {[] { ThisGame.LoadSFX(9, "gone.WAV"); }, "> Error Opening Wave\n", 0},
+        {[] { ThisGame.LoadSFX(7); }, ">      Load 400 bytes\n", 0},
+        {[] { ThisGame.PlayMusic("gone.wav"); },
+         "> Error Opening Wave - " + AudioDir(home) + "/gone.wav\n", 0},
+        {[] { ThisGame.PlayMusic("gone.ogg"); }, "> Error Opening Ogg\n", 0},
+        {[] { ThisGame.PlayMusic("fake.ogg"); }, "> Error Opening Ogg\n", 0},
+        {[] { ThisGame.PlayMusic("tone.ogg"); }, "", 2},
+    };
+    for (auto& c : cases) {
+      ThisGame.StopMusic();
+      const std::string log = Logged(c.call);
+      EXPECT_NE(log.find(c.line), std::string::npos) << c.line << " in: " << log;
+      if (c.line.empty()) {
+        EXPECT_EQ(log, "");
+      }
+      EXPECT_EQ(ASys.MusicPlaying, c.playing) << c.line;
+    }
+    EXPECT_NE(MusicFile, nullptr);  // the tone is being read, only not heard
+    ThisGame.MusicHandler();
+    ThisGame.StopMusic();
+    EXPECT_EQ(OpenFilesUnder(home.path()), 0);
+    EXPECT_EQ(ALbufferActive[7], 0);
+  }
+  // Opened again, the device plays as before.
+  ASSERT_NE(ALctx, nullptr);
+  ThisGame.LoadSFX(7);
+  ThisGame.PlaySFX(7, 1.0f);
+  EXPECT_EQ(SourceInt(ALChannel, AL_SOURCE_STATE), AL_PLAYING);
+  ThisGame.PlayMusic("tone.ogg");
+  EXPECT_EQ(SourceInt(31, AL_BUFFERS_QUEUED), 1);
 }
 
 // ------------------------------------------------------------------ WAV loader

@@ -1,10 +1,8 @@
 // Music streaming: choosing the format by extension, the four-buffer queue for
-// WAV and Ogg, looping and the end of a piece, the setters, stopping, and the
-// release of each piece's file and decoder.
+// WAV and Ogg, looping and the end of a piece, the setters, stopping, the
+// release of each piece's file and decoder, and damaged Ogg files.
 #include <unistd.h>
-
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 #include "audio_helpers.h"
 
@@ -14,6 +12,8 @@ namespace {
 
 constexpr int kMusic = 31;
 const char* const kTone = TAVIK_SOURCE_DIR "/tests/fixtures/tone.ogg";  // mono, 22,050 Hz
+// The game's own piece: stereo, 44,100 Hz, about 40 s.
+const char* const kInternet = TAVIK_SOURCE_DIR "/data/Data/550/audio/Internet.ogg";
 
 // A home whose audio folder holds the tone and the given WAV pieces.
 struct MusicHome {
@@ -171,19 +171,34 @@ TEST(MusicStream, ALoopingOggStartsAgainAfterAFillThatDecodedNothing) {
   EXPECT_EQ(MusicBufferStats.channels, 1);
   const ALint first = BufferInt(MusicBuffer[0], AL_SIZE);
   EXPECT_GT(first, 10000);
-  EXPECT_EQ(first, 2 * stb_vorbis_get_sample_offset((stb_vorbis*)OggFile));
+  EXPECT_EQ(first, 2 * ov_pcm_tell(OggFile));
   ThisGame.MusicHandler();  // decodes nothing: back to the first sample
   EXPECT_EQ(ASys.MusicPlaying, 2);
   EXPECT_EQ(BufferInt(MusicBuffer[1], AL_SIZE), 0);
   ThisGame.MusicHandler();
   EXPECT_EQ(BufferInt(MusicBuffer[2], AL_SIZE), first);
-  EXPECT_EQ(first, 2 * stb_vorbis_get_sample_offset((stb_vorbis*)OggFile));
+  EXPECT_EQ(first, 2 * ov_pcm_tell(OggFile));
   EXPECT_EQ(Queued(), 3);
 
   ThisGame.PlayMusic("tone.ogg", 0);
   ThisGame.MusicHandler();
   EXPECT_EQ(ASys.MusicPlaying, 0);  // a single pass ends instead
   EXPECT_EQ(Queued(), 2);
+}
+
+// The decoder hands out at most one packet (a few hundred frames) per call.
+TEST(MusicStream, EachOggFillIsOneWholeBlockOfSixteenThousandValues) {
+  ASSERT_TRUE(StartPlatform());
+  MusicHome m;
+  m.Put("internet.ogg", ReadAll(kInternet));
+  ThisGame.PlayMusic("internet.ogg");
+  ASSERT_EQ(ASys.MusicPlaying, 2);
+  EXPECT_EQ(MusicBufferStats.format, AL_FORMAT_STEREO16);
+  EXPECT_EQ(MusicBufferStats.rate, 44100);
+  EXPECT_EQ(ov_pcm_tell(OggFile), 8192);  // 16,384 values of stereo
+  for (int i = 0; i < 3; i++) ThisGame.MusicHandler();
+  EXPECT_EQ(ov_pcm_tell(OggFile), 4 * 8192);
+  for (int i = 0; i < kMusicBuffers; i++) EXPECT_EQ(BufferInt(MusicBuffer[i], AL_SIZE), 32768) << i;
 }
 
 TEST(MusicStream, FourFillsBuildTheQueueThenOnlyFinishedBuffersAreRefilled) {
@@ -269,6 +284,129 @@ TEST(MusicErrors, FilesThatCannotPlayStopThePreviousPieceAndStartNothing) {
     EXPECT_EQ(OggFile, nullptr) << c.name;
     EXPECT_EQ(OpenFilesUnder(m.home.path()), 0) << c.name;
   }
+}
+
+// ------------------------------------------------------------------ damaged Ogg
+
+// One Ogg page as it lies in a file.
+struct OggPage {
+  size_t at, size;
+};
+
+std::vector<OggPage> OggPages(const Bytes& file) {
+  std::vector<OggPage> pages;
+  for (size_t at = 0; at + 27 <= file.size() && file.compare(at, 4, "OggS") == 0;) {
+    const size_t segments = (unsigned char)file[at + 26];
+    if (at + 27 + segments > file.size()) break;
+    size_t size = 27 + segments;
+    for (size_t i = 0; i < segments; i++) size += (unsigned char)file[at + 27 + i];
+    pages.push_back({at, size});
+    at += size;
+  }
+  return pages;
+}
+
+// Rewrites the checksum of the page at `at`, so that a change inside it reaches
+// the decoder instead of being dropped as a damaged page.
+void SealOggPage(Bytes& file, const OggPage& page) {
+  for (int i = 0; i < 4; i++) file[page.at + 22 + i] = 0;
+  uint32_t crc = 0;
+  for (size_t i = 0; i < page.size && page.at + i < file.size(); i++) {
+    crc ^= (uint32_t)(unsigned char)file[page.at + i] << 24;
+    for (int bit = 0; bit < 8; bit++) crc = crc & 0x80000000u ? crc << 1 ^ 0x04C11DB7u : crc << 1;
+  }
+  for (int i = 0; i < 4; i++) file[page.at + 22 + i] = (char)(crc >> (8 * i));
+}
+
+// The piece's comment header, on its second page: one comment, "title=Internet".
+constexpr size_t kCommentCountAt = 27 + 1 + 30 + 27 + 18 + 7 + 4 + 52;
+
+// Small damaged files of the kinds that once brought the game down: comment
+// headers that claim more comments than they hold, whole or cut short.
+std::vector<std::pair<const char*, Bytes>> DamagedOggs() {
+  const Bytes piece = ReadAll(kInternet);
+  const std::vector<OggPage> pages = OggPages(piece);
+  std::vector<std::pair<const char*, Bytes>> files;
+
+  Bytes claims = piece.substr(0, pages[2].at + pages[2].size);
+  claims.replace(kCommentCountAt, 4, Le32(0x7FFFFFFF));
+  SealOggPage(claims, pages[1]);
+  files.push_back({"claims.ogg", claims});
+
+  Bytes oneMore = claims;
+  oneMore.replace(kCommentCountAt, 4, Le32(2));
+  SealOggPage(oneMore, pages[1]);
+  files.push_back({"onemore.ogg", oneMore});
+
+  files.push_back({"cut.ogg", claims.substr(0, 300)});
+
+  // 105 bytes: the identification page, then a page whose comment header
+  // claims three comments and ends inside the length of the first.
+  Bytes tiny = piece.substr(0, pages[1].at);
+  const Bytes comment = "\x03vorbis" + Le32(0) + Le32(3) + Le32(40);
+  const Bytes page = piece.substr(pages[1].at, 26) + '\x01' + (char)comment.size() + comment;
+  tiny += page;
+  SealOggPage(tiny, {pages[1].at, page.size()});
+  files.push_back({"tiny.ogg", tiny});
+  return files;
+}
+
+// Damage after the headers: a lost page (a hole) or a piece cut off mid-page.
+TEST(MusicErrors, DamageInsideAnOggPieceNeitherEndsNorStallsIt) {
+  ASSERT_TRUE(StartPlatform());
+  MusicHome m;
+  const Bytes piece = ReadAll(kInternet);
+  const std::vector<OggPage> pages = OggPages(piece);
+  ASSERT_GT(pages.size(), 10u);
+
+  // The third page ends at frame 10,944 and the fourth is lost, so the second
+  // block spans the hole; it still fills whole.
+  Bytes holed = piece.substr(0, pages[3].at);
+  holed += piece.substr(pages[4].at, pages[10].at - pages[4].at);
+  m.Put("holed.ogg", holed);
+  ThisGame.PlayMusic("holed.ogg", 0);
+  for (int i = 0; i < 3; i++) ThisGame.MusicHandler();
+  EXPECT_EQ(ASys.MusicPlaying, 2);
+  for (int i = 0; i < kMusicBuffers; i++) EXPECT_EQ(BufferInt(MusicBuffer[i], AL_SIZE), 32768) << i;
+
+  // Cut inside the fourth page: a short block, then the end, then the start.
+  m.Put("cut.ogg", piece.substr(0, pages[3].at + pages[3].size / 2));
+  ThisGame.PlayMusic("cut.ogg", 1);
+  ThisGame.MusicHandler();
+  const ALint rest = BufferInt(MusicBuffer[1], AL_SIZE);
+  EXPECT_GT(rest, 0);
+  EXPECT_LT(rest, 32768);
+  ThisGame.MusicHandler();
+  EXPECT_EQ(BufferInt(MusicBuffer[2], AL_SIZE), 0);
+  ThisGame.MusicHandler();
+  EXPECT_EQ(BufferInt(MusicBuffer[3], AL_SIZE), 32768);
+  EXPECT_EQ(ov_pcm_tell(OggFile), 8192);  // from the first sample again
+  EXPECT_EQ(ASys.MusicPlaying, 2);
+}
+
+TEST(MusicErrors, DamagedOggHeadersAreRefusedWithoutHarm) {
+  ASSERT_TRUE(StartPlatform());
+  MusicHome m;
+  const auto files = DamagedOggs();
+  EXPECT_EQ(files.back().second.size(), 105u);
+  for (auto& f : files) {
+    m.Put(f.first, f.second);
+    ThisGame.PlayMusic("tone.ogg");
+    const std::string log = Logged([&] {
+      ThisGame.PlayMusic(f.first);
+      ThisGame.MusicHandler();
+    });
+    EXPECT_NE(log.find("> Error Opening Ogg\n"), std::string::npos) << f.first << ": " << log;
+    EXPECT_EQ(ASys.MusicPlaying, 0) << f.first;
+    EXPECT_EQ(Queued(), 0) << f.first;
+    EXPECT_EQ(MusicFile, nullptr) << f.first;
+    EXPECT_EQ(OggFile, nullptr) << f.first;
+    EXPECT_EQ(OpenFilesUnder(m.home.path()), 0) << f.first;
+  }
+  // The same piece undamaged plays.
+  m.Put("whole.ogg", ReadAll(kInternet));
+  ThisGame.PlayMusic("whole.ogg");
+  EXPECT_EQ(ASys.MusicPlaying, 2);
 }
 
 // OpenAL Soft's wave writer records what the device mixed.
