@@ -148,11 +148,15 @@ extern void (*FileCommitHook)(const char* path);
 // -------------------------------------------------------------------- net
 extern char webBuffer[kWebBuffer];
 extern std::string website_HTML;
-// One exchange (connect, send, every receive) ends by this deadline, so no
-// server can hold the single game thread for long.
+// One exchange (host-name lookup, connect, send, every receive) ends by this
+// deadline, so no name server or web server can hold the single game thread
+// for long.
 constexpr int kWebTimeoutMs = 5000;
 // The most reply text kept, in website_HTML and in URLGrabbed alike.
 constexpr size_t kWebTextCap = 1 << 20;
+// Frees the host-name lookups that fetches gave up on and that have finished
+// since; returns how many are still running. Each fetch calls it first.
+int ReapWebLookups();
 
 void error_callback(int code, const char* description);
 

@@ -1,9 +1,11 @@
 // net.cpp — web fetch, the user's name and the browser.
 //
 // Owns: webBuffer, website_HTML, URLData (one HTTP/1.1 GET over a POSIX TCP
-// socket, scanned for the marked section), SystemUsername and OpenBrowserSys.
-// Leans on: nothing but the C library; TavikCore's web.cpp builds the request
-// path and hands out the results.
+// socket, scanned for the marked section), the host-name lookups it leaves
+// running, SystemUsername and OpenBrowserSys.
+// Leans on: nothing but the C library (glibc's getaddrinfo_a for lookups the
+// game can stop waiting for); TavikCore's web.cpp builds the request path and
+// hands out the results.
 #include <errno.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "TavikSys.h"
@@ -84,6 +87,93 @@ bool SendAll(int fd, const std::string& text, Clock::time_point deadline) {
   return true;
 }
 
+// ------------------------------------------------------------------ lookup
+// A plain getaddrinfo cannot be given a deadline: a name server that never
+// answers holds it for its full retry schedule (10 s with the defaults, longer
+// with more servers). The lookup runs on glibc's helper thread instead, and the
+// game waits for it only until the fetch's deadline.
+//
+// A lookup that is already being processed cannot be cancelled; the helper
+// thread goes on reading the name, service and hints and finally writes its
+// result into the gaicb. So the four live together on the heap, and one given
+// up on is parked in a slot until it has finished, then freed.
+struct Lookup {
+  std::string name, service;
+  addrinfo hints{};
+  gaicb cb{};
+};
+
+// How many abandoned lookups may still be running at once. With all slots busy
+// the name service is clearly stuck, and a fetch fails at once instead of
+// starting yet another thread.
+constexpr int kLookupSlots = 4;
+Lookup* gLeftLookups[kLookupSlots];
+
+// At exit the finished ones are freed too; one still running stays reachable
+// from its slot, since the helper thread may yet write into it.
+struct LookupReaper {
+  ~LookupReaper() { ReapWebLookups(); }
+} gLookupReaper;
+
+Lookup** FreeSlot() {
+  for (Lookup*& slot : gLeftLookups)
+    if (!slot) return &slot;
+  return nullptr;
+}
+
+// The IPv4 addresses of host on port, or null when the lookup fails or the
+// deadline passes first; the caller frees the list with freeaddrinfo.
+addrinfo* LookUp(const char* host, int port, Clock::time_point deadline) {
+  char service[16];
+  snprintf(service, sizeof(service), "%d", port);
+  addrinfo hints;
+  std::memset(&hints, 0, sizeof(hints));
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+
+  // A dotted address needs no name service and never blocks.
+  hints.ai_flags = AI_NUMERICHOST;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host, service, &hints, &found) == 0) return found;
+
+  ReapWebLookups();
+  Lookup** parking = FreeSlot();
+  if (!parking) return nullptr;
+
+  std::unique_ptr<Lookup> lookup(new Lookup);
+  lookup->name = host;
+  lookup->service = service;
+  lookup->hints = hints;
+  lookup->hints.ai_flags = 0;
+  lookup->cb.ar_name = lookup->name.c_str();
+  lookup->cb.ar_service = lookup->service.c_str();
+  lookup->cb.ar_request = &lookup->hints;
+  gaicb* list[] = {&lookup->cb};
+  if (getaddrinfo_a(GAI_NOWAIT, list, 1, nullptr) != 0) return nullptr;
+
+  const gaicb* waitList[] = {&lookup->cb};
+  while (gai_error(&lookup->cb) == EAI_INPROGRESS) {
+    auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
+    if (left.count() <= 0) break;
+    timespec wait;
+    wait.tv_sec = (time_t)(left.count() / 1000000000);
+    wait.tv_nsec = (long)(left.count() % 1000000000);
+    gai_suspend(waitList, 1, &wait);  // returns on completion, time-out or a signal
+  }
+
+  if (gai_error(&lookup->cb) == EAI_INPROGRESS && gai_cancel(&lookup->cb) == EAI_NOTCANCELED) {
+    *parking = lookup.release();  // still running: freed by a later reap
+    return nullptr;
+  }
+  // Finished (in time or just after the deadline) or taken off the queue.
+  found = lookup->cb.ar_result;
+  if (gai_error(&lookup->cb) != 0 || Clock::now() >= deadline) {
+    if (found) freeaddrinfo(found);
+    return nullptr;
+  }
+  return found;
+}
+
 // The marker scan keeps its state for the whole reply, so a marked section
 // that arrives in several blocks is put together whole. Markers are matched on
 // the last characters scanned, which keeps the scan linear and lets an end
@@ -135,6 +225,22 @@ void ReceiveReply(int fd, std::string& grabbed, Clock::time_point deadline) {
 
 }  // namespace
 
+// ------------------------------------------------------------------ lookups left
+int ReapWebLookups() {
+  int running = 0;
+  for (Lookup*& slot : gLeftLookups) {
+    if (!slot) continue;
+    if (gai_error(&slot->cb) == EAI_INPROGRESS) {
+      running++;
+      continue;
+    }
+    if (slot->cb.ar_result) freeaddrinfo(slot->cb.ar_result);
+    delete slot;
+    slot = nullptr;
+  }
+  return running;
+}
+
 // ------------------------------------------------------------------ URLData
 void TavikSys::URLData(const char* host, const char* path, int port) {
   if (!host || !path) return;
@@ -146,17 +252,10 @@ void TavikSys::URLData(const char* host, const char* path, int port) {
   request += host;
   request += "\r\nConnection: close\r\n\r\n";
 
-  addrinfo hints;
-  std::memset(&hints, 0, sizeof(hints));
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  char service[16];
-  snprintf(service, sizeof(service), "%d", port);
-  addrinfo* found = nullptr;
-  if (getaddrinfo(host, service, &hints, &found) != 0 || !found) {
-    if (found) freeaddrinfo(found);
-    return;  // an unknown host leaves the previous result in place
-  }
+  // An unknown host, or a lookup that outlasts the deadline, leaves the
+  // previous result in place.
+  addrinfo* found = LookUp(host, port, deadline);
+  if (!found) return;
 
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   bool connected = fd >= 0 && ConnectBy(fd, found->ai_addr, found->ai_addrlen, deadline);

@@ -1,10 +1,15 @@
 // Web fetch and identity: token escaping, the request text, the marker scan
-// against a loopback server, failures and time-outs, the user name and the
-// browser opener.
+// against a loopback server, host-name lookups (one against a name server that
+// never answers), failures and time-outs, the user name and the browser opener.
 #include <arpa/inet.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -258,6 +263,184 @@ TEST(URLData, SlowSectionOneByteAtATimeIsPutTogether) {
   for (char c : kStart + "hi there" + kEnd) steps.push_back({std::string(1, c), 15});
   LoopbackServer server(steps);
   EXPECT_EQ(Fetch(server, "x"), "hi there");
+}
+
+// ------------------------------------------------------------------ name lookup
+TEST(URLData, HostNameIsLookedUp) {
+  LoopbackServer server({{kStart + "by name" + kEnd}});
+  ASys.URLData("localhost", "x", server.port());
+  EXPECT_EQ(ASys.URLGrabbed, "by name");
+}
+
+// What the child of SilentNameServerIsLeftAtTheDeadline reports back.
+struct SilentReport {
+  int stage = 0;  // how far the child got; kDone when it finished
+  int unshareErrno = 0;
+  int firstMs = -1;  // the fetch whose lookup never gets an answer
+  int queries = 0;   // datagrams the silent name server received
+  bool keptPrevious = false;
+  bool printedNothing = false;
+  int secondMs = -1;  // a fetch by name right after it
+  bool secondOk = false;
+  int runningAfterFirst = -1;    // lookups still running, kept until they end
+  bool abandonedReaped = false;  // the first lookup, answered late, then freed
+};
+constexpr int kDone = 100;
+
+bool LoopbackUp() {
+  int s = socket(AF_INET, SOCK_DGRAM, 0);
+  ifreq ifr{};
+  snprintf(ifr.ifr_name, sizeof(ifr.ifr_name), "lo");
+  bool ok = s >= 0 && ioctl(s, SIOCGIFFLAGS, &ifr) == 0;
+  ifr.ifr_flags |= IFF_UP;
+  ok = ok && ioctl(s, SIOCSIFFLAGS, &ifr) == 0;
+  if (s >= 0) close(s);
+  return ok;
+}
+
+// Answers a name query with "no such name": the header flagged as a response
+// with rcode 3, and the question echoed (anything after it dropped).
+void AnswerNoSuchName(int dns, std::string q, const sockaddr_in& to) {
+  size_t end = 12;
+  while (end < q.size() && q[end] != 0) end += 1 + (unsigned char)q[end];
+  end += 1 + 4;  // the root label, then type and class
+  if (end > q.size()) return;
+  q.resize(end);
+  q[2] = (char)(q[2] | 0x80);
+  q[3] = (char)0x83;
+  q[10] = q[11] = 0;
+  sendto(dns, q.data(), q.size(), 0, (const sockaddr*)&to, sizeof(to));
+}
+
+struct Query {
+  std::string bytes;
+  sockaddr_in from;
+};
+
+// Every query waiting at the name server's socket.
+std::vector<Query> TakeQueries(int dns) {
+  std::vector<Query> queries;
+  char buf[512];
+  Query q{};
+  socklen_t len = sizeof(q.from);
+  ssize_t got;
+  while ((got = recvfrom(dns, buf, sizeof(buf), MSG_DONTWAIT, (sockaddr*)&q.from, &len)) > 0) {
+    q.bytes.assign(buf, (size_t)got);
+    queries.push_back(q);
+    len = sizeof(q.from);
+  }
+  return queries;
+}
+
+// In a private mount and network namespace, /etc/resolv.conf names one name
+// server on 127.0.0.1:53, held by a socket of the test that answers nothing
+// until the fetches are over. Its retry schedule (30 s) is far beyond the fetch
+// deadline, so a lookup that is not bounded by the deadline shows at once.
+void SilentNameServerChild(const std::string& dir, SilentReport& r) {
+  r.stage = 1;
+  if (unshare(CLONE_NEWNS | CLONE_NEWNET) != 0) {
+    r.unshareErrno = errno;
+    return;
+  }
+  r.stage = 2;
+  // Private, so the bind mounts below never reach the rest of the machine.
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return;
+  r.stage = 3;
+  if (mount((dir + "/resolv.conf").c_str(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0 ||
+      mount((dir + "/nsswitch.conf").c_str(), "/etc/nsswitch.conf", nullptr, MS_BIND, nullptr) != 0)
+    return;
+  r.stage = 4;
+  if (!LoopbackUp()) return;
+  r.stage = 5;
+  int dns = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(53);
+  if (dns < 0 || bind(dns, (sockaddr*)&a, sizeof(a)) != 0) return;
+  r.stage = 6;
+
+  ASys.URLGrabbed = "previous";
+  testing::internal::CaptureStdout();
+  auto t0 = Clock::now();
+  std::string got = ThisGame.GetURL("scores.tavik.test", "board.php?d=", "1");
+  r.firstMs = ElapsedMs(t0);
+  r.printedNothing = testing::internal::GetCapturedStdout().empty();
+  r.keptPrevious = got == "previous";
+  std::vector<Query> unanswered = TakeQueries(dns);
+  r.queries = (int)unanswered.size();
+  r.runningAfterFirst = ReapWebLookups();
+
+  // The abandoned lookup is still running; the next fetch must not wait on it.
+  LoopbackServer server({{kStart + "after" + kEnd}});
+  t0 = Clock::now();
+  ASys.URLData("localhost", "x", server.port());
+  r.secondMs = ElapsedMs(t0);
+  r.secondOk = ASys.URLGrabbed == "after";
+
+  // Now the server answers the query it holds. The helper thread finishes the
+  // abandoned lookup, writing its result into the parked request, and only
+  // then may a reap free it.
+  auto until = Clock::now() + std::chrono::seconds(20);
+  for (;;) {
+    for (const Query& q : unanswered) AnswerNoSuchName(dns, q.bytes, q.from);
+    unanswered = TakeQueries(dns);  // names tried after the first, if any
+    if (ReapWebLookups() == 0) {
+      r.abandonedReaped = true;
+      break;
+    }
+    if (Clock::now() >= until) break;
+    pollfd p{dns, POLLIN, 0};
+    poll(&p, 1, 50);
+  }
+  r.stage = kDone;
+}
+
+TEST(URLData, SilentNameServerIsLeftAtTheDeadline) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root for a private network namespace";
+  char tmpl[] = "/tmp/tavik-dns-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  std::ofstream(dir + "/resolv.conf") << "nameserver 127.0.0.1\noptions timeout:30 attempts:1\n";
+  std::ofstream(dir + "/nsswitch.conf") << "hosts: files dns\n";
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  fflush(stdout);  // nothing buffered may be written twice
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    SilentReport r;
+    SilentNameServerChild(dir, r);
+    ssize_t n = write(fds[1], &r, sizeof(r));
+    // A normal exit, so the leak check runs over the child too.
+    exit(n == (ssize_t)sizeof(r) ? 0 : 1);
+  }
+  close(fds[1]);
+  SilentReport r;
+  pollfd p{fds[0], POLLIN, 0};
+  bool reported = poll(&p, 1, 100000) > 0 && read(fds[0], &r, sizeof(r)) == (ssize_t)sizeof(r);
+  close(fds[0]);
+  if (!reported) kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+
+  ASSERT_TRUE(reported);
+  if (r.stage == 1 && r.unshareErrno == EPERM) GTEST_SKIP() << "namespaces not permitted here";
+  ASSERT_EQ(r.stage, kDone) << "the child's set-up stopped there";
+  EXPECT_GE(r.queries, 1) << "the lookup never reached the silent name server";
+  EXPECT_LT(r.firstMs, 3 * kWebTimeoutMs);
+  EXPECT_GE(r.firstMs, kWebTimeoutMs - 200);  // it did wait for an answer until the deadline
+  EXPECT_TRUE(r.keptPrevious);
+  EXPECT_TRUE(r.printedNothing);
+  EXPECT_TRUE(r.secondOk);
+  EXPECT_LT(r.secondMs, kWebTimeoutMs);
+  EXPECT_EQ(r.runningAfterFirst, 1);
+  EXPECT_TRUE(r.abandonedReaped);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed on its way out";
 }
 
 // ------------------------------------------------------------------ user name
