@@ -376,7 +376,9 @@ TEST_F(ImageLoad, EveryColourTypeAndInterlaceDecodesAsLodepngDoes) {
     unsigned depth;
   } modes[] = {{LCT_RGBA, 8},  {LCT_RGBA, 16},      {LCT_RGB, 8},    {LCT_GREY, 1},
                {LCT_GREY, 16}, {LCT_GREY_ALPHA, 8}, {LCT_PALETTE, 4}};
-  const unsigned sizes[][2] = {{1, 1}, {3, 2}, {5, 9}, {8, 8}, {13, 7}};
+  // Widths and heights of every remainder modulo 8, the interlace period.
+  const unsigned sizes[][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 5},  {5, 6},
+                               {6, 7}, {7, 8}, {8, 1}, {12, 9}, {13, 12}};
   for (const auto& m : modes)
     for (const auto& wh : sizes)
       for (unsigned interlace : {0u, 1u})
