@@ -2,12 +2,16 @@
 //
 // Owns: Image, ImageBlur, iFramesW, iFramesWz, iSize (process-wide tables),
 // GetPNG with its single-image and sprite-sheet branches, and RefreshBlur.
-// Leans on: lodepng (decoding), Debuglog, TargetWidth (display).
+// Leans on: lodepng (decoding) with libdeflate (inflating), Debuglog,
+// TargetWidth (display).
+#include <libdeflate.h>
 #include <lodepng.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "TavikSys.h"
 
@@ -34,9 +38,138 @@ int RoundSide(int s) {
   return side;
 }
 
+// Copies n pixels, writing key pixels as clear black.
+void CopyKeyed(unsigned char* dst, const unsigned char* src, size_t n) {
+  static const unsigned char clear[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < n; i++, src += 4, dst += 4) std::memcpy(dst, IsKey(src) ? clear : src, 4);
+}
+
+// Writes row y of a sheet's atlas, whole: in each cell of the row the
+// sprite's row between 4-pixel clear borders; clear on border rows and past
+// the last frame. Frame k is sprite k of the sheet in reading order. Key
+// pixels come out black rather than keeping their colour under alpha 0: the
+// colouring replaces the colour of every clear pixel of a sprite anyway.
+void PackRow(unsigned char* dst, int y, const unsigned char* pic, unsigned w, int s, int columns,
+             int frames, int across, int side) {
+  const int cell = s + 8, j = y % cell - 4, first = (y / cell) * across;
+  size_t done = 0;  // pixels of the row written
+  if (j >= 0 && j < s)
+    for (int k = first; k < first + across && k < frames; k++) {
+      std::memset(dst + done * 4, 0, 16);
+      const size_t sy = (size_t)(k / columns) * s + j, sx = (size_t)(k % columns) * s;
+      CopyKeyed(dst + done * 4 + 16, pic + (sy * w + sx) * 4, s);
+      std::memset(dst + (done + 4 + s) * 4, 0, 16);
+      done += cell;
+    }
+  std::memset(dst + done * 4, 0, ((size_t)side - done) * 4);
+}
+
+// A pixel as four 16-bit lanes, red, green, blue and a count of 1, when it is
+// opaque, and 0 when clear: sums of nine never carry from lane to lane.
+void OpaqueLanes(uint64_t* lanes, const unsigned char* row, int side) {
+  for (int x = 0; x < side; x++, row += 4)
+    lanes[x] =
+        row[3] ? row[0] | (uint64_t)row[1] << 16 | (uint64_t)row[2] << 32 | uint64_t(1) << 48 : 0;
+}
+
+// (v * kRecip[n]) >> 16 is v / n for every sum v of n bytes, n up to 8;
+// kRecip[0] is 0 so that no opaque neighbour gives black.
+constexpr uint32_t kRecip[9] = {0,
+                                65536 / 1 + 1,
+                                65536 / 2 + 1,
+                                65536 / 3 + 1,
+                                65536 / 4 + 1,
+                                65536 / 5 + 1,
+                                65536 / 6 + 1,
+                                65536 / 7 + 1,
+                                65536 / 8 + 1};
+constexpr bool RecipExact() {
+  for (uint32_t n = 1; n <= 8; n++)
+    for (uint32_t v = 0; v <= 255 * n; v++)
+      if (((v * kRecip[n]) >> 16) != v / n) return false;
+  return true;
+}
+static_assert(RecipExact(), "reciprocal division must be exact");
+
+// Gives each clear pixel of a row (but the first and last) the average
+// colour of the opaque pixels among its eight neighbours, or black; a, b and
+// c are the lanes of the rows above, of the row itself and below.
+void ColourRow(unsigned char* row, const uint64_t* a, const uint64_t* b, const uint64_t* c,
+               int side) {
+  uint64_t left = a[0] + b[0] + c[0], mid = a[1] + b[1] + c[1];
+  for (int x = 1; x < side - 1; x++) {
+    const uint64_t right = a[x + 1] + b[x + 1] + c[x + 1];
+    unsigned char* p = row + (size_t)x * 4;
+    if (p[3] == 0) {
+      const uint64_t sum = left + mid + right;  // the pixel itself adds nothing
+      const uint64_t m = kRecip[sum >> 48];
+      p[0] = (unsigned char)(((sum & 0xffff) * m) >> 16);
+      p[1] = (unsigned char)((((sum >> 16) & 0xffff) * m) >> 16);
+      p[2] = (unsigned char)((((sum >> 32) & 0xffff) * m) >> 16);
+    }
+    left = mid;
+    mid = right;
+  }
+}
+
+// Bytes the pixel data inflates to: each row is a filter byte and its packed
+// samples; an interlaced picture holds its seven passes one after another.
+size_t FilteredSize(unsigned w, unsigned h, unsigned bpp, bool interlaced) {
+  auto rows = [bpp](size_t pw, size_t ph) { return pw && ph ? ph * (1 + (pw * bpp + 7) / 8) : 0; };
+  if (!interlaced) return rows(w, h);
+  static const unsigned ix[7] = {0, 4, 0, 2, 0, 1, 0}, iy[7] = {0, 0, 4, 0, 2, 0, 1};
+  static const unsigned dx[7] = {8, 8, 4, 4, 2, 2, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
+  size_t total = 0;
+  for (int p = 0; p < 7; p++)
+    total += rows((w + dx[p] - ix[p] - 1) / dx[p], (h + dy[p] - iy[p] - 1) / dy[p]);
+  return total;
+}
+
+// lodepng's zlib hook, inflating with libdeflate (several times faster than
+// lodepng's own inflate). The context holds the size the pixel data must
+// inflate to, known from the header, so one exact buffer does. lodepng also
+// inflates an embedded colour profile through this hook, with its own cap in
+// max_output_size: that grows from the same start, never past the cap.
+// Output is malloc'ed because lodepng frees it.
+unsigned InflateZlib(unsigned char** out, size_t* outsize, const unsigned char* in, size_t insize,
+                     const LodePNGDecompressSettings* settings) {
+  struct Freer {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+  };
+  thread_local const std::unique_ptr<libdeflate_decompressor, Freer> inflater(
+      libdeflate_alloc_decompressor());
+  if (!inflater || !settings->custom_context) return 1;
+  const size_t expected = *static_cast<const size_t*>(settings->custom_context);
+  const size_t limit = settings->max_output_size ? settings->max_output_size : expected;
+  size_t room = std::min(limit, std::max<size_t>(expected, 4096));
+  for (;;) {
+    unsigned char* buf = static_cast<unsigned char*>(std::malloc(std::max<size_t>(room, 1)));
+    if (!buf) return 1;
+    size_t got = 0, used = 0;
+    const libdeflate_result r =
+        libdeflate_zlib_decompress_ex(inflater.get(), in, insize, buf, room, &used, &got);
+    // Bytes after the stream's checksum make the stream invalid, as lodepng
+    // reads its checksum from the last four bytes.
+    if (r == LIBDEFLATE_SUCCESS && used == insize) {
+      *out = buf;
+      *outsize = got;
+      return 0;
+    }
+    std::free(buf);
+    if (r != LIBDEFLATE_INSUFFICIENT_SPACE || room >= limit) return 1;
+    room = std::min(limit, room * 2);
+  }
+}
+
+// Owns the decoded RGBA pixels that lodepng allocated.
+struct FreeBytes {
+  void operator()(unsigned char* p) const { std::free(p); }
+};
+using Rgba8 = std::unique_ptr<unsigned char, FreeBytes>;
+
 // Reads the header first so that a picture claiming an enormous size is
 // refused before any of it is inflated.
-bool DecodeCapped(const char* path, std::vector<unsigned char>& pic, unsigned& w, unsigned& h) {
+bool DecodeCapped(const char* path, Rgba8& pic, unsigned& w, unsigned& h) {
   if (!path) return false;
   std::vector<unsigned char> file;
   if (lodepng::load_file(file, path) != 0 || file.empty()) return false;
@@ -44,8 +177,19 @@ bool DecodeCapped(const char* path, std::vector<unsigned char>& pic, unsigned& w
   if (lodepng_inspect(&w, &h, &state, file.data(), file.size()) != 0) return false;
   const unsigned cap = TavikSys::kMaxImageSide;
   if (w == 0 || h == 0 || w > cap || h > cap) return false;
-  if (lodepng::decode(pic, w, h, file, LCT_RGBA, 8) != 0) return false;
-  return pic.size() >= (size_t)w * h * 4;
+  // As lodepng's plain decode does: text and unknown chunks are not read.
+  state.decoder.read_text_chunks = 0;
+  state.decoder.remember_unknown_chunks = 0;
+  state.info_raw.colortype = LCT_RGBA;
+  state.info_raw.bitdepth = 8;
+  const size_t filtered = FilteredSize(w, h, lodepng_get_bpp(&state.info_png.color),
+                                       state.info_png.interlace_method != 0);
+  state.decoder.zlibsettings.custom_zlib = InflateZlib;
+  state.decoder.zlibsettings.custom_context = &filtered;
+  unsigned char* raw = nullptr;
+  const unsigned error = lodepng_decode(&raw, &w, &h, &state, file.data(), file.size());
+  pic.reset(raw);
+  return error == 0 && pic;
 }
 
 // ------------------------------------------------------------------ blur
@@ -139,7 +283,7 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
   }
   iFrames[slot] = -1;  // empty while loading, and for good if the load fails
 
-  std::vector<unsigned char> pic;
+  Rgba8 pic;
   unsigned w = 0, h = 0;
   // A size of 0 would divide by zero below and a negative one arrives huge:
   // both count as a failed load, like a picture that cannot be read.
@@ -156,11 +300,7 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
     ImageBlur[slot].assign(n * n * 4, 0);
     unsigned char* img = Image[slot].data();
     const unsigned cw = std::min(w, size), ch = std::min(h, size);
-    for (unsigned y = 0; y < ch; y++)
-      for (unsigned x = 0; x < cw; x++) {
-        const unsigned char* p = &pic[((size_t)y * w + x) * 4];
-        if (!IsKey(p)) std::memcpy(&img[((size_t)y * n + x) * 4], p, 4);
-      }
+    for (unsigned y = 0; y < ch; y++) CopyKeyed(&img[y * n * 4], pic.get() + (size_t)y * w * 4, cw);
     Debuglog(fstrSys("    Loaded %ix%i Image", (int)size, (int)size));
     iFrames[slot] = 1;
     iFramesW[slot] = (int)size;
@@ -173,8 +313,6 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
   }
 
   // Sprite sheet.
-  for (size_t i = 0; i < (size_t)w * h; i++)
-    if (IsKey(&pic[i * 4])) pic[i * 4 + 3] = 0;
   const int s = (int)size;
   const int cell = s + 8;
   const int columns = (int)w / s, rows = (int)h / s;
@@ -192,7 +330,7 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
   }
   Debuglog(fstrSys("    Loaded Spritesheet of %i x %ix%i sprites", frames, s, s));
   const size_t bytes = (size_t)side * side * 4;
-  Image[slot].assign(bytes, 0);
+  Image[slot].resize(bytes);  // every byte is written below
   ImageBlur[slot].assign(bytes, 0);
   iFrames[slot] = frames;
   iFramesW[slot] = side / cell;
@@ -201,38 +339,21 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
   iSpriteSize[slot] = s;
   iSizeScaled[slot] = (float)cell / TargetWidth;
 
+  // One pass down the atlas: each row is packed, then the row above it takes
+  // its colouring while both are still in the cache. Clear pixels take the
+  // average colour of their opaque neighbours, so that linear filtering does
+  // not pull dark fringes into sprite edges. Opaque pixels never change, so
+  // colouring a row before the rest are packed gives the same result.
   unsigned char* img = Image[slot].data();
-  int px = 0, py = 0;
-  for (int r = 0; r < rows; r++)
-    for (int c = 0; c < columns; c++) {
-      for (int j = 0; j < s; j++)
-        std::memcpy(&img[((size_t)(py + 4 + j) * side + px + 4) * 4],
-                    &pic[((size_t)(r * s + j) * w + (size_t)c * s) * 4], (size_t)s * 4);
-      px += cell;
-      if (px + cell > side) {
-        px = 0;
-        py += cell;
-      }
-    }
-
-  // Clear pixels take the average colour of their opaque neighbours, so that
-  // linear filtering does not pull dark fringes into sprite edges.
-  for (int y = 1; y < side - 1; y++)
-    for (int x = 1; x < side - 1; x++) {
-      unsigned char* p = &img[((size_t)y * side + x) * 4];
-      if (p[3] != 0) continue;
-      unsigned sum[3] = {0, 0, 0}, count = 0;
-      for (int dy = -1; dy <= 1; dy++)
-        for (int dx = -1; dx <= 1; dx++) {
-          const unsigned char* q = &img[((size_t)(y + dy) * side + x + dx) * 4];
-          if (q[3] == 0) continue;
-          sum[0] += q[0];
-          sum[1] += q[1];
-          sum[2] += q[2];
-          count++;
-        }
-      for (int c = 0; c < 3; c++) p[c] = count ? (unsigned char)(sum[c] / count) : 0;
-    }
+  const size_t rowBytes = (size_t)side * 4;
+  std::vector<uint64_t> lanes((size_t)side * 3);  // three rows, in turn
+  auto lanesOf = [&](int y) { return &lanes[(size_t)(y % 3) * side]; };
+  for (int y = 0; y < side; y++) {
+    PackRow(img + y * rowBytes, y, pic.get(), w, s, columns, frames, side / cell, side);
+    OpaqueLanes(lanesOf(y), img + y * rowBytes, side);
+    if (y >= 2)
+      ColourRow(img + (y - 1) * rowBytes, lanesOf(y - 2), lanesOf(y - 1), lanesOf(y), side);
+  }
   iBlurStale[slot] = 1;  // blurred when first drawn blurred, not at every load
 }
 

@@ -2,6 +2,7 @@
 // layout, failures, the blurred copies) and drawing them through the renderer.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -256,6 +257,233 @@ TEST_F(ImageLoad, UnusableSizesCountAsFailedLoads) {
   WritePng(dir + "/strip.png", 8192, 1, [](int, int) { return Rgba{1, 1, 1, 255}; });
   EXPECT_HAS(Load(16, "strip", 1), "> OMGERRORZ\n");
   EXPECT_EQ(ASys.iFrames[16], -1);
+}
+
+// ------------------------------------------------------------------ decoding
+// The loader's rules written out plainly, pixel by pixel, on lodepng's own
+// decoding of the file: what a load must leave in the slot, however fast it
+// gets there. The atlas side is taken from the slot (its rounding is tested
+// above).
+std::vector<unsigned char> PlainLoad(const std::string& path, unsigned size, int side) {
+  std::vector<unsigned char> pic;
+  unsigned w = 0, h = 0;
+  EXPECT_EQ(lodepng::decode(pic, w, h, path), 0u) << path;
+  auto isKey = [](const unsigned char* p) {
+    return (p[0] > 250 && p[1] <= 4 && p[2] > 250) || (p[0] <= 4 && p[1] > 250 && p[2] > 250);
+  };
+  if (w <= size) {
+    std::vector<unsigned char> img((size_t)size * size * 4, 0);
+    for (unsigned y = 0; y < std::min(h, size); y++)
+      for (unsigned x = 0; x < std::min(w, size); x++) {
+        const unsigned char* p = &pic[((size_t)y * w + x) * 4];
+        if (!isKey(p)) std::memcpy(&img[((size_t)y * size + x) * 4], p, 4);
+      }
+    return img;
+  }
+  for (size_t i = 0; i < pic.size(); i += 4)
+    if (isKey(&pic[i])) pic[i + 3] = 0;
+  const int s = (int)size, cell = s + 8;
+  std::vector<unsigned char> img((size_t)side * side * 4, 0);
+  int penX = 0, penY = 0;
+  for (int r = 0; r < (int)h / s; r++)
+    for (int c = 0; c < (int)w / s; c++) {
+      for (int j = 0; j < s; j++)
+        for (int i = 0; i < s; i++)
+          for (int k = 0; k < 4; k++)
+            img[((size_t)(penY + 4 + j) * side + penX + 4 + i) * 4 + k] =
+                pic[((size_t)(r * s + j) * w + c * s + i) * 4 + k];
+      penX += cell;
+      if (penX + cell > side) {
+        penX = 0;
+        penY += cell;
+      }
+    }
+  std::vector<unsigned char> out = img;
+  for (int y = 1; y < side - 1; y++)
+    for (int x = 1; x < side - 1; x++) {
+      if (img[((size_t)y * side + x) * 4 + 3] != 0) continue;
+      int sum[3] = {0, 0, 0}, count = 0;
+      for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++) {
+          const unsigned char* q = &img[((size_t)(y + dy) * side + x + dx) * 4];
+          if (q[3] == 0) continue;
+          for (int k = 0; k < 3; k++) sum[k] += q[k];
+          count++;
+        }
+      for (int k = 0; k < 3; k++)
+        out[((size_t)y * side + x) * 4 + k] = (unsigned char)(count ? sum[k] / count : 0);
+    }
+  return out;
+}
+
+// Loads path into slot 20 and compares every byte with the plain rules.
+void ExpectSameAsPlainLoad(const std::string& path, unsigned size) {
+  SCOPED_TRACE(path + " at " + std::to_string(size));
+  testing::internal::CaptureStdout();
+  ASys.GetPNG(20, path.c_str(), size);
+  const std::string log = testing::internal::GetCapturedStdout();
+  ASSERT_GT(ASys.iFrames[20], 0) << log;
+  const std::vector<unsigned char> want = PlainLoad(path, size, iSize[20]);
+  ASSERT_EQ(Image[20].size(), want.size());
+  size_t differ = 0, first = 0;
+  for (size_t i = 0; i < want.size(); i++)
+    if (Image[20][i] != want[i] && differ++ == 0) first = i;
+  EXPECT_EQ(differ, 0u) << "first at pixel " << first / 4 % iSize[20] << ", "
+                        << first / 4 / iSize[20];
+  EXPECT_TRUE(std::all_of(ImageBlur[20].begin(), ImageBlur[20].end(),
+                          [](unsigned char b) { return b == 0; }));
+}
+
+TEST_F(ImageLoad, CommittedSheetsAndPicturesLoadAsThePlainRulesSay) {
+  const std::string data = TAVIK_SOURCE_DIR "/data/Data/550/";
+  const struct {
+    const char* file;
+    unsigned size;
+  } cases[] = {{"TavikLogo.png", 32}, {"TavikLogo.png", 800}, {"icons.png", 64},
+               {"entplain.png", 32},  {"menu.png", 504},      {"options.png", 12}};
+  for (const auto& c : cases) ExpectSameAsPlainLoad(data + c.file, c.size);
+}
+
+// Noise with clear, half-clear and key pixels, in sheets whose sprites leave
+// pixels over, whose rows outgrow the square, and in a single picture.
+TEST_F(ImageLoad, NoisySheetsLoadAsThePlainRulesSay) {
+  const struct {
+    unsigned w, h, size;
+  } cases[] = {{200, 90, 13}, {40, 300, 9}, {61, 61, 61}, {64, 50, 70}};
+  unsigned seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (const auto& c : cases) {
+    WritePng(dir + "/noise.png", c.w, c.h, [&](int, int) -> Rgba {
+      switch (next() % 6) {
+        case 0: return {0, 0, 0, 0};
+        case 1: return {(int)next() % 256, (int)next() % 256, 9, 0};        // clear, with colour
+        case 2: return {251 + (int)next() % 5, (int)next() % 5, 255, 255};  // key magenta
+        case 3: return {0, 255, 251, (int)next() % 256};                    // key cyan
+        default:
+          return {(int)next() % 256, (int)next() % 256, (int)next() % 256, (int)next() % 256};
+      }
+    });
+    ExpectSameAsPlainLoad(dir + "/noise.png", c.size);
+  }
+}
+
+// Every colour type and depth, interlaced or not (the seven interlace passes
+// of small pictures are partly empty), decodes to lodepng's own pixels. An
+// embedded colour profile is inflated on the way and does not disturb it.
+TEST_F(ImageLoad, EveryColourTypeAndInterlaceDecodesAsLodepngDoes) {
+  const struct {
+    LodePNGColorType type;
+    unsigned depth;
+  } modes[] = {{LCT_RGBA, 8},  {LCT_RGBA, 16},      {LCT_RGB, 8},    {LCT_GREY, 1},
+               {LCT_GREY, 16}, {LCT_GREY_ALPHA, 8}, {LCT_PALETTE, 4}};
+  // Widths and heights of every remainder modulo 8, the interlace period.
+  const unsigned sizes[][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 5},  {5, 6},
+                               {6, 7}, {7, 8}, {8, 1}, {12, 9}, {13, 12}};
+  for (const auto& m : modes)
+    for (const auto& wh : sizes)
+      for (unsigned interlace : {0u, 1u})
+        for (bool profile : {false, true}) {
+          const unsigned w = wh[0], h = wh[1];
+          SCOPED_TRACE(testing::Message()
+                       << "type " << m.type << " depth " << m.depth << " " << w << "x" << h
+                       << " interlace " << interlace << " profile " << profile);
+          std::vector<unsigned char> px((size_t)w * h * 4);
+          for (size_t i = 0; i < w * h; i++) {
+            const unsigned char v = (unsigned char)(i * 37 % 2 ? 255 : i * 91);
+            const unsigned char g = m.type == LCT_GREY && m.depth == 1 ? (i % 3 ? 255 : 0) : v;
+            const bool grey = m.type == LCT_GREY || m.type == LCT_GREY_ALPHA;
+            const unsigned char a = m.type == LCT_RGBA || m.type == LCT_GREY_ALPHA ? v : 255;
+            const unsigned char rgb[3] = {g, grey ? g : (unsigned char)(i * 13),
+                                          grey ? g : (unsigned char)(i * 7)};
+            const unsigned char pal[4] = {(unsigned char)(i % 5 * 40), 7, 99,
+                                          (unsigned char)(i % 5 ? 255 : 0)};
+            std::memcpy(&px[i * 4], m.type == LCT_PALETTE ? pal : rgb, 3);
+            px[i * 4 + 3] = m.type == LCT_PALETTE ? pal[3] : a;
+          }
+          lodepng::State st;
+          st.encoder.auto_convert = 0;
+          st.info_png.interlace_method = interlace;
+          st.info_png.color.colortype = m.type;
+          st.info_png.color.bitdepth = m.depth;
+          if (m.type == LCT_PALETTE)
+            for (unsigned char k = 0; k < 5; k++)
+              lodepng_palette_add(&st.info_png.color, k * 40, 7, 99, k ? 255 : 0);
+          std::vector<unsigned char> icc;
+          if (profile) {
+            // Larger than the picture, so its inflating has to grow.
+            icc.assign(20000, 0);
+            for (size_t i = 0; i < icc.size(); i++) icc[i] = (unsigned char)(i * i >> 3);
+            const bool greyPng = m.type == LCT_GREY || m.type == LCT_GREY_ALPHA;
+            std::memcpy(&icc[16], greyPng ? "GRAY" : "RGB ", 4);
+            ASSERT_EQ(lodepng_set_icc(&st.info_png, "test", icc.data(), (unsigned)icc.size()), 0u);
+          }
+          std::vector<unsigned char> png;
+          ASSERT_EQ(lodepng::encode(png, px, w, h, st), 0u);
+          ASSERT_EQ(lodepng::save_file(png, dir + "/mode.png"), 0u);
+          ExpectSameAsPlainLoad(dir + "/mode.png", std::max(w, h));
+        }
+}
+
+// Rewrites every chunk's checksum, so a changed chunk reaches the inflater.
+void FixChunkCrcs(std::vector<unsigned char>& png) {
+  for (unsigned char* c = png.data() + 8; c + 12 <= png.data() + png.size();
+       c = lodepng_chunk_next(c, png.data() + png.size())) {
+    lodepng_chunk_generate_crc(c);
+    if (lodepng_chunk_type_equals(c, "IEND")) break;
+  }
+}
+
+void SetLength(std::vector<unsigned char>& png, size_t chunk, size_t length) {
+  for (int b = 0; b < 4; b++) png[chunk + b] = (unsigned char)(length >> (24 - 8 * b));
+}
+
+// Broken pixel data fails as it did with lodepng's own inflate: the log line
+// and an empty slot, never a picture and never a crash.
+TEST_F(ImageLoad, BrokenPixelDataIsAFailedLoad) {
+  std::vector<unsigned char> good;
+  std::vector<unsigned char> px(20 * 20 * 4);
+  for (size_t i = 0; i < px.size(); i++) px[i] = (unsigned char)(i * 7 % 251);
+  ASSERT_EQ(lodepng::encode(good, px, 20, 20), 0u);
+  unsigned char* idat = lodepng_chunk_find(good.data() + 8, good.data() + good.size(), "IDAT");
+  ASSERT_NE(idat, nullptr);
+  const size_t at = idat - good.data(), len = lodepng_chunk_length(idat);
+  // Changes to the IDAT data; the header's height is at byte 20.
+  const struct {
+    const char* name;
+    std::function<void(std::vector<unsigned char>&)> change;
+  } cases[] = {
+      {"a flipped bit in the stream", [&](auto& f) { f[at + 8 + len / 2] ^= 0x10; }},
+      {"a wrong checksum", [&](auto& f) { f[at + 8 + len - 1] ^= 1; }},
+      {"a bad stream header", [&](auto& f) { f[at + 8] = 0x79; }},
+      {"a stream cut short",
+       [&](auto& f) {
+         f.erase(f.begin() + at + 8 + len - 6, f.begin() + at + 8 + len);
+         SetLength(f, at, len - 6);
+       }},
+      {"bytes after the stream",
+       [&](auto& f) {
+         const unsigned char junk[3] = {1, 2, 3};
+         f.insert(f.begin() + at + 8 + len, junk, junk + 3);
+         SetLength(f, at, len + 3);
+       }},
+      {"one row more than the stream holds", [](auto& f) { f[8 + 8 + 7] = 21; }},
+      {"one row fewer than the stream holds", [](auto& f) { f[8 + 8 + 7] = 19; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<unsigned char> bad = good;
+    c.change(bad);
+    FixChunkCrcs(bad);
+    ASSERT_EQ(lodepng::save_file(bad, dir + "/broken.png"), 0u);
+    std::vector<unsigned char> out;
+    unsigned w = 0, h = 0;
+    EXPECT_NE(lodepng::decode(out, w, h, bad), 0u) << "lodepng alone reads it";
+    EXPECT_HAS(Load(21, "broken", 32), "> OMGERRORZ\n");
+    EXPECT_EQ(ASys.iFrames[21], -1);
+  }
+  ASSERT_EQ(lodepng::save_file(good, dir + "/whole.png"), 0u);
+  Load(21, "whole", 32);  // the untouched file loads
+  EXPECT_EQ(ASys.iFrames[21], 1);
 }
 
 // The blurred copy softens each frame inside its own cell: a solid frame
