@@ -101,6 +101,9 @@ extern std::vector<unsigned char> ImageBlur[kImageSlots];
 extern int iFramesW[kImageSlots];
 extern float iFramesWz[kImageSlots];
 extern int iSize[kImageSlots];
+// Pictures decoded so far, refusals from the header alone not counted: shows
+// tests that a load was refused before any of it was inflated.
+extern int PngDecodeCount;
 
 // ------------------------------------------------------------------ audio
 extern uint32_t ALbuffer[kSoundSlots];

@@ -1,7 +1,8 @@
 // images.cpp — the image table, PNG loading into slots and the blurred copies.
 //
 // Owns: Image, ImageBlur, iFramesW, iFramesWz, iSize (process-wide tables),
-// GetPNG with its single-image and sprite-sheet branches, and RefreshBlur.
+// PngDecodeCount, GetPNG with its single-image and sprite-sheet branches, and
+// RefreshBlur.
 // Leans on: lodepng (decoding) with libdeflate (inflating), Debuglog,
 // TargetWidth (display).
 #include <libdeflate.h>
@@ -20,6 +21,7 @@ std::vector<unsigned char> ImageBlur[kImageSlots];
 int iFramesW[kImageSlots];
 float iFramesWz[kImageSlots];
 int iSize[kImageSlots];
+int PngDecodeCount = 0;
 
 namespace {
 
@@ -167,16 +169,29 @@ struct FreeBytes {
 };
 using Rgba8 = std::unique_ptr<unsigned char, FreeBytes>;
 
-// Reads the header first so that a picture claiming an enormous size is
-// refused before any of it is inflated.
-bool DecodeCapped(const char* path, Rgba8& pic, unsigned& w, unsigned& h) {
-  if (!path) return false;
-  std::vector<unsigned char> file;
-  if (lodepng::load_file(file, path) != 0 || file.empty()) return false;
+// A PNG file read whole, with the size its header claims.
+struct PngFile {
+  std::vector<unsigned char> bytes;
+  unsigned w = 0, h = 0;
+};
+
+// Reads the file and its header only; false when it cannot be read or claims
+// a side past the largest picture kept, so such a picture is never inflated.
+bool ReadHeader(const char* path, PngFile& png) {
+  if (!path || lodepng::load_file(png.bytes, path) != 0 || png.bytes.empty()) return false;
   lodepng::State state;
-  if (lodepng_inspect(&w, &h, &state, file.data(), file.size()) != 0) return false;
+  if (lodepng_inspect(&png.w, &png.h, &state, png.bytes.data(), png.bytes.size()) != 0)
+    return false;
   const unsigned cap = TavikSys::kMaxImageSide;
-  if (w == 0 || h == 0 || w > cap || h > cap) return false;
+  return png.w > 0 && png.h > 0 && png.w <= cap && png.h <= cap;
+}
+
+// Decodes a file whose header ReadHeader accepted into 8-bit RGBA.
+bool Decode(const PngFile& png, Rgba8& pic) {
+  PngDecodeCount++;
+  unsigned w = 0, h = 0;
+  lodepng::State state;
+  if (lodepng_inspect(&w, &h, &state, png.bytes.data(), png.bytes.size()) != 0) return false;
   // As lodepng's plain decode does: text and unknown chunks are not read.
   state.decoder.read_text_chunks = 0;
   state.decoder.remember_unknown_chunks = 0;
@@ -187,9 +202,32 @@ bool DecodeCapped(const char* path, Rgba8& pic, unsigned& w, unsigned& h) {
   state.decoder.zlibsettings.custom_zlib = InflateZlib;
   state.decoder.zlibsettings.custom_context = &filtered;
   unsigned char* raw = nullptr;
-  const unsigned error = lodepng_decode(&raw, &w, &h, &state, file.data(), file.size());
+  const unsigned error = lodepng_decode(&raw, &w, &h, &state, png.bytes.data(), png.bytes.size());
   pic.reset(raw);
-  return error == 0 && pic;
+  return error == 0 && pic && w == png.w && h == png.h;
+}
+
+// Where the frames of a w x h sheet of s-pixel sprites go. Every figure
+// follows from the header alone, so a sheet too large for any atlas is
+// refused before it is decoded.
+struct SheetLayout {
+  int columns, rows, frames, cell, side;
+};
+
+SheetLayout LayOutSheet(unsigned w, unsigned h, int s) {
+  SheetLayout l;
+  l.cell = s + 8;
+  l.columns = (int)w / s;
+  l.rows = (int)h / s;
+  l.frames = l.columns * l.rows;
+  l.side = RoundSide(l.columns * l.cell);
+  if ((l.side / l.cell) * (l.side / l.cell) < l.frames) {
+    // More rows than the square holds: grow it just enough for every frame.
+    int n = 1;
+    while (n * n < l.frames) n++;
+    l.side = RoundSide(n * l.cell);
+  }
+  return l;
 }
 
 // ------------------------------------------------------------------ blur
@@ -283,16 +321,24 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
   }
   iFrames[slot] = -1;  // empty while loading, and for good if the load fails
 
-  Rgba8 pic;
-  unsigned w = 0, h = 0;
   // A size of 0 would divide by zero below and a negative one arrives huge:
   // both count as a failed load, like a picture that cannot be read.
-  if (size == 0 || size > (unsigned)kMaxImageSide || !DecodeCapped(path, pic, w, h)) {
+  PngFile png;
+  if (size == 0 || size > (unsigned)kMaxImageSide || !ReadHeader(path, png)) {
+    Debuglog("OMGERRORZ");
+    return;
+  }
+  const unsigned w = png.w, h = png.h;
+  const bool sheet = w > size;
+  const SheetLayout sl = sheet ? LayOutSheet(w, h, (int)size) : SheetLayout{};
+  Rgba8 pic;
+  // A sheet whose atlas would pass the largest texture is refused unread.
+  if ((sheet && sl.side > kMaxImageSide) || !Decode(png, pic)) {
     Debuglog("OMGERRORZ");
     return;
   }
 
-  if (w <= size) {
+  if (!sheet) {
     // Single image. A picture smaller than the size is padded with clear
     // pixels rather than read past its end.
     const size_t n = size;
@@ -314,20 +360,7 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
 
   // Sprite sheet.
   const int s = (int)size;
-  const int cell = s + 8;
-  const int columns = (int)w / s, rows = (int)h / s;
-  const int frames = columns * rows;
-  int side = RoundSide(columns * cell);
-  if ((side / cell) * (side / cell) < frames) {
-    // More rows than the square holds: grow it just enough for every frame.
-    int n = 1;
-    while (n * n < frames) n++;
-    side = RoundSide(n * cell);
-  }
-  if (side > kMaxImageSide) {
-    Debuglog("OMGERRORZ");
-    return;
-  }
+  const int cell = sl.cell, columns = sl.columns, frames = sl.frames, side = sl.side;
   Debuglog(fstrSys("    Loaded Spritesheet of %i x %ix%i sprites", frames, s, s));
   const size_t bytes = (size_t)side * side * 4;
   Image[slot].resize(bytes);  // every byte is written below

@@ -245,6 +245,36 @@ TEST_F(ImageLoad, EnormousHeadersAreRefusedBeforeDecoding) {
   EXPECT_EQ(ASys.iFrames[15], 1);
 }
 
+// The atlas a sheet needs follows from its header, so a sheet past the largest
+// texture is refused before decoding: the crafted files below claim their size
+// over the few bytes of a 1 x 1 picture, which decoding would only reject.
+TEST_F(ImageLoad, SheetsPastTheLargestAtlasAreRefusedFromTheHeader) {
+  struct Case {
+    unsigned w, h;
+    int size;
+    bool decoded;
+  };
+  const Case cases[] = {
+      {8192, 8192, 32, false},  // 256 columns of 40-pixel cells
+      {8192, 1, 1, false},      // 8,192 cells of 9 pixels in one row
+      {6560, 32, 32, false},    // 205 columns: an 8,200 atlas
+      {6559, 32, 32, true},     // 204 columns: an 8,160 atlas
+      {1000, 8192, 4, false},   // 250 x 2,048 frames grow the atlas to 8,592
+      {1000, 4000, 4, true},    // 250 x 1,000 frames fit 6,000
+  };
+  Load(17, "missing", 32);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " in " << c.size);
+    WriteClaimedSize(dir + "/claim.png", c.w, c.h);
+    const int before = PngDecodeCount;
+    const std::string log = Load(17, "claim", c.size);
+    EXPECT_HAS(log, "> OMGERRORZ\n");
+    EXPECT_EQ(log.find("Loaded"), std::string::npos);
+    EXPECT_EQ(ASys.iFrames[17], -1);
+    EXPECT_EQ(PngDecodeCount - before, c.decoded ? 1 : 0);
+  }
+}
+
 TEST_F(ImageLoad, UnusableSizesCountAsFailedLoads) {
   WritePng(dir + "/x.png", 16, 16, [](int, int) { return Rgba{1, 2, 3, 255}; });
   for (int size : {0, -1, 9000}) {

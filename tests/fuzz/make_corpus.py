@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""Remakes the seed inputs of the fuzz targets in corpus/<target>/seed-*.
+
+Small valid files of each kind the targets load, with the variations the
+loaders branch on. Inputs that the fuzzer found (crash-*, slow-*) are kept
+as they are. Needs python3; the Ogg seeds also need sox with Vorbis
+support (Debian: sox, libsox-fmt-all). The results are committed, so the
+tests need neither.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CORPUS = os.path.join(HERE, "corpus")
+
+
+def put(target, name, data):
+    d = os.path.join(CORPUS, target)
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, "seed-" + name), "wb") as f:
+        f.write(data)
+
+
+# ------------------------------------------------------------------ PNG
+def chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+
+def png(w, h, colour, depth, rows, level=0, interlace=0, extra=b""):
+    """rows: filtered scanline bytes (filter byte first), already laid out."""
+    ihdr = struct.pack(">IIBBBBB", w, h, depth, colour, 0, 0, interlace)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + extra +
+            chunk(b"IDAT", zlib.compress(rows, level)) + chunk(b"IEND", b""))
+
+
+def rgba_rows(w, h, px, filt=0):
+    out = bytearray()
+    for y in range(h):
+        out.append(filt)
+        for x in range(w):
+            out += bytes(px(x, y))
+    return bytes(out)
+
+
+def adam7_rows(w, h, px, bytes_per_px):
+    passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4),
+              (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+    out = bytearray()
+    for x0, y0, dx, dy in passes:
+        xs = range(x0, w, dx)
+        for y in range(y0, h, dy):
+            if not xs:
+                continue
+            out.append(0)
+            for x in xs:
+                out += bytes(px(x, y))[:bytes_per_px]
+    return bytes(out)
+
+
+def make_png():
+    key_m, key_c = (255, 0, 255, 255), (0, 255, 255, 255)
+    put("png", "1x1-rgba", png(1, 1, 6, 8, rgba_rows(1, 1, lambda x, y: (9, 8, 7, 255))))
+    # A 32-pixel sprite with both key colours: one single image of the
+    # game's sprite side.
+    put("png", "32x32-keys", png(32, 32, 6, 8, rgba_rows(
+        32, 32, lambda x, y: key_m if x < 4 else key_c if y < 4 else (x * 8, y * 8, 99, 255))))
+    # One pixel wider than the sprite: a sheet of one frame.
+    put("png", "33x32-sheet", png(33, 32, 6, 8, rgba_rows(
+        33, 32, lambda x, y: (x, y, 1, 255 if (x + y) % 3 else 0))))
+    # Three by two sprites in RGB, Paeth-filtered rows, compressed.
+    put("png", "96x64-rgb-sheet", png(96, 64, 2, 8, rgba_rows(
+        96, 64, lambda x, y: (x // 32 * 80, y // 32 * 120, 250 if (x % 32) < 2 else 3),
+        filt=4), level=9))
+    # Two columns of nine rows: the atlas must grow past what the columns ask.
+    put("png", "64x288-tall", png(64, 288, 0, 8, rgba_rows(
+        64, 288, lambda x, y: ((x * 7 + y) & 255,)), level=9))
+    # One-bit grey, a width that is no multiple of eight.
+    put("png", "40x9-grey1", png(40, 9, 0, 1, b"".join(
+        b"\x00" + bytes([0xA5 ^ y] * 5) for y in range(9))))
+    # Palette with transparency.
+    plte = chunk(b"PLTE", bytes([255, 0, 255, 0, 255, 255, 10, 20, 30, 200, 100, 0]))
+    trns = chunk(b"tRNS", bytes([0, 255, 128]))
+    put("png", "16x16-palette", png(16, 16, 3, 8, rgba_rows(
+        16, 16, lambda x, y: ((x + y) % 4,)), extra=plte + trns))
+    # Interlaced, 16 bits grey with alpha.
+    put("png", "9x9-adam7-ga16", png(9, 9, 4, 16, adam7_rows(
+        9, 9, lambda x, y: (x * 20, y, 255 - x, 7 * y), 4), interlace=1))
+
+
+# ------------------------------------------------------------------ WAV
+def riff(chunks):
+    body = b"WAVE" + b"".join(chunks)
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def wchunk(tag, data, claimed=None):
+    return tag + struct.pack("<I", len(data) if claimed is None else claimed) + data
+
+
+def fmt(channels, rate, bits, extra=b""):
+    align = channels * bits // 8
+    return wchunk(b"fmt ", struct.pack("<HHIIHH", 1, channels, rate, rate * align, align, bits)
+                  + extra)
+
+
+def make_wav():
+    put("wav", "mono8", riff([fmt(1, 8000, 8), wchunk(b"data", bytes(range(0, 256, 2)))]))
+    stereo = b"".join(struct.pack("<hh", i * 300, -i * 300) for i in range(-50, 50))
+    # A LIST chunk of odd size before the data, and an 18-byte format chunk.
+    put("wav", "stereo16-list", riff([fmt(2, 22050, 16, b"\x00\x00"),
+                                      wchunk(b"LIST", b"INFOISFT\x03\x00\x00\x00ab\x00"),
+                                      wchunk(b"data", stereo)]))
+    # Data claiming more than the file holds, with an odd number of bytes.
+    put("wav", "mono16-short", riff([fmt(1, 11025, 16), wchunk(b"data", b"\x01\x02" * 40 + b"\x03",
+                                                                claimed=100000)]))
+    # More than one 16,384-byte streaming block, so the music loops on.
+    put("wav", "mono16-two-blocks", riff([fmt(1, 44100, 16), wchunk(
+        b"data", b"".join(struct.pack("<h", (i * 97) % 20000 - 10000) for i in range(10000)))]))
+
+
+# ------------------------------------------------------------------ Ogg
+def make_ogg():
+    shutil.copy(os.path.join(HERE, "..", "fixtures", "tone.ogg"),
+                os.path.join(CORPUS, "ogg", "seed-tone-mono"))
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "s.ogg")
+        subprocess.run(["sox", "-n", "-r", "8000", "-c", "2", "-C", "-1", out,
+                        "synth", "0.1", "sine", "300", "sine", "500"], check=True)
+        with open(out, "rb") as f:
+            put("ogg", "stereo-8k", f.read())
+
+
+# ------------------------------------------------------------------ save files
+# The file format's constants, as the game's save code keeps them: a seed
+# whose seal is right reaches the code past the seal check.
+ID_P, ID_Q, ID_R = 10007, 9001, 7867
+SEAL_A, SEAL_B, SEAL_M = (13, 11, 7), (3, 5, 2), 99999989
+GAME = 550
+
+
+def wrap(v):
+    return (v + 2**31) % 2**32 - 2**31
+
+
+def cmod(a, b):  # remainder with the sign of the dividend
+    q = abs(a) // abs(b)
+    return a - b * (q if (a >= 0) == (b >= 0) else -q)
+
+
+def seal(settings, scores):
+    w1, w2 = settings[24], settings[25]
+    a = cmod(w1, SEAL_A[0]) + SEAL_B[0]
+    b = cmod(w2, SEAL_A[1]) + SEAL_B[1]
+    d = cmod(GAME, SEAL_A[2]) + SEAL_B[2]
+    s = 0
+
+    def fold(v, i, offset, factor):
+        t = wrap(wrap(wrap(v + GAME) * a) + wrap(wrap(i + offset) * factor))
+        return cmod(wrap(t + s), SEAL_M)
+
+    for i in range(100, 200):
+        s = fold(settings[i], i, b, d)
+    for i, v in enumerate(scores):
+        s = fold(v, i, d, b)
+    return s
+
+
+def ints(values):
+    return struct.pack("<%di" % len(values), *values)
+
+
+def installation(name_codes, plays, scores_at):
+    st = [0] * 200
+    st[0], st[1], st[10], st[20], st[22] = 7, 5, 1, 3, 1
+    st[24], st[25], st[26] = 20231114, 221320, 4567123
+    st[27] = cmod(st[24], ID_P) + cmod(st[25], ID_Q) + cmod(st[26], ID_R)
+    st[50:50 + len(name_codes)] = name_codes
+    st[100], st[101] = plays, 2
+    st[124:127] = st[24:27]
+    st[127] = cmod(st[124], ID_R) + cmod(st[125], ID_P) + cmod(st[126], ID_Q)
+    keys = [[0] * 64 for _ in range(16)]
+    for a, codes in {0: [265, 87, 510], 1: [262, 68], 10: [90, 32, 500], 15: [78]}.items():
+        keys[a][64 - len(codes):] = codes
+    settings_file = ints(st[:100]) + ints([keys[a][s] for a in range(16) for s in range(64)])
+    table = [0] * 22000
+    for i, v in scores_at.items():
+        table[i] = v
+    score_file = ints(st[100:]) + ints(table) + ints([seal(st, table)])
+    return settings_file, score_file
+
+
+def make_saves():
+    settings, scores = installation([0x0102, 0x0304], 9, {0: 1200, 1: 900, 20: 77})
+    put("settings", "empty", b"")
+    put("settings", "installation", settings)
+    put("settings", "options-only", ints([3, 10, 0, 0, 0, 0, 0, 0, 0, 0, 1] + [0] * 9 + [10]))
+    # Values at and around the end-of-file filter, and codes past every key.
+    put("settings", "edges", ints([-37171, -37170, 2**31 - 1, -2**31] * 25 +
+                                  [-37171, -37170, 349, 599, 1000, 999999] * 170))
+    put("scores", "sealed", settings + scores)
+    broken = bytearray(scores)
+    broken[400 + 4 * 20] += 1  # one score raised by one: the seal fails
+    put("scores", "seal-broken", settings + bytes(broken))
+    put("scores", "settings-only", settings)
+    put("scores", "truncated", settings + scores[:1000])
+
+
+if __name__ == "__main__":
+    make_png()
+    make_wav()
+    make_ogg()
+    make_saves()
