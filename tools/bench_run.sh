@@ -18,9 +18,15 @@ BENCH_DIR=""
 BENCH_PID=""
 BENCH_WINDOW=""
 BENCH_CONSOLE=""
-# The whole run normally takes about 30 seconds; a slow or loaded machine
-# stretches every phase, so the limit is generous.
-BENCH_LIMIT="${BENCH_LIMIT:-90}"
+# Every wait ends on something the game shows (a console line, the title menu
+# drawn in its window, its log file opened, growing or closed); the limits only
+# turn a hang into a failure. A run normally takes about 30 seconds, but a
+# sanitizer build on a busy machine draws a few frames a second, so the limit
+# for the whole run is generous and the run fails early only when its log
+# stops growing (BENCH_STALL seconds without a new phase line).
+BENCH_WAIT="${BENCH_WAIT:-600}"
+BENCH_LIMIT="${BENCH_LIMIT:-3600}"
+BENCH_STALL="${BENCH_STALL:-300}"
 
 bench_say() { printf '[bench] %s\n' "$*" >&2; }
 
@@ -48,6 +54,11 @@ bench_stop_game() {
   BENCH_PID=""
 }
 
+# bench_watch WHAT [ARG]: tools/window_watch.py on the game's window.
+bench_watch() {
+  python3 "$BENCH_TOOLS/window_watch.py" "$1" "$BENCH_WINDOW" "${@:2}" --pid "$BENCH_PID" --limit "$BENCH_WAIT"
+}
+
 # bench_start FOLDER: starts the game in FOLDER, waits for its window and gives it the focus.
 bench_start() {
   # The physical path: /proc shows the log's path with links resolved.
@@ -60,16 +71,19 @@ bench_start() {
   (cd "$BENCH_DIR" && exec ./TestGame >"$BENCH_CONSOLE" 2>&1) &
   BENCH_PID=$!
 
-  local i
-  for i in $(seq 1 300); do
-    grep -q "> Opened Window" "$BENCH_CONSOLE" 2>/dev/null && break
+  # Start-up opens a small window and replaces it with the game's: wait for
+  # the second one, the only window of that name left on the screen.
+  local start=$SECONDS ids
+  while :; do
     bench_alive || bench_fail "the game stopped during start-up"
+    if [ "$(grep -c "> Opened Window$" "$BENCH_CONSOLE" 2>/dev/null)" -ge 2 ]; then
+      ids="$(xdotool search --onlyvisible --name "^Test Game$" 2>/dev/null || true)"
+      [ -n "$ids" ] && [ "$(wc -l <<<"$ids")" = 1 ] && break
+    fi
+    ((SECONDS - start < BENCH_WAIT)) || bench_fail "no window named \"Test Game\" within $BENCH_WAIT s"
     sleep 0.1
   done
-  grep -q "> Opened Window" "$BENCH_CONSOLE" || bench_fail "no window within 30 s"
-
-  BENCH_WINDOW="$(timeout 20 xdotool search --sync --name "^Test Game$" | head -n 1 || true)"
-  [ -n "$BENCH_WINDOW" ] || bench_fail "cannot find the window named \"Test Game\""
+  BENCH_WINDOW="$ids"
   bench_focus
 }
 
@@ -80,13 +94,19 @@ bench_focus() {
   timeout 5 xdotool windowfocus --sync "$BENCH_WINDOW" >/dev/null 2>&1 || true
 }
 
-# bench_key KEY: a real key-down, a hold long enough for an update to sample it, a key-up.
+# bench_key KEY: a real key-down held until the game has drawn the frames of
+# an update that saw it, then a key-up held the same way (window_watch.py), so
+# a slow game neither loses a press nor merges it with the next.
 bench_key() {
   bench_focus
-  xdotool keydown "$1"
-  sleep 0.15
-  xdotool keyup "$1"
-  sleep 0.1
+  local rc=0
+  bench_watch press "$1" || rc=$?
+  case $rc in
+    0) ;;
+    3) bench_fail "the game stopped while $1 was pressed" ;;
+    4) bench_fail "the game's window went away while $1 was pressed" ;;
+    *) bench_fail "the game drew nothing new for $BENCH_WAIT s while $1 was pressed" ;;
+  esac
 }
 
 # True while the game holds debuglog.txt open: from the start of a run to the
@@ -99,64 +119,71 @@ bench_log_open() {
   return 1
 }
 
-# bench_wait_log_open SECONDS: waits until the game holds the log open.
-bench_wait_log_open() {
-  local i
-  for i in $(seq 1 $(($1 * 10))); do
-    bench_log_open && return 0
-    bench_alive || bench_fail "the game stopped"
-    sleep 0.1
-  done
-  return 1
+# The lines the run has logged so far (the log is flushed line by line).
+bench_log_lines() {
+  if [ -f "$BENCH_DIR/debuglog.txt" ]; then grep -c . "$BENCH_DIR/debuglog.txt" || true; else echo 0; fi
 }
 
-# The loader runs for 120 updates (about 2 s) after the window opens; its
-# last load is the game's sprite sheet, then the title menu comes up.
+# The loader runs for 120 updates after the window opens; keys pressed before
+# the title menu is drawn are lost.
 bench_wait_menu() {
-  local i
-  for i in $(seq 1 600); do
-    grep -q "Load Image : gfx" "$BENCH_CONSOLE" 2>/dev/null && break
-    bench_alive || bench_fail "the game stopped while loading"
-    sleep 0.1
-  done
-  sleep 2.5
+  bench_watch menu || bench_fail "the title menu did not come up within $BENCH_WAIT s"
 }
 
-# Return on Start opens the difficulty list, Return there starts a run. A
-# press can land before the loader has finished on a slow machine, so keep
-# pressing Return, one at a time, until the run has opened its log (Return
-# in the game itself does nothing, so a late extra press is harmless).
+# Return on Start opens the difficulty list, Return there starts a run, which
+# opens its log in the next update, before the press has ended. Should a press
+# go astray (another window had the focus), Return again: in the game itself
+# it does nothing. BENCH_RUN_START is a moment just before the run began.
 bench_enter_run() {
   bench_key Return
   local tries
-  for tries in $(seq 1 15); do
+  for tries in 1 2 3 4 5; do
+    BENCH_RUN_START="$(date +%s%N)"
     bench_key Return
-    bench_wait_log_open 2 && return 0
+    bench_log_open && return 0
   done
   bench_fail "the run did not start: the title menu did not react to Return"
 }
 
-# Waits for the end of the run: the return to the menu closes the log.
-bench_wait_return() {
-  local limit="${1:-$BENCH_LIMIT}" i
-  for i in $(seq 1 $((limit * 10))); do
-    bench_log_open || return 0
+# bench_wait_lines COUNT: waits until the run has logged COUNT phase lines.
+bench_wait_lines() {
+  local start=$SECONDS
+  until (($(bench_log_lines) >= $1)); do
     bench_alive || bench_fail "the game stopped during the run"
+    ((SECONDS - start < BENCH_STALL)) || bench_fail "the run logged only $(bench_log_lines) of $1 lines within $BENCH_STALL s"
     sleep 0.1
   done
-  bench_fail "the run did not return to the menu within ${limit} s"
 }
 
-# F4 quits; waits for the game to save and exit.
-bench_quit() {
-  bench_key F4
-  local i
-  for i in $(seq 1 200); do
-    bench_alive || break
+# Waits for the end of the run: the return to the menu closes the log. The run
+# is stuck when no phase line comes for BENCH_STALL seconds. BENCH_RUN_END is a
+# moment just after the run ended.
+bench_wait_return() {
+  local limit="${1:-$BENCH_LIMIT}" start=$SECONDS lines=-1 moved=$SECONDS n
+  while bench_log_open; do
+    bench_alive || bench_fail "the game stopped during the run"
+    n="$(bench_log_lines)"
+    if [ "$n" != "$lines" ]; then lines="$n" moved=$SECONDS; fi
+    ((SECONDS - moved < BENCH_STALL)) || bench_fail "the run logged nothing for $BENCH_STALL s (stuck after $lines lines)"
+    ((SECONDS - start < limit)) || bench_fail "the run did not return to the menu within ${limit} s"
     sleep 0.1
   done
-  bench_alive && bench_fail "the game did not quit after F4"
+  BENCH_RUN_END="$(date +%s%N)"
+}
+
+# F4 quits; waits for the game to save and exit. The window goes with the
+# quit, so the press ends when the game has stopped.
+bench_quit() {
+  bench_focus
   local rc=0
+  bench_watch press F4 2>/dev/null || rc=$?
+  ((rc == 0 || rc == 3 || rc == 4)) || bench_fail "the game drew nothing new for $BENCH_WAIT s when F4 was pressed"
+  local start=$SECONDS
+  while bench_alive; do
+    ((SECONDS - start < BENCH_WAIT)) || bench_fail "the game did not quit after F4"
+    sleep 0.1
+  done
+  rc=0
   wait "$BENCH_PID" || rc=$?
   BENCH_PID=""
   [ "$rc" = 0 ] || bench_fail "the game exited with status $rc"
@@ -174,7 +201,7 @@ bench_main() {
   bench_say "game started (console: $BENCH_CONSOLE); waiting for the title menu"
   bench_wait_menu
   bench_enter_run
-  bench_say "benchmark running (about 30 s); please leave the window alone"
+  bench_say "benchmark running (about 30 s on an idle machine); please leave the window alone"
   bench_wait_return
   bench_quit
   bench_say "log: $BENCH_DIR/debuglog.txt"

@@ -4,56 +4,63 @@
 # with the quit banner and the return to the menu.
 source "$(dirname "$0")/lib/common.bash"
 source "$SRC_DIR/tools/bench_run.sh"
-PAUSE_SECONDS=6
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# phase_ms N: the time logged for test N.
+phase_ms() { sed -n "${1}s/^Test $1 - Took \([0-9]*\)$/\1/p" "$WORK/debuglog.txt"; }
 
 prepare_home
 bench_start "$WORK"
 GAME_PID="$BENCH_PID"
+GAME_WINDOW="$BENCH_WINDOW"
 LOG="$BENCH_CONSOLE"
 bench_wait_menu
 bench_enter_run
 
-# Early in the run, so that it ends before the slow loading phase (test 8).
-sleep 1.5
+# Two phases show how long a phase takes on this machine now; the pause lasts
+# several of them, so that an unpaused clock would have logged more lines.
+bench_wait_lines 2
+longest=$(($(phase_ms 1) > $(phase_ms 2) ? $(phase_ms 1) : $(phase_ms 2)))
+pause_ms=$((longest * 4 > 3000 ? longest * 4 : 3000))
 bench_key Escape
-sleep "$PAUSE_SECONDS"
+# The press ends after an update has seen it: the game is paused from here.
+paused_at=$(now_ms)
+before=$(bench_log_lines)
+sleep "$(printf '%d.%03d' $((pause_ms / 1000)) $((pause_ms % 1000)))" # the pause under test
+resumed_at=$(now_ms)
+[ "$(bench_log_lines)" = "$before" ] || fail "phases ran on while paused ($before lines, then $(bench_log_lines))"
 bench_log_open || fail "pausing ended the run"
 bench_key Return
-sleep 1.5
+bench_wait_lines $((before + 2))
 
-# Pause again and quit from the pause menu (resume is selected; quit is to its left).
+# The phase that spans the pause took at least the pause: its clock kept the
+# time while its updates stood still.
+spanning=$(phase_ms $((before + 1)))
+((spanning >= resumed_at - paused_at)) ||
+  fail "test $((before + 1)) took $spanning ms, less than the $((resumed_at - paused_at)) ms pause inside it"
+
+# Pause again and quit from the pause menu (resume is selected; quit is to its
+# left). Nothing is logged while paused, so the count before the quit is exact.
 bench_key Escape
-sleep 0.5
+quit_from=$(bench_log_lines)
 bench_key Left
 bench_key Return
-quit_at=$SECONDS
-# The quit banner shows for 120 updates before the return to the menu.
-sleep 0.8
-bench_log_open || fail "the run ended at once, without the end banner"
-bench_wait_return 30
-((SECONDS - quit_at < 25)) || fail "the quit took $((SECONDS - quit_at)) s to return to the menu"
+bench_wait_return
 bench_quit
 GAME_PID=""
 
-# The phase clock stood still while paused: the phase that spans the pause
-# took at least the pause, every other unloaded phase far less; phases ran on
-# after the resume; and the run ended long before its 27 phases.
+# The quit banner shows for 120 updates, and DoGame logs on under it: two
+# more phases of 60 updates (three should the banner's count and the phase's
+# meet on one update), not none as a quit without the banner would log; the run
+# ended long before its 29 phases.
 mapfile -t lines <"$WORK/debuglog.txt"
 printf '%s\n' "${lines[@]}"
-paused=0 after=0 n=0
+n=0
 for line in "${lines[@]}"; do
   n=$((n + 1))
-  [[ "$line" =~ ^Test\ $n\ -\ Took\ ([0-9]+)$ ]] || fail "log line $n: '$line'"
-  ms="${BASH_REMATCH[1]}"
-  case $n in 8 | 15 | 16 | 17 | 19 | 20 | 21 | 23 | 24 | 25) continue ;; esac
-  if ((ms >= PAUSE_SECONDS * 1000)); then
-    ((paused == 0)) || fail "two phases as long as the pause"
-    paused=$n
-  elif ((paused > 0)); then
-    after=$((after + 1))
-  fi
+  [[ "$line" =~ ^Test\ $n\ -\ Took\ [0-9]+$ ]] || fail "log line $n: '$line'"
 done
-((paused > 0)) || fail "no phase took as long as the pause: the clock ran on while paused"
-((after >= 2)) || fail "only $after phases after the resume"
-((${#lines[@]} < 20)) || fail "${#lines[@]} phases: the quit did not end the run"
-echo "benchmark pause, resume and quit: ok (pause in test $paused, ${#lines[@]} phases)"
+after_quit=$((${#lines[@]} - quit_from))
+((after_quit >= 2 && after_quit <= 3)) || fail "$after_quit phases after the quit, not the 2 or 3 of the banner"
+((${#lines[@]} < 27)) || fail "${#lines[@]} phases: the quit did not end the run"
+echo "benchmark pause, resume and quit: ok (pause in test $((before + 1)), ${#lines[@]} phases)"

@@ -8,8 +8,6 @@ prepare_home
 int_at() { od -An -t d4 -j "$(($2 * 4))" -N 4 "$1" | tr -d ' '; }
 
 start_game
-wait_for_log "Opened Window"
-game_window >/dev/null
 wait_loaded
 press Right            # Start -> Options
 press Return           # open the options, cursor on "Back"
@@ -21,11 +19,10 @@ press Down             # "Online Name"
 press Return           # name entry
 press Up               # blank -> "z"
 press Return           # done: back to the options
-press Escape           # close the options, which saves
-sleep 0.3
-kill -0 "$GAME_PID" 2>/dev/null || fail "Escape on the options quit the game"
-press F4
-wait_exit 20
+press_to_quit Escape   # close the options, which saves (on the title it would quit)
+game_alive || fail "Escape on the options quit the game"
+press_to_quit F4
+wait_exit
 [ "$GAME_RC" = 0 ] || fail "exit status $GAME_RC"
 [ "$(int_at "$WORK/Settings.sav" 0)" = 5 ] || fail "SFX volume not saved: $(int_at "$WORK/Settings.sav" 0)"
 [ "$(( $(int_at "$WORK/Settings.sav" 50) & 63 ))" = 63 ] || fail "name not saved"
@@ -34,17 +31,14 @@ wait_exit 20
 start_game
 wait_for_log "User ID"
 grep -q "Reset User" "$LOG" && fail "the second run made a new user"
-game_window >/dev/null
 wait_loaded
 press Left             # Start -> Quit
 press Left             # Quit -> Credits
 press Return           # open the credits
-sleep 0.5
-press Escape           # close them (the title items would quit on Escape)
-sleep 0.5
-kill -0 "$GAME_PID" 2>/dev/null || fail "the credits did not open"
-press Escape           # on the title items Escape quits
-wait_exit 20
+press_to_quit Escape   # close them (the title items would quit on Escape)
+game_alive || fail "the credits did not open"
+press_to_quit Escape   # on the title items Escape quits
+wait_exit
 [ "$GAME_RC" = 0 ] || fail "exit status $GAME_RC"
 grep -q "^Farewell happy gamer$" "$LOG" || fail "no orderly quit"
 [ "$(int_at "$WORK/Settings.sav" 0)" = 5 ] || fail "SFX volume lost after a restart"

@@ -4,11 +4,9 @@
 source "$(dirname "$0")/lib/common.bash"
 prepare_home
 start_game
-wait_for_log "Opened Window"
-game_window >/dev/null
 wait_loaded
-press F4 0.3
-wait_exit 20
+press_to_quit F4
+wait_exit
 [ "$GAME_RC" = 0 ] || fail "exit status $GAME_RC"
 grep -q "> Closing OpenAL Audio$" "$LOG" || fail "audio not closed"
 grep -q "> Closing OpenGL Window$" "$LOG" || fail "window not closed"

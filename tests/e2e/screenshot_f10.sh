@@ -5,16 +5,14 @@
 source "$(dirname "$0")/lib/common.bash"
 prepare_home
 start_game
-wait_for_log "Load Image : gfx" 60
-game_window >/dev/null
-sleep 3 # the loader runs for 120 updates, then the title menu draws
-press F10 0.3
-wait_for_log "Saving Image - 800x600  ~ .*/Screenshot_550_.*\.png$" 20
+wait_loaded
+press F10
+wait_for_log "Saving Image - 800x600  ~ .*/Screenshot_550_.*\.png$"
 grep -q "The image save didn't work" "$LOG" && fail "the save failed"
-shot="$(ls "$WORK"/Screenshot_550_*.png 2>/dev/null | head -n 1)"
-[ -n "$shot" ] || fail "no screenshot file in the home folder"
-press F4 0.3
-wait_exit 20
+wait_screenshots 1
+shot="$WORK/${SHOTS[0]}"
+press_to_quit F4
+wait_exit
 
 python3 - "$shot" <<'PY' || fail "the screenshot is not the frame"
 import struct, sys, zlib

@@ -4,29 +4,22 @@
 source "$(dirname "$0")/lib/common.bash"
 prepare_home
 start_game
-wait_for_log "Opened Window"
-game_window >/dev/null
 wait_loaded
-press F10 0.1
+press F10
 wait_for_log "Saving Image - 800x600"
-# The log line comes before the file is written: wait for the file.
-first=""
-for i in $(seq 1 50); do
-  first="$(ls "$WORK" | grep -E '^Screenshot_550_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\.png$' | head -n 1 || true)"
-  [ -n "$first" ] && break
-  sleep 0.1
-done
-[ -n "$first" ] || fail "no screenshot file named by the date"
-sleep 1.1              # the next shot gets another name
+wait_screenshots 1
+first="${SHOTS[0]}"
+[[ "$first" =~ ^Screenshot_550_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\.png$ ]] ||
+  fail "screenshot '$first' is not named by the date"
+# The next shot gets another name once the clock has passed the first one's second.
+until [ "Screenshot_550_$(date +%Y-%m-%d_%H-%M-%S).png" \> "$first" ]; do sleep 0.1; done
 press F1
-sleep 0.3
-press F10 0.1
-sleep 0.5
-press F4
-wait_exit 20
+press F10
+wait_screenshots 2
+press_to_quit F4
+wait_exit
 [ "$GAME_RC" = 0 ] || fail "exit status $GAME_RC"
-shots=($(ls "$WORK" | grep -E '^Screenshot_550_.*\.png$' | sort))
-[ "${#shots[@]}" -ge 2 ] || fail "the second screenshot is missing"
+shots=("${SHOTS[@]}")
 python3 - "$WORK/${shots[0]}" "$WORK/${shots[-1]}" <<'PY' || fail "statistics line not visible"
 import sys, zlib, struct
 def rows(path):

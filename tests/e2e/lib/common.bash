@@ -1,23 +1,39 @@
 # common.bash — helpers for the end-to-end tests: a private copy of the game,
-# starting it, waiting for log lines, sending real key events.
+# starting it, waiting for what it shows (log lines, files, the window's
+# pixels), sending real key events.
+#
+# Nothing here waits a fixed time for the game to be ready: every wait ends on
+# a signal, and its limit (E2E_LIMIT seconds) only turns a hang into a failure.
+# A sanitizer build on a busy machine can take a minute to reach the title menu.
 set -euo pipefail
 
 GAME_BIN="$1"
 SRC_DIR="$2"
 WORK="$(mktemp -d /tmp/tavik-e2e-XXXXXX)"
 GAME_PID=""
+GAME_WINDOW=""
 LOG="$WORK/out.log"
+E2E_LIMIT="${E2E_LIMIT:-600}"
+WATCH="$SRC_DIR/tools/window_watch.py"
+
+REPEAT_BEFORE=""
 
 cleanup() {
+  if [ -n "$REPEAT_BEFORE" ]; then python3 "$WATCH" autorepeat "$REPEAT_BEFORE" >/dev/null 2>&1 || true; fi
   if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -9 "$GAME_PID" 2>/dev/null || true; fi
   if [ "${KEEP_WORK:-0}" != 1 ]; then rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
 
+# Shows the game's console and, when a run wrote one, its benchmark log.
 fail() {
   echo "FAIL: $*" >&2
-  echo "---- game output ----" >&2
-  cat "$LOG" >&2 || true
+  local f
+  for f in "$LOG" "$WORK/debuglog.txt"; do
+    [ -f "$f" ] || continue
+    echo "---- $f ----" >&2
+    cat "$f" >&2
+  done
   exit 1
 }
 
@@ -33,29 +49,34 @@ prepare_home() {
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 start_game() {
+  LOG="$WORK/out.log"
   (cd "$WORK" && exec ./TestGame >"$LOG" 2>&1) &
   GAME_PID=$!
+  GAME_WINDOW=""
 }
+
+game_alive() { [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; }
 
 # wait_for_log PATTERN [SECONDS]
 wait_for_log() {
-  local pattern="$1" limit="${2:-20}" i
-  for i in $(seq 1 $((limit * 10))); do
-    grep -q -- "$pattern" "$LOG" 2>/dev/null && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || break
+  local pattern="$1" limit="${2:-$E2E_LIMIT}" start=$SECONDS
+  until grep -q -- "$pattern" "$LOG" 2>/dev/null; do
+    game_alive || { grep -q -- "$pattern" "$LOG" 2>/dev/null && return 0; fail "the game stopped before a line matching '$pattern'"; }
+    ((SECONDS - start < limit)) || fail "no line matching '$pattern' within ${limit}s"
     sleep 0.1
   done
-  grep -q -- "$pattern" "$LOG" 2>/dev/null || fail "no line matching '$pattern' within ${limit}s"
 }
+
+# log_count PATTERN: how many lines of the console match.
+log_count() { grep -c -- "$1" "$LOG" 2>/dev/null || true; }
 
 # wait_exit [SECONDS] -> sets GAME_RC
 wait_exit() {
-  local limit="${1:-20}" i
-  for i in $(seq 1 $((limit * 10))); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
+  local limit="${1:-$E2E_LIMIT}" start=$SECONDS
+  while game_alive; do
+    ((SECONDS - start < limit)) || fail "the game did not stop within ${limit}s"
     sleep 0.1
   done
-  kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not stop within ${limit}s"
   set +e
   wait "$GAME_PID"
   GAME_RC=$?
@@ -63,32 +84,105 @@ wait_exit() {
   GAME_PID=""
 }
 
-# The loader runs for 120 updates, the last load at step 20; a step that
-# decodes a large picture, or a loading-screen frame in the sanitizer build on
-# a busy machine, can take longer than a key press, so tests that press keys
-# wait for the title menu first.
-wait_loaded() {
-  wait_for_log "Load Image : gfx" 60
-  sleep "${TAVIK_LOAD_WAIT:-10}"
-}
-
-# The game's window (start-up replaces a first small window, so search until
-# the lookup holds still instead of catching the one being destroyed).
+# game_window [OPENED_LINES]: sets GAME_WINDOW to the game's window once start-up
+# has replaced its first small window (two "Opened" lines, or as many as given)
+# and exactly one window of that name is on the screen, and gives it the focus:
+# without a window manager a new window has it only if it takes it, which a
+# full-screen one does not, and an unfocused game stands still.
 game_window() {
-  local i id=""
-  for i in $(seq 1 100); do
-    id="$(xdotool search --name "^Test Game$" 2>/dev/null | tail -n 1 || true)"
-    [ -n "$id" ] && [ "$(grep -c "> Opened Window" "$LOG" 2>/dev/null)" -ge 2 ] && break
+  local want="${1:-2}" start=$SECONDS ids
+  while :; do
+    if [ "$(log_count "> Opened \(Window\|Fullscreen\)$")" -ge "$want" ]; then
+      ids="$(xdotool search --onlyvisible --name "^Test Game$" 2>/dev/null || true)"
+      if [ -n "$ids" ] && [ "$(wc -l <<<"$ids")" = 1 ]; then
+        GAME_WINDOW="$ids"
+        timeout 60 xdotool windowfocus --sync "$GAME_WINDOW" 2>/dev/null || fail "cannot give the game's window the focus"
+        return 0
+      fi
+    fi
+    game_alive || fail "the game stopped before its window showed"
+    ((SECONDS - start < E2E_LIMIT)) || fail "no single \"Test Game\" window within ${E2E_LIMIT}s"
     sleep 0.1
   done
-  echo "$id"
 }
 
-# press KEY [HOLD_SECONDS]: a real key-down/key-up pair sent to the focused window.
+# watch_window WHAT WINDOW [ARG]: tools/window_watch.py on the game's window;
+# on failure keeps what the window showed last, for a look with KEEP_WORK=1.
+watch_window() {
+  local rc=0
+  python3 "$WATCH" "$@" --pid "$GAME_PID" --limit "$E2E_LIMIT" || rc=$?
+  if ((rc == 1)) && python3 "$WATCH" grab "$2" "$WORK/window.ppm" 2>/dev/null; then
+    echo "the window's last picture: $WORK/window.ppm (KEEP_WORK=1 keeps it)" >&2
+  fi
+  return $rc
+}
+
+# The loader runs for 120 updates and the title menu comes up after it; keys
+# pressed before then are lost, so tests that press keys wait for the menu to
+# be drawn.
+wait_loaded() {
+  [ -n "$GAME_WINDOW" ] || game_window
+  local rc=0
+  watch_window menu "$GAME_WINDOW" || rc=$?
+  ((rc == 0)) || fail "the title menu did not come up: $(watch_failure $rc)"
+}
+
+# Why a watch ended without what it waited for, by its exit status.
+watch_failure() {
+  case "$1" in
+    3) echo "the game stopped" ;;
+    4) echo "its window went away" ;;
+    *) echo "not within ${E2E_LIMIT}s" ;;
+  esac
+}
+
+# wait_frames COUNT: the game has drawn COUNT new frames (its loop runs).
+wait_frames() {
+  local rc=0
+  watch_window frames "$GAME_WINDOW" "$1" || rc=$?
+  ((rc == 0)) || fail "no $1 new frames: $(watch_failure $rc)"
+}
+
+# press KEY: a real key-down held until an update has seen it, then a key-up
+# held until an update has seen that (see window_watch.py), so no press is lost
+# or merged with the next however slowly the game runs.
 press() {
-  local key="$1" hold="${2:-0.35}"
-  xdotool keydown "$key"
-  sleep "$hold"
-  xdotool keyup "$key"
-  sleep 0.3  # let an update see the release before the next press
+  local rc=0
+  watch_window press "$GAME_WINDOW" "$1" || rc=$?
+  ((rc == 0)) || fail "pressing $1: $(watch_failure $rc)"
+}
+
+# press_to_quit KEY: a press that may end the game, its window first.
+press_to_quit() {
+  local rc=0
+  watch_window press "$GAME_WINDOW" "$1" 2>/dev/null || rc=$?
+  ((rc == 0 || rc == 3 || rc == 4)) || fail "pressing $1: $(watch_failure $rc)"
+}
+
+# no_key_repeat: the display repeats no held key until the test ends, so a key
+# held for as long as a slow game needs stays one press, even for a window that
+# opens while it is held. (With the game connected the display keeps the
+# setting; it returns to its default when its last client goes.)
+no_key_repeat() {
+  REPEAT_BEFORE="$(python3 "$WATCH" autorepeat off)" || fail "cannot switch the key repeat off"
+}
+
+# wait_screenshots COUNT: COUNT screenshots in the home folder, each a whole
+# PNG (it ends with the IEND chunk; the save's log line comes before the file
+# is written); sets SHOTS to their names, oldest first.
+wait_screenshots() {
+  local start=$SECONDS f whole
+  while :; do
+    SHOTS=()
+    whole=0
+    for f in "$WORK"/Screenshot_550_*.png; do
+      [ -f "$f" ] || continue
+      SHOTS+=("$(basename "$f")")
+      [ "$(tail -c 8 "$f" | od -An -t x1 | tr -d ' \n')" = 49454e44ae426082 ] && whole=$((whole + 1))
+    done
+    ((${#SHOTS[@]} >= $1 && whole == ${#SHOTS[@]})) && return 0
+    game_alive || fail "the game stopped with ${#SHOTS[@]} screenshots of $1"
+    ((SECONDS - start < E2E_LIMIT)) || fail "${#SHOTS[@]} screenshots ($whole whole) of $1 within ${E2E_LIMIT}s"
+    sleep 0.1
+  done
 }
