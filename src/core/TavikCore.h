@@ -227,7 +227,8 @@ class TavikCore {
   int ReadString();
   void CloseFile();
   // As WriteFile, but the named file keeps its old content until CommitFile
-  // has written the new one completely.
+  // has written the new one completely. What an interrupted safe write of the
+  // same name left behind is removed first.
   int WriteFileSafe(std::string name);
   // Closes like CloseFile; 1 when everything written reached the named file.
   int CommitFile();

@@ -17,6 +17,20 @@ constexpr int kParticleSlots = 260; // storage; the particle pass walks kParticl
 constexpr int kParticlesLive = 256;
 constexpr int kCreditLines = 1024;
 constexpr int kGameVars = 1024;
+constexpr int kBoardEntries = 20;  // one scoreboard's share of ScoreTable
+constexpr int kScoreBoards = kScoreTable / kBoardEntries;
+
+// Settings slots with a fixed meaning (0..99 go to the settings file, 100..199
+// to the score file).
+constexpr int kSlotSfxVolume = 0;
+constexpr int kSlotMusicVolume = 1;
+constexpr int kSlotInvertY = 10;
+constexpr int kSlotOverscan = 20;
+constexpr int kSlotDebugStats = 22;
+constexpr int kSlotMotionReduction = 23;
+constexpr int kSlotPlays = 100;
+constexpr int kSlotDifficulty = 101;
+constexpr int kSliderTop = 10;  // volumes and overscan step 0..10
 
 // Benchmark state of the Test Game.
 extern int ms60, chug, step, ScrollX;

@@ -66,8 +66,8 @@ void MyGame::OptionsList() {
     Save();
   }
   AddOptionLabel("Sound");
-  AddLinearOption(0, 1, "SFX Volume", 10);
-  AddLinearOption(1, 2, "Music Volume", 10);
+  AddLinearOption(kSlotSfxVolume, 1, "SFX Volume", kSliderTop);
+  AddLinearOption(kSlotMusicVolume, 2, "Music Volume", kSliderTop);
   AddOptionLabel("Player");
   const std::string name = ShowName();
   if (AddToggleOption(-1, 10, "Online Name", name, name) == 1) {
@@ -82,8 +82,8 @@ void MyGame::OptionsList() {
     LockKeys();
     Save();
   }
-  AddToggleOption(23, 11, "Motion Reduction", "Normal", "Less Motion");
-  AddLinearOption(20, 3, "Overscan", 10);
+  AddToggleOption(kSlotMotionReduction, 11, "Motion Reduction", "Normal", "Less Motion");
+  AddLinearOption(kSlotOverscan, 3, "Overscan", kSliderTop);
   AddOptionLabel("Input");
   if (AddToggleOption(-1, 7, "Controller", "Define", "Define") == 1) {
     Overlay = 3;
@@ -92,9 +92,10 @@ void MyGame::OptionsList() {
     LockKeys();
     Save();
   }
-  AddToggleOption(10, 8, "Invert Thumbstick Y", "Normal", "Inverted");
+  AddToggleOption(kSlotInvertY, 8, "Invert Thumbstick Y", "Normal", "Inverted");
   AddOptionLabel("System");
-  if (AddToggleOption(22, 6, "Debug Stats [F1]", "Off", "On") == 1) DebugMode = Settings[22];
+  if (AddToggleOption(kSlotDebugStats, 6, "Debug Stats [F1]", "Off", "On") == 1)
+    DebugMode = Settings[kSlotDebugStats];
 
   ResetDraw();
   Rect(0, 0, 8, 8);

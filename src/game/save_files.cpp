@@ -1,9 +1,9 @@
 // save_files.cpp — the settings file and the sealed score file.
 //
-// Owns: MyGame::Load and MyGame::Save, the user ID's check values and the
-// score seal. Leans on: the file calls (Save writes through the safe mode),
-// SetKey/KeyValue, the calendar numbers, SeedRnd/Rnd, SixDigitString/Strip
-// and the debug log.
+// Owns: MyGame::Load and MyGame::Save, the user ID's check values, the score
+// seal and the ranges that loaded options are kept in. Leans on: the file
+// calls (Save writes through the safe mode), SetKey/KeyValue, the calendar
+// numbers, SeedRnd/Rnd, SixDigitString/Strip and the debug log.
 #include <cstdio>
 
 #include "MyGame.h"
@@ -21,6 +21,32 @@ constexpr int kSealNone = 371717;  // expected seal before reading: a missing fi
 constexpr int kLowestKept = -37170;  // ReadInt gives -37171 past the end of a short file
 constexpr int kSavedSettings = 100;  // 0..99 in the settings file, 100..199 in the score file
 constexpr const char* kSettingsFile = "Settings.sav";
+
+// Entries with a documented range, brought into it on loading: a damaged or
+// hand-edited file must not leave the game unusable (an overscan of 100 shows
+// nothing at all, the options that would mend it included). Sliders stop at
+// their ends and toggles are 0 or 1; the difficulty picks a scoreboard, and
+// board 0 is never used. Every other entry is kept as stored.
+struct SlotRange {
+  int slot, lo, hi;
+};
+constexpr SlotRange kSlotRanges[] = {
+    {kSlotSfxVolume, 0, kSliderTop},
+    {kSlotMusicVolume, 0, kSliderTop},
+    {kSlotInvertY, 0, 1},
+    {kSlotOverscan, 0, kSliderTop},
+    {kSlotDebugStats, 0, 1},
+    {kSlotMotionReduction, 0, 1},
+    {kSlotDifficulty, 1, kScoreBoards - 1},
+};
+
+void KeepInRange(int* settings) {
+  for (const SlotRange& r : kSlotRanges) {
+    int& v = settings[r.slot];
+    if (v < r.lo) v = r.lo;
+    if (v > r.hi) v = r.hi;
+  }
+}
 
 int IdCheck(int w1, int w2, int w3) { return w1 % kIdP + w2 % kIdQ + w3 % kIdR; }
 int CopyCheck(int c1, int c2, int c3) { return c1 % kIdR + c2 % kIdP + c3 % kIdQ; }
@@ -144,7 +170,9 @@ void MyGame::Load() {
 
   for (int w = 0; w < 3; w++) copy[w] = id[w];
   Settings[127] = CopyCheck(copy[0], copy[1], copy[2]);
-  if (Settings[101] == 0) Settings[101] = 1;
+  if (Settings[kSlotDifficulty] == 0) Settings[kSlotDifficulty] = 1;
+  // Only now, so that the seal was taken over the score file's values as stored.
+  KeepInRange(Settings);
 
   const std::string user = Strip(SixDigitString(id[0], id[1], id[2]));
   Debuglog(fstr("User ID '%s'", user.c_str()));

@@ -5,6 +5,7 @@
 // blend variant, the fans, the per-update reload, the scroller), Ingame (the
 // pause button and keys) and EndGame. Leans on drawing, images, text, music
 // and the file primitives (the log "debuglog.txt").
+#include <cstdint>
 #include <cstring>
 
 #include "MyGame.h"
@@ -33,7 +34,8 @@ void MyGame::FlushGame() {
 
 void MyGame::LoadGame() {
   FlushGame();
-  Settings[100] += 1;
+  // The count stops at the largest int instead of overflowing.
+  if (Settings[kSlotPlays] < INT32_MAX) Settings[kSlotPlays] += 1;
   PlayMusic("Internet.ogg");
   ms60 = Mills();
   chug = 0;

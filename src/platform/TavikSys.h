@@ -305,6 +305,8 @@ class TavikSys {
   void CloseFile_Sys();
   // Safe writing: the data goes to a temporary file beside path and replaces
   // the file only when committed complete; closing a safe file commits it.
+  // Opening first removes the temporary files of path that killed safe
+  // writes left behind.
   int WriteFileSafe_Sys(const char* path);
   // Closes the open file as CloseFile_Sys does; 1 when every write since the
   // open reached the file (for a safe write: synced and renamed into place).

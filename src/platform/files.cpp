@@ -3,7 +3,12 @@
 // Owns: MyOpenFile, FileOpen and the _Sys workers of the file calls, and the
 // safe-write mode used for the save files (a temporary file beside the target,
 // flushed and synced, then renamed over it, so a crash or a full disk never
-// leaves a truncated save). Leans on: C stdio and POSIX (fsync, rename).
+// leaves a truncated save), including the clean-up of temporary files that a
+// killed save left behind. Leans on: C stdio and POSIX (fsync, rename, flock,
+// directory reading).
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +32,12 @@ std::string SafeTemp;    // where the safe write's data goes meanwhile
 
 constexpr int kNothingRead = -37171;  // ReadInt past the end of the file
 
+// A safe write's temporary file is the target's name, a dot and six letters or
+// digits chosen by mkstemp.
+constexpr char kTempSuffix[] = ".XXXXXX";
+constexpr size_t kTempRandom = 6;
+constexpr int kTempAttempts = 4;
+
 void ReportWriteError() {
   puts("Error Writing File");
   fflush(stdout);
@@ -40,6 +51,67 @@ mode_t ModeForReplacement(const char* target) {
   mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The name still leads to the file held open as fd.
+bool StillNamed(int fd, const char* name) {
+  struct stat held, named;
+  return fstat(fd, &held) == 0 && lstat(name, &named) == 0 && SameFile(held, named);
+}
+
+bool IsTempOf(const char* name, const std::string& base) {
+  if (strncmp(name, base.c_str(), base.size()) != 0 || name[base.size()] != '.') return false;
+  const char* tail = name + base.size() + 1;
+  for (size_t i = 0; i < kTempRandom; i++) {
+    const char c = tail[i];
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!alnum) return false;
+  }
+  return tail[kTempRandom] == 0;
+}
+
+// Removes the temporary files that interrupted safe writes of path left
+// behind. A writer holds a lock on its temporary file until it has its final
+// name, so a locked one belongs to a save still running (in this game or in
+// another copy of it) and stays; so does anything that is not a regular file.
+void RemoveStaleTemps(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* e = readdir(d)) {
+    if (!IsTempOf(e->d_name, base)) continue;
+    const std::string temp = dir + "/" + e->d_name;
+    const int fd = open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        StillNamed(fd, temp.c_str()))
+      unlink(temp.c_str());
+    ::close(fd);
+  }
+  closedir(d);
+}
+
+// Creates and locks the temporary file of a safe write of path. Another game's
+// clean-up may take the new file before the lock is in place; then a fresh
+// name is tried.
+int OpenTemp(const std::string& path, std::string& temp) {
+  for (int attempt = 0; attempt < kTempAttempts; attempt++) {
+    temp = path + kTempSuffix;
+    const int fd = mkostemp(&temp[0], O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, temp.c_str())) return fd;
+    ::close(fd);  // the clean-up that holds or took it removes it
+  }
+  return -1;
 }
 
 void Opened(FILE* f, OpenKind kind) {
@@ -67,9 +139,10 @@ int TavikSys::WriteFileSafe_Sys(const char* path) {
   if (FileOpen == 1) CloseFile_Sys();
   FILE* f = nullptr;
   if (path) {
+    RemoveStaleTemps(path);
     // A unique name, so two games saving into one folder never share a temp.
-    std::string temp = std::string(path) + ".XXXXXX";
-    int fd = mkstemp(&temp[0]);
+    std::string temp;
+    const int fd = OpenTemp(path, temp);
     if (fd >= 0) {
       fchmod(fd, ModeForReplacement(path));
       f = fdopen(fd, "w");
@@ -171,17 +244,22 @@ int TavikSys::CommitFile_Sys() {
 
   bool ok = WriteFailed == 0;
   if (fflush(f) != 0 || ferror(f)) ok = false;
-  if (kind == OpenKind::Safe && ok && fsync(fileno(f)) != 0) ok = false;
-  if (fclose(f) != 0) ok = false;
-  if (kind != OpenKind::Safe) return ok ? 1 : 0;
+  if (kind != OpenKind::Safe) {
+    if (fclose(f) != 0) ok = false;
+    return ok ? 1 : 0;
+  }
 
   // The data is synced before the rename, so whatever the folder holds after
   // a crash is a complete file, old or new. The folder itself is not synced:
   // that would only make the newest save durable sooner, at twice the cost.
+  // The file stays open, and so locked, until it has its final name, so no
+  // clean-up of stale temporary files can take it in between.
+  if (ok && fsync(fileno(f)) != 0) ok = false;
   if (ok && FileCommitHook) FileCommitHook(SafeTarget.c_str());
   if (ok && rename(SafeTemp.c_str(), SafeTarget.c_str()) != 0) ok = false;
+  if (!ok) unlink(SafeTemp.c_str());
+  fclose(f);  // after fsync, closing can no longer lose data
   if (!ok) {
-    unlink(SafeTemp.c_str());
     ReportWriteError();
     return 0;
   }

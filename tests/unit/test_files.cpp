@@ -1,5 +1,8 @@
 // The sequential file calls: stored forms, end-of-file values, one open file
 // at a time, line reading and writing, and the safe-write mode.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +195,41 @@ TEST(SafeWrite, AFullDiskKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(committed, 0);
   EXPECT_EQ(ReadAll(home.file("big.sav")), "previous");
   EXPECT_TRUE(OtherFiles(home.path(), {"big.sav"}).empty());
+}
+
+// Opening a safe write removes what killed saves of the same file left, but a
+// save that another copy of the game is still writing keeps its file, and
+// both saves complete.
+TEST(SafeWrite, AnotherCopysSaveInProgressIsLeftAlone) {
+  TempHome home;
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char c = 0;
+    int ok = ThisGame.WriteFileSafe("keep.sav");
+    ThisGame.WriteLine("theirs");
+    ok = ok && write(ready[1], "r", 1) == 1 && read(go[0], &c, 1) == 1;
+    ok = ok && ThisGame.CommitFile();
+    _exit(ok ? 0 : 1);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(OtherFiles(home.path(), {}).size(), 1u);  // their temporary file
+
+  ASSERT_EQ(ThisGame.WriteFileSafe("keep.sav"), 1);
+  ThisGame.WriteLine("mine");
+  EXPECT_EQ(ThisGame.CommitFile(), 1);
+  EXPECT_EQ(ReadAll(home.file("keep.sav")), "mine\n");
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadAll(home.file("keep.sav")), "theirs\n");
+  EXPECT_TRUE(OtherFiles(home.path(), {"keep.sav"}).empty());
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
 }
 
 TEST(SafeWrite, AFolderThatCannotBeWrittenFailsTheOpen) {

@@ -1,9 +1,14 @@
 // The settings and score files: first and later runs, the seal and the user
-// ID, the value filter, and saves that crash or fail part way.
+// ID, the value filter and the ranges, saves that crash or fail part way and
+// what they leave behind, and the plays count.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -98,6 +103,21 @@ void PatchInt(const std::string& path, long index, const std::function<int(int)>
   for (int i = 0; i < 4; i++) b[i] = (unsigned char)(v >> (8 * i));
   f.seekp(index * 4);
   f.write((char*)b, 4);
+}
+
+int IntAt(const std::string& path, long index) {
+  const std::string bytes = ReadAll(path);
+  if ((long)bytes.size() < index * 4 + 4) return -37171;
+  const unsigned char* b = (const unsigned char*)bytes.data() + index * 4;
+  return (int)(b[0] | b[1] << 8 | b[2] << 16 | (uint32_t)b[3] << 24);
+}
+
+// Every name in the folder, sorted (symbolic links and folders included).
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> out;
+  for (auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename());
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 void WriteInts(const std::string& path, const std::vector<int>& values) {
@@ -247,7 +267,7 @@ TEST_F(SaveFiles, OnlyValuesFromMinus37170UpAreTakenFromTheSettingsFile) {
   // A short settings file: the entries it lacks read as -37,171 too.
   std::vector<int> values(30, 0);
   values[0] = -37171;
-  values[1] = -37170;
+  values[2] = -37170;
   values[20] = 4;
   values[23] = -2000000000;
   WriteInts(home.file("Settings.sav"), values);
@@ -256,11 +276,64 @@ TEST_F(SaveFiles, OnlyValuesFromMinus37170UpAreTakenFromTheSettingsFile) {
 
   Load();
   EXPECT_EQ(ThisGame.Settings[0], 7);
-  EXPECT_EQ(ThisGame.Settings[1], -37170);
+  EXPECT_EQ(ThisGame.Settings[2], -37170);
   EXPECT_EQ(ThisGame.Settings[20], 4);
   EXPECT_EQ(ThisGame.Settings[23], 1);
   EXPECT_EQ(ThisGame.Settings[40], 5);  // beyond the end of the file
   EXPECT_EQ(std::filesystem::file_size(home.file("Settings.sav")), 4496u);
+}
+
+// A settings file can hold anything; what has a range is brought into it
+// (and saved back that way), in-range values and everything else load as
+// stored.
+TEST_F(SaveFiles, StoredOptionsAreBroughtIntoTheirRanges) {
+  const struct {
+    int slot, stored, loaded;
+  } cases[] = {
+      // out of range: overscan, volumes, toggles
+      {20, 100, 10},
+      {20, 75, 10},
+      {20, 11, 10},
+      {20, -1, 0},
+      {1, -5, 0},
+      {1, 10000, 10},
+      {0, INT_MAX, 10},
+      {0, -37170, 0},
+      {10, 7, 1},
+      {10, -3, 0},
+      {22, 7, 1},
+      {23, 7, 1},
+      {23, -37000, 0},
+      // in range: unchanged
+      {20, 0, 0},
+      {20, 10, 10},
+      {20, 6, 6},
+      {1, 0, 0},
+      {1, 10, 10},
+      {0, 3, 3},
+      {10, 0, 0},
+      {10, 1, 1},
+      {22, 1, 1},
+      {23, 0, 0},
+      // no range: kept as stored (the button swap, a spare slot, a name pair)
+      {13, 7, 7},
+      {2, 12345, 12345},
+      {50, 0x7FFF, 0x7FFF},
+      {99, -5, -5},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "slot " << c.slot << " stored " << c.stored);
+    PlayedInstallation();
+    const std::vector<int> id = Id();
+    PatchInt(home.file("Settings.sav"), c.slot, [&](int) { return c.stored; });
+
+    StartUp();
+    const auto lines = Load();
+    EXPECT_EQ(ThisGame.Settings[c.slot], c.loaded);
+    EXPECT_EQ(IntAt(home.file("Settings.sav"), c.slot), c.loaded);
+    EXPECT_EQ(Id(), id);
+    EXPECT_FALSE(Contains(lines, "Clearing Scoreboard"));
+  }
 }
 
 std::vector<int> BindingTable() {
@@ -298,17 +371,47 @@ TEST_F(SaveFiles, BindingsComeBackAsSaved) {
   EXPECT_EQ(BindingTable(), defaults);
 }
 
-TEST_F(SaveFiles, DifficultyZeroReadsBackAsOne) {
-  const struct { int saved, loaded; } cases[] = {{0, 1}, {1, 1}, {3, 3}};
+// The difficulty names a scoreboard: 0 reads back as 1, and a sealed file
+// whose difficulty lies past the last board reads back as the last board.
+TEST_F(SaveFiles, DifficultyReadsBackAsAScoreboard) {
+  const struct {
+    int saved, loaded;
+  } cases[] = {{0, 1}, {1, 1}, {3, 3}, {-7, 1}, {1099, 1099}, {1100, 1099}, {INT_MAX, 1099}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.saved);
     PlayedInstallation();
     ThisGame.Settings[101] = c.saved;
     ThisGame.Save();
     StartUp();
-    const auto lines = Load();
+    auto lines = Load();
     EXPECT_FALSE(Contains(lines, "Clearing Scoreboard"));
     EXPECT_EQ(ThisGame.Settings[101], c.loaded);
+    EXPECT_EQ(ThisGame.ScoreTable[40], 500);
+
+    StartUp();  // saved back in range, under a seal that still holds
+    lines = Load();
+    EXPECT_FALSE(Contains(lines, "Clearing Scoreboard"));
+    EXPECT_EQ(ThisGame.Settings[101], c.loaded);
+  }
+}
+
+// The count of games started stops at the largest int.
+TEST_F(SaveFiles, ThePlaysCountStopsAtTheLargestInt) {
+  const struct {
+    int saved, afterTwoGames;
+  } cases[] = {{INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX}, {41, 43}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    PlayedInstallation();
+    ThisGame.Settings[100] = c.saved;
+    ThisGame.Save();
+    StartUp();
+    Load();
+    ASSERT_EQ(ThisGame.Settings[100], c.saved);
+    ThisGame.LoadGame();
+    ThisGame.LoadGame();
+    ThisGame.CloseFile();  // the benchmark log
+    EXPECT_EQ(ThisGame.Settings[100], c.afterTwoGames);
   }
 }
 
@@ -341,12 +444,54 @@ TEST_F(SaveFiles, ASaveKilledBeforeTheRenameLosesNothing) {
 
     EXPECT_EQ(std::filesystem::file_size(home.file("Settings.sav")), 4496u);
     EXPECT_EQ(std::filesystem::file_size(home.file(kScores)), 88404u);
+    EXPECT_EQ(Names(home.path()).size(), 3u);  // the killed save's temporary file
     StartUp();
     const auto lines = Load();
     EXPECT_EQ(lines, (std::vector<std::string>{"Load Settings", "Load Scores", UserLine()}));
     EXPECT_EQ(ThisGame.Settings[0], c.option);
     EXPECT_EQ(ThisGame.ScoreTable[40], c.score);
+    EXPECT_EQ(Names(home.path()), (std::vector<std::string>{kScores, "Settings.sav"}));
   }
+}
+
+// Loading (which saves) removes what killed saves of this game left behind,
+// and nothing else: not look-alike names, not another game's temporary file,
+// not a folder or a link, not a temporary file that a save still writes.
+TEST_F(SaveFiles, StaleTemporaryFilesOfThisGameAreRemoved) {
+  const std::vector<std::string> stale = {"Settings.sav.a1B2c3", "Settings.sav.000000",
+                                          "Save_550_Test Game.sav.Zz9yX8"};
+  const std::vector<std::string> kept = {"Settings.sav.bak",     "Settings.savX",
+                                         "Settings.sav.a1B2c",   "Settings.sav.a1B2c3d",
+                                         "Settings.sav.a1-2c3",  "Settings.sav.a1B2c3.bak",
+                                         "xSettings.sav.a1B2c3", "Save_551_Test Game.sav.a1B2c3",
+                                         "Other.sav.a1B2c3",     "notes.txt"};
+  for (auto& name : stale) std::ofstream(home.file(name)) << "half a save";
+  for (auto& name : kept) std::ofstream(home.file(name)) << "keep me";
+  std::filesystem::create_directory(home.file("Settings.sav.Dir123"));
+  std::ofstream(home.file("Settings.sav.Dir123/inside")) << "keep me";
+  std::filesystem::create_symlink("notes.txt", home.file("Settings.sav.Lnk123"));
+  // A save still running in another copy of the game holds its file locked.
+  const std::string busy = home.file("Settings.sav.Busy12");
+  std::ofstream(busy) << "being written";
+  const int fd = open(busy.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+
+  Load();
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {kScores, "Settings.sav", "Settings.sav.Dir123",
+                                   "Settings.sav.Lnk123", "Settings.sav.Busy12"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(home.path()), expected);
+  for (auto& name : kept) EXPECT_EQ(ReadAll(home.file(name)), "keep me") << name;
+  EXPECT_EQ(ReadAll(home.file("Settings.sav.Dir123/inside")), "keep me");
+  EXPECT_EQ(std::filesystem::file_size(home.file(kScores)), 88404u);
+
+  // Once that save has ended without its rename, the next save removes it.
+  close(fd);
+  ThisGame.Save();
+  EXPECT_FALSE(std::filesystem::exists(busy));
+  EXPECT_TRUE(std::filesystem::is_symlink(home.file("Settings.sav.Lnk123")));
 }
 
 TEST_F(SaveFiles, AFailedSaveKeepsTheOldFileAndLogsIt) {
