@@ -332,7 +332,9 @@ struct ClampCase {
 TEST(EffectChannels, PitchGainPanAndLoopAreClampedOntoTheSource) {
   ASSERT_TRUE(StartPlatform());
   TempHome home;
-  LoadWav(home, 9, SimpleWav(4000));
+  // Long enough (2 s even at the highest pitch) to be still playing when a
+  // busy machine gets round to checking it.
+  LoadWav(home, 9, SimpleWav(44100 * 2 * 32));
   const ClampCase cases[] = {
       {1.0f, 20.0f, 1.0f, 0.0f, 0, 16.0f, 1.0f, 0.0f, AL_FALSE},
       {1.0f, 0.1f, 1.0f, 0.0f, 0, 0.25f, 1.0f, 0.0f, AL_FALSE},
