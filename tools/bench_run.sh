@@ -197,6 +197,8 @@ bench_report() {
 bench_main() {
   [ $# = 1 ] || { echo "usage: $0 GAME_FOLDER" >&2; exit 2; }
   trap bench_stop_game EXIT
+  trap 'exit 143' TERM
+  trap 'exit 130' INT
   bench_start "$1"
   bench_say "game started (console: $BENCH_CONSOLE); waiting for the title menu"
   bench_wait_menu

@@ -24,6 +24,10 @@ cleanup() {
   if [ "${KEEP_WORK:-0}" != 1 ]; then rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
+# Stopped from outside (a time-out, Ctrl+C), still stop the game: it spins a
+# core for as long as it runs.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 # Shows the game's console and, when a run wrote one, its benchmark log.
 fail() {
