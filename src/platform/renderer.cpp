@@ -33,28 +33,31 @@ constexpr int kWhiteKey = -2;
 constexpr int kBlurKey = 200;
 constexpr double kDegToRad = 0.017453;  // the renderer's own constant, not pi/180
 
+// A vertex colour as OpenGL holds one given by glColor4ub: each byte b as
+// the float b / 255. Handing the driver these floats, not the bytes, keeps
+// every pixel as it was: Mesa's software rasteriser turns byte arrays into
+// floats by a route that differs in the last bit for some values.
 struct Colour {
-  unsigned char r, g, b, a;
+  float r, g, b, a;
 };
+inline float ByteColour(double word) { return (float)(unsigned char)(int)word / 255.0f; }
 
-// A record's colour words truncated to integers; only the low 8 bits reach GL.
+// A record's colour words truncated to integers; only the low 8 bits count.
 inline Colour ColourA(const double* w) {
-  return {(unsigned char)(int)w[11], (unsigned char)(int)w[12], (unsigned char)(int)w[13],
-          (unsigned char)(int)w[10]};
+  return {ByteColour(w[11]), ByteColour(w[12]), ByteColour(w[13]), ByteColour(w[10])};
 }
 inline Colour ColourB(const double* w) {
-  return {(unsigned char)(int)w[15], (unsigned char)(int)w[16], (unsigned char)(int)w[17],
-          (unsigned char)(int)w[14]};
+  return {ByteColour(w[15]), ByteColour(w[16]), ByteColour(w[17]), ByteColour(w[14])};
 }
 
 // ------------------------------------------------------------------ the open batch
-// One vertex as OpenGL reads it from the arrays: the same types the vertices
-// always had (double texture coordinates, float positions, byte colours), so
-// the rasteriser sees the very same numbers.
+// One vertex as OpenGL reads it from the arrays, with the very numbers the
+// rasteriser always saw: double texture coordinates, float positions and the
+// colour as floats (above).
 struct BatchVertex {
   double u, v;
   float x, y;
-  float c[4];
+  Colour c;
 };
 
 // The open batch's vertices; the storage is kept from frame to frame.
@@ -87,10 +90,7 @@ inline void Put(BatchVertex* p, double u, double v, const Colour& c, float x, fl
   p->v = v;
   p->x = x;
   p->y = y;
-  p->c[0] = c.r / 255.0f;
-  p->c[1] = c.g / 255.0f;
-  p->c[2] = c.b / 255.0f;
-  p->c[3] = c.a / 255.0f;
+  p->c = c;
 }
 
 // Draws the open batch's vertices with one call and empties the arrays.
@@ -101,7 +101,7 @@ void DrawBatch() {
   const GLsizei stride = sizeof(BatchVertex);
   glTexCoordPointer(2, GL_DOUBLE, stride, &v->u);
   glVertexPointer(2, GL_FLOAT, stride, &v->x);
-  glColorPointer(4, GL_FLOAT, stride, v->c);
+  glColorPointer(4, GL_FLOAT, stride, &v->c);
   glDrawArrays(GL_TRIANGLES, 0, (GLsizei)n);
   Batch.Clear();
 }
