@@ -49,6 +49,7 @@ struct Screen {
 struct Result {
   std::vector<double> update, render;
   int commands = 0, batches = 0, uploads = 0, polys = 0;
+  long long uploadBytes = 0;
 };
 
 // The playing screen held at one phase: chug never reaches 60, so the phase
@@ -119,6 +120,7 @@ Result Measure(const Screen& s, int warmUp, int frames) {
   r.commands = DrawToRT;
   r.batches = ASys.LastBatchCount;
   r.uploads = ASys.LastUploadCount;
+  r.uploadBytes = ASys.LastUploadBytes;
   r.polys = ASys.LastPolyCount;
   std::sort(r.update.begin(), r.update.end());
   std::sort(r.render.begin(), r.render.end());
@@ -178,20 +180,23 @@ int main(int argc, char** argv) {
   std::printf("\nFrame cost: %d frames per screen after %d warm-up frames, no pacing\n", frames,
               warmUp);
   std::printf("OpenGL renderer: %s; window %dx%d pixels\n\n", glRenderer.c_str(), realW, realH);
-  std::printf("%-4s  %-34s %22s %22s %8s %7s %7s %7s\n", "test", "screen", "update ms median/p90",
-              "render ms median/p90", "commands", "batches", "uploads", "polys");
+  std::printf("%-4s  %-34s %22s %22s %8s %7s %7s %10s %7s\n", "test", "screen",
+              "update ms median/p90", "render ms median/p90", "commands", "batches", "uploads",
+              "up bytes", "polys");
   double fastestRender = 1e9;
   for (size_t i = 0; i < screens.size(); i++) {
     const Result& r = results[i];
     if (r.update.empty()) continue;
     fastestRender = std::min(fastestRender, r.render.front());
-    std::printf("%-4s  %-34s %11.3f /%8.3f %11.3f /%8.3f %8d %7d %7d %7d\n", screens[i].test,
+    std::printf("%-4s  %-34s %11.3f /%8.3f %11.3f /%8.3f %8d %7d %7d %10lld %7d\n", screens[i].test,
                 screens[i].name, Percentile(r.update, 50), Percentile(r.update, 90),
                 Percentile(r.render, 50), Percentile(r.render, 90), r.commands, r.batches,
-                r.uploads, r.polys);
+                r.uploads, r.uploadBytes, r.polys);
   }
   std::printf(
-      "\nrender = the game's render step: replay, buffer swap (swap interval 1), event pump.\n");
+      "\nrender = the game's render step: replay, buffer swap (swap interval 1), event pump.\n"
+      "uploads, up bytes = texture uploads in the screen's last frame and the pixel bytes they "
+      "sent.\n");
   if (fastestRender < 8.0)
     std::printf(
         "The fastest render took %.3f ms: the buffer swap did not wait for a display refresh.\n",

@@ -94,6 +94,9 @@ extern int TriCount;
 extern int RenderMode;
 extern int Wireframe;
 extern unsigned char WhiteBlock[256];
+// Counts the OpenGL contexts made (one per window): a texture object made in
+// an earlier one went with it, so each picture is uploaded again on first use.
+extern int ContextGeneration;
 
 // ----------------------------------------------------------------- images
 extern std::vector<unsigned char> Image[kImageSlots];
@@ -196,12 +199,19 @@ class TavikSys {
   int NextRecord() const { return DrawTo < kDrawCapacity ? DrawTo * kRecordWords : -1; }
 
   // ============================================================ renderer
-  // Per-frame counters of the render in progress / the last finished render.
+  // Per-frame counters of the render in progress / the last finished render:
+  // batches started, texture uploads really made and the bytes they sent.
   int BatchCount = 0, UploadCount = 0;
+  long long UploadBytes = 0;
   int LastBatchCount = 0, LastUploadCount = 0, LastPolyCount = 0;
+  long long LastUploadBytes = 0;
   void RenderBuffer();
   void RenderSys(float overscan);
   void StartBatch(int key); // the one place textures reach OpenGL
+  // The texture object holding a batch key's pixels in the current context,
+  // 0 when there is none yet.
+  unsigned ResidentTexture(int key) const;
+  void ReleaseTextures(); // gives back every texture object of the current context
   void RenderRect(int i);
   void RenderQuad(int i);
   void RenderTri(int i);
@@ -223,6 +233,19 @@ class TavikSys {
   // slot stale, and RefreshBlur recomputes it before a blurred upload.
   int iBlurStale[kImageSlots] = {};
   void RefreshBlur(int slot);
+  // What the resident textures follow: a count bumped whenever a slot's whole
+  // square changes (load, buffer creation, fill, grab), the rectangle that
+  // small writes (plots, lines, tiles) touched since the slot's last upload,
+  // and a count bumped whenever the blurred copy is made again.
+  struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // [x0, x1) x [y0, y1); empty when x1 <= x0
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  };
+  unsigned iGeneration[kImageSlots] = {};
+  unsigned iBlurGeneration[kImageSlots] = {};
+  PixelRect iDirty[kImageSlots];
+  void ImageChanged(int slot);                        // the whole square
+  void ImageChanged(int slot, const PixelRect& part); // only this part
   // A sheet's atlas always exceeds its sprite by the 8-pixel cell border;
   // single images, buffers and grabs do not (a grab has no sprite side).
   bool IsSheet(int slot) const {

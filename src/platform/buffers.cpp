@@ -26,12 +26,29 @@ int WritableSide(int slot) {
 
 int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
-// Writes one pixel when (x, y) floors to a place inside the square; tested in
-// floating point so that huge or undefined coordinates never reach an int.
-void PutPixel(int slot, int side, float x, float y, const unsigned char rgba[4]) {
+using PixelRect = TavikSys::PixelRect;
+
+// Grows the rectangle r to take in the w x h block at (x, y).
+void Include(PixelRect& r, int x, int y, int w = 1, int h = 1) {
+  if (r.Empty()) {
+    r = {x, y, x + w, y + h};
+    return;
+  }
+  r.x0 = std::min(r.x0, x);
+  r.y0 = std::min(r.y0, y);
+  r.x1 = std::max(r.x1, x + w);
+  r.y1 = std::max(r.y1, y + h);
+}
+
+// Writes one pixel when (x, y) floors to a place inside the square, and adds
+// it to `changed`; tested in floating point so that huge or undefined
+// coordinates never reach an int.
+void PutPixel(int slot, int side, float x, float y, const unsigned char rgba[4],
+              PixelRect& changed) {
   if (!(x >= 0.0f && x < (float)side && y >= 0.0f && y < (float)side)) return;
   const int px = std::min((int)x, side - 1), py = std::min((int)y, side - 1);
   std::memcpy(&Image[slot][((size_t)py * side + px) * 4], rgba, 4);
+  Include(changed, px, py);
 }
 
 // Whole-number start and end (exclusive) of "for i from trunc(lo) while
@@ -83,6 +100,7 @@ void TavikSys::Buffer_Create(int slot, int n) {
   iSize[slot] = n;
   iSpriteSize[slot] = n;
   iSizeScaled[slot] = (float)n / TargetWidth;
+  ImageChanged(slot);
   iBlurStale[slot] = 0;  // a clear buffer blurs to a clear buffer
 }
 
@@ -94,7 +112,7 @@ void TavikSys::Buffer_Fill(int slot, int r, int g, int b, int a) {
                                  (unsigned char)Clamp255(b), (unsigned char)Clamp255(a)};
   unsigned char* p = Image[slot].data();
   for (size_t i = 0; i < (size_t)side * side; i++) std::memcpy(p + i * 4, rgba, 4);
-  iBlurStale[slot] = 1;
+  ImageChanged(slot);
 }
 
 // ------------------------------------------------------------------ Buffer_Plot
@@ -103,8 +121,9 @@ void TavikSys::Buffer_Plot(int slot, float x, float y, int r, int g, int b, int 
   if (side <= 0) return;
   const unsigned char rgba[4] = {(unsigned char)Clamp255(r), (unsigned char)Clamp255(g),
                                  (unsigned char)Clamp255(b), (unsigned char)Clamp255(a)};
-  PutPixel(slot, side, x, y, rgba);
-  iBlurStale[slot] = 1;
+  PixelRect changed;
+  PutPixel(slot, side, x, y, rgba, changed);
+  ImageChanged(slot, changed);
 }
 
 // ------------------------------------------------------------------ Buffer_Line
@@ -117,6 +136,7 @@ void TavikSys::Buffer_Line(int slot, float x1, float y1, float x2, float y2, int
   const unsigned char rgba[4] = {(unsigned char)Clamp255(r), (unsigned char)Clamp255(g),
                                  (unsigned char)Clamp255(b), (unsigned char)Clamp255(a)};
   int first = 0, end = 0;
+  PixelRect changed;
   {
     float ax = x1, ay = y1, bx = x2, by = y2;
     if (ax > bx) {
@@ -128,7 +148,7 @@ void TavikSys::Buffer_Line(int slot, float x1, float y1, float x2, float y2, int
       for (int i = first; i < end; i++) {
         if (!((float)i < bx)) break;
         const float y = (by - ay) / (bx - ax) * ((float)i - ax) + ay;
-        PutPixel(slot, side, (float)i, std::floor(y), rgba);
+        PutPixel(slot, side, (float)i, std::floor(y), rgba, changed);
       }
   }
   {
@@ -141,10 +161,10 @@ void TavikSys::Buffer_Line(int slot, float x1, float y1, float x2, float y2, int
       for (int j = first; j < end; j++) {
         if (!((float)j < by)) break;
         const float x = (bx - ax) / (by - ay) * ((float)j - ay) + ax;
-        PutPixel(slot, side, std::floor(x), (float)j, rgba);
+        PutPixel(slot, side, std::floor(x), (float)j, rgba, changed);
       }
   }
-  iBlurStale[slot] = 1;
+  ImageChanged(slot, changed);
 }
 
 // ------------------------------------------------------------------ Buffer_Tile
@@ -179,6 +199,13 @@ void TavikSys::Buffer_Tile(int target, int source, float x, float y, int frame) 
   const std::vector<int> cols = places(sx, x, sside, tside), rows = places(sy, y, sside, tside);
   const unsigned char* src = Image[source].data();
   unsigned char* dst = Image[target].data();
+  // The stamp can change only where a placed column meets a placed row.
+  PixelRect across, down, changed;
+  for (int i = 0; i < s; i++) {
+    if (cols[i] >= 0) Include(across, cols[i], 0);
+    if (rows[i] >= 0) Include(down, 0, rows[i]);
+  }
+  if (!across.Empty() && !down.Empty()) changed = {across.x0, down.y0, across.x1, down.y1};
   for (int j = 0; j < s; j++) {
     if (rows[j] < 0) continue;
     const unsigned char* srow = src + (size_t)(sy + j) * sside * 4;
@@ -189,7 +216,7 @@ void TavikSys::Buffer_Tile(int target, int source, float x, float y, int frame) 
       if (p[3] != 0) std::memcpy(trow + (size_t)cols[i] * 4, p, 4);
     }
   }
-  iBlurStale[target] = 1;
+  ImageChanged(target, changed);
 }
 
 // ------------------------------------------------------------------ GrabBuffer
@@ -225,7 +252,8 @@ void TavikSys::GrabBuffer() {
       q[3] = 255;
     }
   }
-  iBlurStale[102] = 1;
+  ImageChanged(101);
+  ImageChanged(102);
 }
 
 // ------------------------------------------------------------------ Screenshot
@@ -243,6 +271,8 @@ void TavikSys::Screenshot() {
       dst[x * 4 + 3] = 255;
     }
   }
+  ImageChanged(100);
+  ImageChanged(101);
   SavePNG(ScreenshotName, 100, (unsigned)w, (unsigned)h);
 }
 

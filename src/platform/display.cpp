@@ -54,6 +54,7 @@ void TavikSys::SetScreen(int w, int h) {
     glfwDestroyWindow(window);
     window = nullptr;
   }
+  ContextGeneration++; // the old context's textures are gone with it
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
   if (isFullscreen == 0) {
@@ -91,6 +92,7 @@ void TavikSys::HiResRender() {
 void TavikSys::Close() {
   AudioClose();
   Debuglog("Closing OpenGL Window");
+  ReleaseTextures();
   if (window) glfwDestroyWindow(window);
   window = nullptr;
   glfwTerminate();

@@ -320,6 +320,7 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
     return;
   }
   iFrames[slot] = -1;  // empty while loading, and for good if the load fails
+  ImageChanged(slot);  // its texture no longer shows the slot, whatever comes next
 
   // A size of 0 would divide by zero below and a negative one arrives huge:
   // both count as a failed load, like a picture that cannot be read.
@@ -397,6 +398,7 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
 void TavikSys::RefreshBlur(int slot) {
   if (slot < 0 || slot >= kImageSlots || !iBlurStale[slot]) return;
   iBlurStale[slot] = 0;
+  iBlurGeneration[slot]++;
   ImageBlur[slot].assign(Image[slot].size(), 0);
   const int side = iSize[slot];
   if (iFrames[slot] < 0 || side <= 0 || Image[slot].size() < (size_t)side * side * 4) return;

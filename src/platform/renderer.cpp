@@ -1,16 +1,20 @@
 // renderer.cpp — the hand-off copy of the command queue and its OpenGL replay.
 //
-// Owns: DrawR and the renderer globals, RenderBuffer, RenderSys, StartBatch and
-// the per-type routines for primitives and images. OpenGL 1.1 immediate mode
-// only: no texture objects, so every batch start uploads its texture from
-// memory and nothing has to survive a change of window or context.
-// Leans on: the virtual-screen arithmetic (BeginView), the image tables, and
-// Screenshot for F10.
+// Owns: DrawR and the renderer globals, RenderBuffer, RenderSys, StartBatch,
+// the resident textures and the per-type routines for primitives and images.
+// OpenGL 1.1 throughout: every picture (an image slot, its blurred copy, the
+// white block) keeps a texture object that is uploaded again only when its
+// pixels change or a new context appears, and each batch's vertices are
+// gathered into client-side arrays and drawn with one glDrawArrays.
+// Leans on: the virtual-screen arithmetic (BeginView), the image tables with
+// their change counts, and Screenshot for F10.
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "TavikSys.h"
 
@@ -20,6 +24,7 @@ int TexUse = -1;
 int TriCount = 0;
 int RenderMode = GL_NEAREST;
 int Wireframe = 0;
+int ContextGeneration = 0;
 
 namespace {
 
@@ -28,24 +33,83 @@ constexpr int kWhiteKey = -2;
 constexpr int kBlurKey = 200;
 constexpr double kDegToRad = 0.017453;  // the renderer's own constant, not pi/180
 
+// A vertex colour as OpenGL holds one given by glColor4ub: each byte b as
+// the float b / 255. Handing the driver these floats, not the bytes, keeps
+// every pixel as it was: Mesa's software rasteriser turns byte arrays into
+// floats by a route that differs in the last bit for some values.
 struct Colour {
-  unsigned char r, g, b, a;
+  float r, g, b, a;
 };
+inline float ByteColour(double word) { return (float)(unsigned char)(int)word / 255.0f; }
 
-// A record's colour words truncated to integers; only the low 8 bits reach GL.
+// A record's colour words truncated to integers; only the low 8 bits count.
 inline Colour ColourA(const double* w) {
-  return {(unsigned char)(int)w[11], (unsigned char)(int)w[12], (unsigned char)(int)w[13],
-          (unsigned char)(int)w[10]};
+  return {ByteColour(w[11]), ByteColour(w[12]), ByteColour(w[13]), ByteColour(w[10])};
 }
 inline Colour ColourB(const double* w) {
-  return {(unsigned char)(int)w[15], (unsigned char)(int)w[16], (unsigned char)(int)w[17],
-          (unsigned char)(int)w[14]};
+  return {ByteColour(w[15]), ByteColour(w[16]), ByteColour(w[17]), ByteColour(w[14])};
 }
 
-inline void Vertex(double u, double v, const Colour& c, float x, float y) {
-  glTexCoord2d(u, v);
-  glColor4ub(c.r, c.g, c.b, c.a);
-  glVertex2f(x, y);
+// ------------------------------------------------------------------ the open batch
+// One vertex as OpenGL reads it from the arrays, with the very numbers the
+// rasteriser always saw: double texture coordinates, float positions and the
+// colour as floats (above).
+struct BatchVertex {
+  double u, v;
+  float x, y;
+  Colour c;
+};
+
+// The open batch's vertices; the storage is kept from frame to frame.
+struct BatchArrays {
+  std::vector<BatchVertex> store;
+  BatchVertex* at = nullptr;  // next free vertex
+  BatchVertex* end = nullptr;
+  size_t Count() const { return store.empty() ? 0 : (size_t)(at - store.data()); }
+  // Room for n more vertices; returns where they go.
+  BatchVertex* Take(size_t n) {
+    if ((size_t)(end - at) < n) Grow(n);
+    BatchVertex* p = at;
+    at += n;
+    return p;
+  }
+  void Grow(size_t n) {
+    const size_t used = Count();
+    size_t size = store.size() < 4096 ? 4096 : store.size();
+    while (size < used + n) size *= 2;
+    store.resize(size);
+    at = store.data() + used;
+    end = store.data() + size;
+  }
+  void Clear() { at = store.empty() ? nullptr : store.data(); }
+};
+BatchArrays Batch;
+
+inline void Put(BatchVertex* p, double u, double v, const Colour& c, float x, float y) {
+  p->u = u;
+  p->v = v;
+  p->x = x;
+  p->y = y;
+  p->c = c;
+}
+
+// Draws the open batch's vertices with one call and empties the arrays.
+void DrawBatch() {
+  const size_t n = Batch.Count();
+  if (n == 0) return;
+  const BatchVertex* v = Batch.store.data();
+  const GLsizei stride = sizeof(BatchVertex);
+  glTexCoordPointer(2, GL_DOUBLE, stride, &v->u);
+  glVertexPointer(2, GL_FLOAT, stride, &v->x);
+  glColorPointer(4, GL_FLOAT, stride, &v->c);
+  glDrawArrays(GL_TRIANGLES, 0, (GLsizei)n);
+  Batch.Clear();
+}
+
+// Closes the open batch, if there is one.
+inline void EndBatch() {
+  if (TexUse != -1) DrawBatch();
+  TexUse = -1;
 }
 
 // Keeps the open batch when it already has this key and room left.
@@ -57,14 +121,40 @@ inline void NeedBatch(TavikSys* sys, int key) {
 // texture (u0,v0) at P1, (u1,v0) at P2, (u1,v1) at P3, (u0,v1) at P4.
 inline void EmitQuad(const float* p, const Colour& a, const Colour& b, double u0, double u1,
                      double v0, double v1) {
-  Vertex(u0, v0, a, p[0], p[1]);
-  Vertex(u1, v0, a, p[2], p[3]);
-  Vertex(u1, v1, b, p[4], p[5]);
-  Vertex(u0, v0, a, p[0], p[1]);
-  Vertex(u1, v1, b, p[4], p[5]);
-  Vertex(u0, v1, b, p[6], p[7]);
+  BatchVertex* q = Batch.Take(6);
+  Put(q + 0, u0, v0, a, p[0], p[1]);
+  Put(q + 1, u1, v0, a, p[2], p[3]);
+  Put(q + 2, u1, v1, b, p[4], p[5]);
+  Put(q + 3, u0, v0, a, p[0], p[1]);
+  Put(q + 4, u1, v1, b, p[4], p[5]);
+  Put(q + 5, u0, v1, b, p[6], p[7]);
 }
 
+// ------------------------------------------------------------------ resident textures
+// One texture object per picture: the slots, their blurred copies and the
+// white block. A record made in an earlier context names nothing any more.
+struct Resident {
+  GLuint name = 0;
+  int context = -1;         // the ContextGeneration the name belongs to
+  unsigned generation = 0;  // the pixels' change count it holds
+  int side = 0;             // 0 until its pixels are uploaded
+};
+constexpr int kWhiteIndex = 2 * kImageSlots;
+Resident Textures[2 * kImageSlots + 1];
+
+inline int ResidentIndex(int key) {
+  if (key == kWhiteKey) return kWhiteIndex;
+  if (key >= kBlurKey) return kImageSlots + (key - kBlurKey);
+  return key;
+}
+
+void Forget(Resident& r) {
+  if (r.name != 0 && r.context == ContextGeneration && glfwGetCurrentContext() != nullptr)
+    glDeleteTextures(1, &r.name);
+  r = Resident{};
+}
+
+// ------------------------------------------------------------------ geometry
 // Corners c1..c4 of a centred box, rotated by `degrees` when it is not 0.
 // c1 and c2 are the lower corners on the screen (hh is negative for a
 // positive size).
@@ -219,6 +309,9 @@ void TavikSys::RenderSys(float overscan) {
     glDisable(GL_TEXTURE_2D);
   else
     glEnable(GL_TEXTURE_2D);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
 
   glPushMatrix();
   glScalef(sx, sy, 1);
@@ -228,6 +321,8 @@ void TavikSys::RenderSys(float overscan) {
   PolyCount = 0;
   BatchCount = 0;
   UploadCount = 0;
+  UploadBytes = 0;
+  Batch.Clear();
 
   const int count = DrawToRT < 0 ? 0 : (DrawToRT > kDrawRCapacity ? kDrawRCapacity : DrawToRT);
   for (int c = 0; c < count; c++) {
@@ -242,8 +337,7 @@ void TavikSys::RenderSys(float overscan) {
       case 12: RenderQuadImage(i); break;
       case 13: RenderImageBlur(i); break;
       case 50: {
-        if (TexUse != -1) glEnd();
-        TexUse = -1;
+        EndBatch();
         switch ((int)DrawR[i + 1]) {
           case 1: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
           case 2: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
@@ -256,13 +350,23 @@ void TavikSys::RenderSys(float overscan) {
     }
   }
 
-  if (TexUse != -1) glEnd();
-  TexUse = -1;
+  EndBatch();
   glPopMatrix();
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+
+  // A slot emptied since it was last drawn gives its textures back.
+  for (int n = 0; n < kImageSlots; n++)
+    if (iFrames[n] < 0) {
+      if (Textures[n].name != 0) Forget(Textures[n]);
+      if (Textures[kImageSlots + n].name != 0) Forget(Textures[kImageSlots + n]);
+    }
 
   LastPolyCount = PolyCount;
   LastBatchCount = BatchCount;
   LastUploadCount = UploadCount;
+  LastUploadBytes = UploadBytes;
 
   glfwSwapInterval(1);
   glfwSwapBuffers(window);
@@ -271,29 +375,95 @@ void TavikSys::RenderSys(float overscan) {
 }
 
 // ------------------------------------------------------------------ batching
+// Draws the open batch, then binds the key's texture, uploading only what
+// changed since it was last uploaded in this context: everything when the
+// texture is new here or the pixels were replaced, the dirty rectangle when
+// only small writes happened, and nothing at all otherwise.
 void TavikSys::StartBatch(int key) {
   const unsigned char* pixels = WhiteBlock;
   int side = 8;
+  unsigned generation = 0;
+  PixelRect* dirty = nullptr;
   if (key >= kBlurKey) {
     const int n = key - kBlurKey;
     RefreshBlur(n);  // a no-op unless the slot changed since its last blur
     assert(n >= 0 && n < kImageSlots && SlotReady(n, true));
     side = iSize[n];
     pixels = ImageBlur[n].data();
+    generation = iBlurGeneration[n];
   } else if (key >= 0) {
     assert(key < kImageSlots && SlotReady(key, false));
     side = iSize[key];
     pixels = Image[key].data();
+    generation = iGeneration[key];
+    dirty = &iDirty[key];
   }
-  if (TexUse != -1) glEnd();
+  if (TexUse != -1) DrawBatch();
   TexUse = key;
+
+  Resident& r = Textures[ResidentIndex(key)];
+  if (r.name == 0 || r.context != ContextGeneration) {
+    r = Resident{};
+    glGenTextures(1, &r.name);
+    r.context = ContextGeneration;
+  }
+  glBindTexture(GL_TEXTURE_2D, r.name);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, (float)RenderMode);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, (float)RenderMode);
-  glTexImage2D(GL_TEXTURE_2D, 0, 4, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  UploadCount++;
-  glBegin(GL_TRIANGLES);
+  if (r.side != side || r.generation != generation) {
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    r.side = side;
+    r.generation = generation;
+    if (dirty) *dirty = PixelRect{};
+    UploadCount++;
+    UploadBytes += (long long)side * side * 4;
+  } else if (dirty && !dirty->Empty()) {
+    const int w = dirty->x1 - dirty->x0, h = dirty->y1 - dirty->y0;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, side);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, dirty->x0, dirty->y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels + ((size_t)dirty->y0 * side + dirty->x0) * 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    *dirty = PixelRect{};
+    UploadCount++;
+    UploadBytes += (long long)w * h * 4;
+  }
   TriCount = 0;
   BatchCount++;
+}
+
+unsigned TavikSys::ResidentTexture(int key) const {
+  if (key != kWhiteKey &&
+      (key < 0 || key >= kBlurKey + kImageSlots || (key >= kImageSlots && key < kBlurKey)))
+    return 0;
+  const Resident& r = Textures[ResidentIndex(key)];
+  return r.context == ContextGeneration ? r.name : 0;
+}
+
+void TavikSys::ReleaseTextures() {
+  for (Resident& r : Textures) Forget(r);
+}
+
+void TavikSys::ImageChanged(int slot) {
+  if (slot < 0 || slot >= kImageSlots) return;
+  iGeneration[slot]++;
+  iBlurGeneration[slot]++;
+  iDirty[slot] = PixelRect{};
+  iBlurStale[slot] = 1;
+}
+
+void TavikSys::ImageChanged(int slot, const PixelRect& part) {
+  if (slot < 0 || slot >= kImageSlots) return;
+  iBlurStale[slot] = 1;
+  if (part.Empty()) return;
+  PixelRect& d = iDirty[slot];
+  if (d.Empty()) {
+    d = part;
+    return;
+  }
+  d.x0 = std::min(d.x0, part.x0);
+  d.y0 = std::min(d.y0, part.y0);
+  d.x1 = std::max(d.x1, part.x1);
+  d.y1 = std::max(d.y1, part.y1);
 }
 
 // ------------------------------------------------------------------ primitives
@@ -322,9 +492,10 @@ void TavikSys::RenderTri(int i) {
   NeedBatch(this, kWhiteKey);
   const double* w = DrawR + i;
   const Colour a = ColourA(w), b = ColourB(w);
-  Vertex(0, 0, b, (float)w[1], (float)w[2]);
-  Vertex(1, 0, a, (float)w[3], (float)w[4]);
-  Vertex(1, 1, a, (float)w[5], (float)w[6]);
+  BatchVertex* q = Batch.Take(3);
+  Put(q + 0, 0, 0, b, (float)w[1], (float)w[2]);
+  Put(q + 1, 1, 0, a, (float)w[3], (float)w[4]);
+  Put(q + 2, 1, 1, a, (float)w[5], (float)w[6]);
   TriCount += 1;
   PolyCount += 1;
 }
@@ -337,10 +508,11 @@ void TavikSys::RenderOval(int i) {
   const float x = (float)w[1], y = (float)w[2];
   float px[37], py[37];
   RimPoints(w, 0, px, py);
-  for (int k = 0; k < 36; k++) {
-    Vertex(0, 0, a, x, y);
-    Vertex(1, 0, b, px[k], py[k]);
-    Vertex(1, 1, b, px[k + 1], py[k + 1]);
+  BatchVertex* q = Batch.Take(36 * 3);
+  for (int k = 0; k < 36; k++, q += 3) {
+    Put(q + 0, 0, 0, a, x, y);
+    Put(q + 1, 1, 0, b, px[k], py[k]);
+    Put(q + 2, 1, 1, b, px[k + 1], py[k + 1]);
   }
   TriCount += 36;
   PolyCount += 36;
@@ -354,11 +526,12 @@ void TavikSys::RenderFan(int i) {
   const float x = (float)w[1], y = (float)w[2];
   float px[37], py[37];
   RimPoints(w, w[18], px, py);
-  for (int k = 0; k < 36; k++) {
+  BatchVertex* q = Batch.Take(36 * 3);
+  for (int k = 0; k < 36; k++, q += 3) {
     const Colour& c = (k & 1) ? a : b;
-    Vertex(0, 0, c, x, y);
-    Vertex(1, 0, c, px[k], py[k]);
-    Vertex(1, 1, c, px[k + 1], py[k + 1]);
+    Put(q + 0, 0, 0, c, x, y);
+    Put(q + 1, 1, 0, c, px[k], py[k]);
+    Put(q + 2, 1, 1, c, px[k + 1], py[k + 1]);
   }
   TriCount += 36;
   PolyCount += 36;

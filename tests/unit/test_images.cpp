@@ -614,44 +614,46 @@ TEST_F(LoadedSheetRender, FramesOutsideTheSheetDrawFrameZero) {
   EXPECT_EQ(At(100 - 15, 100), (Rgba{0, 0, 255, 255}));
 }
 
+// Each switch of sheet starts a batch; a texture is uploaded only the first
+// time it is used (the cases run in order, so later ones find some resident).
 TEST_F(LoadedSheetRender, InterleavedSlotsAndBlurredDrawsStartBatches) {
   const struct {
     const char* name;
     std::function<void()> draw;
-    int batches;
+    int batches, uploads;
   } cases[] = {
       {"one sheet, many frames",
        [] {
          for (int f = 0; f < 4; f++) ThisGame.DrawImg(70, 100 + 50 * f, 100, f);
        },
-       1},
+       1, 1},
       {"two sheets interleaved",
        [] {
          ThisGame.DrawImg(70, 100, 100);
          ThisGame.DrawImg(71, 150, 100);
          ThisGame.DrawImg(70, 200, 100);
        },
-       3},
+       3, 1},
       {"blurred after plain",
        [] {
          ThisGame.DrawImg(70, 100, 100);
          ThisGame.DrawBlur(70, 150, 100);
          ThisGame.DrawBlur(70, 200, 100, 3);
        },
-       2},
+       2, 1},
       {"text stays on its font",
        [] {
          ASys.FontImage = 70;
          ThisGame.Text(100, 100, "abc");
        },
-       1},
+       1, 0},
   };
   for (const auto& c : cases) {
     ThisGame.ResetDraw();
     c.draw();
     Frame();
     EXPECT_EQ(ASys.LastBatchCount, c.batches) << c.name;
-    EXPECT_EQ(ASys.LastUploadCount, c.batches) << c.name;
+    EXPECT_EQ(ASys.LastUploadCount, c.uploads) << c.name;
   }
 }
 

@@ -56,6 +56,7 @@ void FillSheet(int n, int side, int per, int frames, const Rgb* colours) {
   iFramesWz[n] = (float)cell / side;
   ASys.iFrames[n] = frames;
   ASys.iSizeScaled[n] = cell / 800.0f;
+  ASys.ImageChanged(n);
 }
 
 class Renderer : public ::testing::Test {
@@ -86,6 +87,7 @@ class Renderer : public ::testing::Test {
         p[0] = 0;
         p[2] = 255;
       }
+    ASys.ImageChanged(kPicture);
     iFramesW[kPicture] = 32;  // a single image stores its side here
     ThisGame.ResetDraw();
     ThisGame.CLS(0, 0, 0);
@@ -98,6 +100,10 @@ class Renderer : public ::testing::Test {
   // Hands the queue over, renders it and reads the frame back.
   void Frame(float overscan = 0) {
     ThisGame.BufferGame();
+    Replay(overscan);
+  }
+  // Renders the commands handed over last once more and reads the frame back.
+  void Replay(float overscan = 0) {
     ASys.RenderSys(overscan);
     pixels_.assign((size_t)800 * 600 * 4, 0);
     glReadBuffer(GL_BACK);
@@ -325,6 +331,8 @@ struct BatchCase {
   int batches, uploads, polys;
 };
 
+// Every case starts with no texture resident, so its uploads are the
+// distinct textures it uses, however many batches it takes.
 TEST_F(Renderer, BatchesFollowTextureAndBlendChanges) {
   const BatchCase cases[] = {
       {"rects and an oval share the white block",
@@ -334,20 +342,20 @@ TEST_F(Renderer, BatchesFollowTextureAndBlendChanges) {
          g.Oval(30, 10, 5);
        },
        1, 1, 40},
-      {"a blend change splits and uploads again",
+      {"a blend change splits, the white block stays",
        [](TavikCore& g) {
          g.Rect(10, 10, 5);
          g.SetBlend(2);
          g.Rect(20, 10, 5);
        },
-       2, 2, 4},
+       2, 1, 4},
       {"rect, sprite, rect",
        [](TavikCore& g) {
          g.Rect(10, 10, 5);
          g.DrawImg(kSheet, 50, 50);
          g.Rect(20, 10, 5);
        },
-       3, 3, 6},
+       3, 2, 6},
       {"sprites of one slot share",
        [](TavikCore& g) {
          for (int k = 0; k < 4; k++) g.DrawImg(kSheet, 50 + 40 * k, 50, k);
@@ -360,7 +368,7 @@ TEST_F(Renderer, BatchesFollowTextureAndBlendChanges) {
          g.SetBlend(3);
          g.DrawImg(kSheet, 90, 50);
        },
-       2, 2, 4},
+       2, 1, 4},
       {"blurred after plain of one slot",
        [](TavikCore& g) {
          g.DrawImg(kSheet, 50, 50);
@@ -373,14 +381,14 @@ TEST_F(Renderer, BatchesFollowTextureAndBlendChanges) {
          g.QuadImg(kSheet, 0, 0, 9, 0, 9, 9, 0, 9, 0);
        },
        2, 2, 3},
-      {"interleaved slots upload at every switch",
+      {"interleaved slots start a batch at every switch, upload once each",
        [](TavikCore& g) {
          for (int k = 0; k < 3; k++) {
            g.DrawImg(kSheet, 50, 50);
            g.DrawImg(kPicture, 90, 50);
          }
        },
-       6, 6, 12},
+       6, 2, 12},
       {"slots 100 and 101 draw nothing, 102 draws",
        [](TavikCore& g) {
          const Rgb grey[1] = {{128, 128, 128}};
@@ -415,9 +423,10 @@ TEST_F(Renderer, BatchesFollowTextureAndBlendChanges) {
        [](TavikCore& g) {
          for (int k = 0; k < 1400; k++) g.Oval(400, 300, 1);
        },
-       2, 2, 50400},
+       2, 1, 50400},
   };
   for (const BatchCase& c : cases) {
+    ASys.ReleaseTextures();
     ThisGame.ResetDraw();
     c.draw(ThisGame);
     Frame();
@@ -440,6 +449,128 @@ TEST_F(Renderer, SmoothingSelectsLinearFiltering) {
   ThisGame.Smooth(2);  // only exactly 1 smooths
   Frame();
   EXPECT_EQ(RenderMode, GL_NEAREST);
+}
+
+// ------------------------------------------------------------------ resident textures
+TEST_F(Renderer, TexturesStayResidentFromFrameToFrame) {
+  ASys.ReleaseTextures();
+  ThisGame.Rect(10, 10, 5);
+  ThisGame.DrawImg(kSheet, 100, 100);
+  ThisGame.DrawBlur(kSheet, 200, 100);
+  ThisGame.DrawImg(kPicture, 300, 100);
+  ThisGame.Rect(20, 10, 5);
+  Frame();
+  EXPECT_EQ(ASys.LastBatchCount, 5);
+  EXPECT_EQ(ASys.LastUploadCount, 4);
+  EXPECT_EQ(ASys.LastUploadBytes, 8 * 8 * 4 + 2 * 64 * 64 * 4 + 32 * 32 * 4);
+  const std::vector<unsigned char> first = pixels_;
+  Replay();
+  EXPECT_EQ(ASys.LastBatchCount, 5);
+  EXPECT_EQ(ASys.LastUploadCount, 0);
+  EXPECT_EQ(ASys.LastUploadBytes, 0);
+  EXPECT_TRUE(pixels_ == first);
+}
+
+// A buffer drawn at its pixel size: texel (i, j) lands on pixel (168 + i, 168 + j).
+TEST_F(Renderer, SmallBufferWritesUploadOnlyTheirRectangle) {
+  TavikCore& g = ThisGame;
+  g.CreateBuffer(92, 64);
+  auto drawBuffer = [&g] {
+    g.ResetDraw();
+    g.DrawImg(92, 200, 200);
+  };
+  drawBuffer();
+  Frame();
+  EXPECT_EQ(ASys.LastUploadCount, 1);
+  EXPECT_EQ(ASys.LastUploadBytes, 64 * 64 * 4);
+  const struct {
+    const char* name;
+    std::function<void()> write;
+    long long bytes;
+    int tx, ty;
+    Rgb shown;
+  } cases[] = {
+      {"one plot", [&g] { g.SetCol(255, 0, 0), g.BufferPlot(92, 10, 20); }, 4, 10, 20, {255, 0, 0}},
+      {"two plots: the rectangle round both",
+       [&g] {
+         g.SetCol(0, 255, 0);
+         g.BufferPlot(92, 1, 1);
+         g.BufferPlot(92, 5, 3);
+       },
+       5 * 3 * 4,
+       5,
+       3,
+       {0, 255, 0}},
+      {"a line from (0, 40) to (4, 42)",
+       [&g] { g.SetCol(0, 0, 255), g.BufferLine(92, 0, 40, 4, 42); },
+       4 * 2 * 4,
+       2,
+       41,
+       {0, 0, 255}},
+      {"a 4 x 4 tile",
+       [&g] {
+         g.CreateBuffer(93, 4);
+         g.BufferFill(93, 255, 255, 0, 255);
+         g.BufferTile(92, 93, 30, 50, 0);
+       },
+       4 * 4 * 4,
+       33,
+       53,
+       {255, 255, 0}},
+      {"a plot outside the square", [&g] { g.BufferPlot(92, -1, 5); }, 0, 10, 20, {255, 0, 0}},
+      {"a fill: the whole square",
+       [&g] { g.BufferFill(92, 9, 9, 9, 255); },
+       64 * 64 * 4,
+       0,
+       0,
+       {9, 9, 9}},
+  };
+  for (const auto& c : cases) {
+    c.write();
+    drawBuffer();
+    Frame();
+    EXPECT_EQ(ASys.LastUploadCount, c.bytes > 0 ? 1 : 0) << c.name;
+    EXPECT_EQ(ASys.LastUploadBytes, c.bytes) << c.name;
+    EXPECT_TRUE(Near(At(168 + c.tx, 168 + c.ty), c.shown, 0)) << c.name;
+  }
+  ClearSlot(93);
+}
+
+// A new window brings a new context: every texture is uploaded once more, on
+// its first use there, and the frame looks exactly as before.
+TEST_F(Renderer, ANewContextGetsEveryTextureAgain) {
+  ASys.ReleaseTextures();
+  ThisGame.Rect(100, 100, 50);
+  ThisGame.DrawImg(kSheet, 200, 100, 1);
+  ThisGame.DrawImg(kPicture, 300, 100);
+  Frame();
+  EXPECT_EQ(ASys.LastUploadCount, 3);
+  const std::vector<unsigned char> before = pixels_;
+  ASys.SetScreen(800, 600);
+  Replay();
+  EXPECT_EQ(ASys.LastUploadCount, 3);
+  EXPECT_TRUE(pixels_ == before);
+  Replay();
+  EXPECT_EQ(ASys.LastUploadCount, 0);
+  EXPECT_TRUE(pixels_ == before);
+}
+
+TEST_F(Renderer, AnEmptiedSlotGivesItsTexturesBack) {
+  ThisGame.DrawImg(kPicture, 100, 100);
+  ThisGame.DrawBlur(kPicture, 200, 100);
+  Frame();
+  const GLuint plain = ASys.ResidentTexture(kPicture);
+  const GLuint blurred = ASys.ResidentTexture(200 + kPicture);
+  ASSERT_NE(plain, 0u);
+  ASSERT_NE(blurred, 0u);
+  EXPECT_TRUE(glIsTexture(plain));
+  EXPECT_TRUE(glIsTexture(blurred));
+  ClearSlot(kPicture);
+  Frame();
+  EXPECT_EQ(ASys.ResidentTexture(kPicture), 0u);
+  EXPECT_EQ(ASys.ResidentTexture(200 + kPicture), 0u);
+  EXPECT_FALSE(glIsTexture(plain));
+  EXPECT_FALSE(glIsTexture(blurred));
 }
 
 // A small scene of every primitive, saved for a person to look at.
