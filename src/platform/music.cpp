@@ -210,8 +210,10 @@ void TavikSys::BufferMusic_Wav_Sys() {
 // Decodes up to one block of whole frames. ov_read hands out at most one
 // packet's worth per call, so it is called until the block is full or the
 // stream ends. A hole (lost or damaged pages) is stepped over; any other
-// error ends this block, and a block that got nothing counts as the end.
-static int DecodeOggBlock(short* block, int channels) {
+// error ends this block and marks the decoder `broken`: libvorbis 1.3.7 can
+// divide by zero when a damaged link is sought back to and decoded again,
+// so a broken piece is never decoded further.
+static int DecodeOggBlock(short* block, int channels, bool& broken) {
   const int frameBytes = 2 * (channels > 0 ? channels : 1);
   const int want = kOggBlock * 2 / frameBytes * frameBytes;
   char* out = (char*)block;
@@ -223,6 +225,7 @@ static int DecodeOggBlock(short* block, int channels) {
     const long n =
         ov_read(OggFile, out + got, want - got, kOggBigEndian, kOggWord, kOggSigned, &link);
     if (n == OV_HOLE) continue;
+    if (n < 0) broken = true;
     if (n <= 0) break;
     got += (int)n;
   }
@@ -234,9 +237,12 @@ static int DecodeOggBlock(short* block, int channels) {
 void TavikSys::BufferMusic_Ogg_Sys() {
   if (MusicPlaying != 2 || !OggFile || !MayFill(*this)) return;
   static short block[kOggBlock];
-  const int bytes = DecodeOggBlock(block, MusicBufferStats.channels);
+  bool broken = false;
+  const int bytes = DecodeOggBlock(block, MusicBufferStats.channels, broken);
   QueueBlock(*this, block, bytes);
-  if (bytes == 0) {
+  if (broken) {
+    MusicPlaying = 0;  // what was decoded still plays; nothing more is asked of the decoder
+  } else if (bytes == 0) {
     // Back to the first sample; a piece that cannot go back ends instead of
     // queueing empty buffers for ever.
     const bool again =

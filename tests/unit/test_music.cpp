@@ -384,6 +384,21 @@ TEST(MusicErrors, DamageInsideAnOggPieceNeitherEndsNorStallsIt) {
   EXPECT_EQ(ASys.MusicPlaying, 2);
 }
 
+// A link that the decoder reports as broken (found by fuzzing): decoding it
+// again after seeking back made libvorbis divide by zero. The piece ends
+// after what was decoded, even when it loops.
+TEST(MusicErrors, AnOggPieceTheDecoderReportsBrokenEndsInsteadOfLooping) {
+  ASSERT_TRUE(StartPlatform());
+  MusicHome m;
+  m.Put("broken.ogg", ReadAll(TAVIK_SOURCE_DIR "/tests/fixtures/broken_link.ogg"));
+  ThisGame.PlayMusic("broken.ogg", 1);
+  for (int i = 0; i < 2 * kMusicBuffers; i++) ThisGame.MusicHandler();
+  EXPECT_EQ(ASys.MusicPlaying, 0);
+  // A sound piece plays afterwards as usual.
+  ThisGame.PlayMusic("tone.ogg", 1);
+  EXPECT_EQ(ASys.MusicPlaying, 2);
+}
+
 TEST(MusicErrors, DamagedOggHeadersAreRefusedWithoutHarm) {
   ASSERT_TRUE(StartPlatform());
   MusicHome m;
