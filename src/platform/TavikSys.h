@@ -135,6 +135,9 @@ extern MusicStats MusicBufferStats;
 extern FILE* MusicFile;
 extern OggVorbis_File* OggFile; // the piece's decoder, reading MusicFile; null for WAV
 extern long MusicFileBegin;
+// Whether f starts with an Ogg Vorbis stream whose headers libvorbis accepts;
+// leaves f at its start.
+bool OggHeadersReadable(FILE* f);
 
 // ------------------------------------------------------------------ input
 extern int DebugToggle;

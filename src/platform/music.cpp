@@ -3,7 +3,8 @@
 // Owns: PlayMusic_Wav_Sys, PlayMusic_Ogg_Sys, the two buffer fillers,
 // StopMusicSys, HandleMusicSys, ApplyMusicParams and the stream's globals.
 // Leans on: OpenAL, libvorbisfile (the reference Ogg Vorbis decoder, reading
-// through our own file handle), the chunk readers of audio.cpp.
+// through our own file handle), the header check of vorbis_headers.cpp, the
+// chunk readers of audio.cpp.
 //
 // Without a sound device the file work still runs (so a missing or bad file is
 // still reported); only the OpenAL calls are left out.
@@ -31,15 +32,28 @@ static bool MusicLive() { return ALctx != nullptr; }
 
 // ------------------------------------------------------------------ decoder I/O
 // The decoder reads MusicFile through these; it never closes it (no close
-// callback), since the file is ours and closed with the piece.
+// callback), since the file is ours and closed with the piece. It is given no
+// seek callback either: as a stream, libvorbisfile reads a chained piece's
+// later parts only when it reaches them, instead of searching the whole file
+// for them at open (where libvorbisfile 1.3.7 leaks on a broken part), and a
+// loop starts the piece afresh (OpenOggDecoder) rather than seeking.
 static size_t OggRead(void* into, size_t size, size_t count, void* file) {
   return fread(into, size, count, (FILE*)file);
 }
-static int OggSeek(void* file, ogg_int64_t offset, int whence) {
-  return fseek((FILE*)file, (long)offset, whence) == 0 ? 0 : -1;
-}
 static long OggTell(void* file) { return ftell((FILE*)file); }
-static const ov_callbacks kOggCallbacks = {OggRead, OggSeek, nullptr, OggTell};
+static const ov_callbacks kOggCallbacks = {OggRead, nullptr, nullptr, OggTell};
+
+// Opens the decoder on MusicFile from its first byte. The headers are read
+// first: libvorbisfile leaks a little on refusing them. A failed open leaves
+// the decoder cleared, with nothing to release but its own record.
+static bool OpenOggDecoder() {
+  if (!OggHeadersReadable(MusicFile)) return false;
+  OggFile = new OggVorbis_File{};
+  if (ov_open_callbacks(MusicFile, OggFile, nullptr, 0, kOggCallbacks) == 0) return true;
+  delete OggFile;
+  OggFile = nullptr;
+  return false;
+}
 
 // Closes the piece's decoder, then its file.
 static void ReleaseMusicFile() {
@@ -131,12 +145,7 @@ void TavikSys::PlayMusic_Ogg_Sys(const char* path, int loop) {
     Debuglog("Error Opening Ogg");
     return;
   }
-  // A failed open leaves the decoder cleared, with nothing to release but
-  // its own record; the file stays ours.
-  OggFile = new OggVorbis_File{};
-  if (ov_open_callbacks(MusicFile, OggFile, nullptr, 0, kOggCallbacks) != 0) {
-    delete OggFile;
-    OggFile = nullptr;
+  if (!OpenOggDecoder()) {
     Debuglog("Error Opening Ogg");  // opens, but is no Ogg Vorbis stream: refuse it
     ReleaseMusicFile();
     return;
@@ -243,10 +252,15 @@ void TavikSys::BufferMusic_Ogg_Sys() {
   if (broken) {
     MusicPlaying = 0;  // what was decoded still plays; nothing more is asked of the decoder
   } else if (bytes == 0) {
-    // Back to the first sample; a piece that cannot go back ends instead of
-    // queueing empty buffers for ever.
-    const bool again =
-        MusicLoop == 1 && (ov_pcm_seek(OggFile, 0) == 0 || ov_raw_seek(OggFile, 0) == 0);
+    // Back to the first sample; a piece that cannot start again ends instead
+    // of queueing empty buffers for ever.
+    bool again = false;
+    if (MusicLoop == 1) {
+      ov_clear(OggFile);
+      delete OggFile;
+      OggFile = nullptr;
+      again = OpenOggDecoder();
+    }
     if (!again) MusicPlaying = 0;
   }
   KeepPlaying(*this);
