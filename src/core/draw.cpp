@@ -19,11 +19,11 @@ inline float Clamp255(float v) { return v > 0 ? (v < 255 ? v : 255) : 0; }
 
 // The queue slot for the next command, or nullptr when the queue is full: a
 // command past the capacity is dropped rather than written past the queue.
-inline double* NewRecord(int type) {
+inline double* NewRecord(DrawType type) {
   const int i = ASys.NextRecord();
   if (i < 0) return nullptr;
   double* w = ASys.Draw + i;
-  w[0] = type;
+  w[kWordType] = (double)(int)type;
   return w;
 }
 
@@ -34,22 +34,30 @@ inline void Commit(const double* w) {
 }
 
 // The current size factors in virtual units (ky carries the flipped y axis).
-inline float Kx() { return ASys.DrawSet[11] * ViewScale; }
-inline float Ky() { return ASys.DrawSet[12] * ViewScale; }
+inline float Kx() { return ASys.DrawSet[SizeX] * ViewScale; }
+inline float Ky() { return ASys.DrawSet[SizeY] * ViewScale; }
 
 // Centre-and-size commands (rectangles, ovals, fans) share one layout.
-void RecordBox(int type, float x, float y, float w, float h) {
+void RecordBox(DrawType type, float x, float y, float w, float h) {
   double* r = NewRecord(type);
   if (!r) return;
-  r[1] = x - rw2;
-  r[2] = y - rh2;
-  r[3] = Kx() * w;
-  r[4] = Ky() * h;
+  r[kWordX] = x - rw2;
+  r[kWordY] = y - rh2;
+  r[kWordW] = Kx() * w;
+  r[kWordH] = Ky() * h;
   Commit(r);
 }
 
-// Image frames centred on a point: type 11 (plain) or 13 (blurred copy).
-void RecordImage(TavikCore& core, int type, int slot, float x, float y, int frame) {
+// Corners given in virtual units, recorded relative to the screen's centre.
+void RecordCorners(double* r, const float* xy, int count) {
+  for (int k = 0; k < count; k++) {
+    r[kWordCorners + 2 * k] = xy[2 * k] - rw2;
+    r[kWordCorners + 2 * k + 1] = xy[2 * k + 1] - rh2;
+  }
+}
+
+// Image frames centred on a point: plain or from the blurred copy.
+void RecordImage(TavikCore& core, DrawType type, int slot, float x, float y, int frame) {
   if (slot < 0 || slot >= kImageSlots || ASys.iFrames[slot] < 0) {
     char line[64];
     snprintf(line, sizeof(line), "Missing Image %i", slot);
@@ -58,12 +66,12 @@ void RecordImage(TavikCore& core, int type, int slot, float x, float y, int fram
   }
   double* r = NewRecord(type);
   if (!r) return;
-  r[1] = x - rw2;
-  r[2] = y - rh2;
-  r[3] = ASys.DrawSet[11] * ASys.TargetScale;
-  r[4] = ASys.DrawSet[12] * ASys.TargetScale;
-  r[28] = slot;
-  r[29] = frame;
+  r[kWordX] = x - rw2;
+  r[kWordY] = y - rh2;
+  r[kWordW] = ASys.DrawSet[SizeX] * ASys.TargetScale;
+  r[kWordH] = ASys.DrawSet[SizeY] * ASys.TargetScale;
+  r[kWordSlot] = slot;
+  r[kWordFrame] = frame;
   Commit(r);
 }
 
@@ -75,32 +83,32 @@ const unsigned char kInk[10][3] = {{0, 0, 0},     {255, 0, 0},    {255, 128, 0},
 }  // namespace
 
 void Getdef(int i) {
-  double* w = ASys.Draw + i + 10;
+  double* w = ASys.Draw + i + kWordState;
   const float* s = ASys.DrawSet;
-  for (int k = 0; k < 16; k++) w[k] = s[k];
+  for (int k = 0; k < kStateCopySlots; k++) w[k] = s[k];
 }
 
 // ------------------------------------------------------------------ state
 void TavikCore::ResetDraw() {
   float* s = ASys.DrawSet;
-  for (int k = 0; k < 8; k++) s[k] = 255;
-  s[8] = 0;
-  s[9] = 0.5f;
-  s[11] = 1.0f / ViewScale;
-  s[12] = -(1.0f / ViewScale);
+  for (int k = kSetAlphaA; k <= kSetBlueB; k++) s[k] = 255;  // both colours opaque white
+  s[kSetRotation] = 0;
+  s[kSetHalfThick] = 0.5f;
+  s[SizeX] = 1.0f / ViewScale;
+  s[SizeY] = -(1.0f / ViewScale);
 }
 
 void TavikCore::SetSize(float s) { SetSize(s, s); }
 void TavikCore::SetSize(float sx, float sy) {
-  ASys.DrawSet[11] = sx / ViewScale;
-  ASys.DrawSet[12] = -(sy / ViewScale);
+  ASys.DrawSet[SizeX] = sx / ViewScale;
+  ASys.DrawSet[SizeY] = -(sy / ViewScale);
 }
 
-void TavikCore::SetRot(float a) { ASys.DrawSet[8] = a; }
+void TavikCore::SetRot(float a) { ASys.DrawSet[kSetRotation] = a; }
 
 void TavikCore::SetLineThickness(float t) {
   if (!(t >= 0.05f)) t = 0.05f;
-  ASys.DrawSet[9] = t * 0.5f;
+  ASys.DrawSet[kSetHalfThick] = t * 0.5f;
 }
 void TavikCore::Width(float t) { SetLineThickness(t); }
 void TavikCore::Thick(float t) { SetLineThickness(t); }
@@ -109,30 +117,32 @@ void TavikCore::SetLineThick(float t) { SetLineThickness(t); }
 
 void TavikCore::SetCol(float r, float g, float b) {
   float* s = ASys.DrawSet;
-  s[1] = s[5] = Clamp255(r);
-  s[2] = s[6] = Clamp255(g);
-  s[3] = s[7] = Clamp255(b);
+  s[kSetRedA] = s[kSetRedB] = Clamp255(r);
+  s[kSetGreenA] = s[kSetGreenB] = Clamp255(g);
+  s[kSetBlueA] = s[kSetBlueB] = Clamp255(b);
 }
 void TavikCore::SetCol(float r, float g, float b, float a) {
   SetCol(r, g, b);
   SetAlpha(a);
 }
 
-void TavikCore::SetAlpha(float a) { ASys.DrawSet[0] = ASys.DrawSet[4] = Clamp255(a * 255); }
+void TavikCore::SetAlpha(float a) {
+  ASys.DrawSet[kSetAlphaA] = ASys.DrawSet[kSetAlphaB] = Clamp255(a * 255);
+}
 void TavikCore::Alpha(float a) { SetAlpha(a); }
 
 // The first colour is B (an unrotated rectangle's top edge), the second A.
 void TavikCore::SetGradient(float r1, float g1, float b1, float a1, float r2, float g2, float b2,
                             float a2) {
   float* s = ASys.DrawSet;
-  s[4] = Clamp255(a1 * 255);
-  s[5] = Clamp255(r1);
-  s[6] = Clamp255(g1);
-  s[7] = Clamp255(b1);
-  s[0] = Clamp255(a2 * 255);
-  s[1] = Clamp255(r2);
-  s[2] = Clamp255(g2);
-  s[3] = Clamp255(b2);
+  s[kSetAlphaB] = Clamp255(a1 * 255);
+  s[kSetRedB] = Clamp255(r1);
+  s[kSetGreenB] = Clamp255(g1);
+  s[kSetBlueB] = Clamp255(b1);
+  s[kSetAlphaA] = Clamp255(a2 * 255);
+  s[kSetRedA] = Clamp255(r2);
+  s[kSetGreenA] = Clamp255(g2);
+  s[kSetBlueA] = Clamp255(b2);
 }
 
 // Negative numbers wrap like positive ones (-1 is entry 9), so every n has a colour.
@@ -168,22 +178,24 @@ void TavikCore::HSV2RGB(double h, double s, double v) {
 }
 
 // Records only real changes; the hand-off resets CurBlend to the renderer's
-// starting mode 1.
+// starting mode, kBlendAlpha. A blend record carries no state copy.
 void TavikCore::SetBlend(int mode) {
   if (mode == ASys.CurBlend) return;
-  double* r = NewRecord(50);
+  double* r = NewRecord(DrawType::Blend);
   if (!r) return;
-  r[1] = mode;
+  r[kWordBlendMode] = mode;
   ASys.DrawTo++;
   ASys.CurBlend = mode;
 }
 
 void TavikCore::SetCLS(float r, float g, float b) {
   float* s = ASys.DrawSet;
-  s[21] = s[24] = Clamp255(r);
-  s[22] = s[25] = Clamp255(g);
-  s[23] = s[26] = Clamp255(b);
-  s[27] = 1;
+  float* now = s + kSetClearNow;
+  float* target = s + kSetClearTarget;
+  now[0] = target[0] = Clamp255(r);
+  now[1] = target[1] = Clamp255(g);
+  now[2] = target[2] = Clamp255(b);
+  s[kSetClearDivisor] = 1;
 }
 void TavikCore::CLS(float r, float g, float b) { SetCLS(r, g, b); }
 
@@ -191,10 +203,11 @@ void TavikCore::CLS(float r, float g, float b) { SetCLS(r, g, b); }
 // by zero at 0), so they are taken as an immediate change.
 void TavikCore::FadeCLS(float r, float g, float b, float speed) {
   float* s = ASys.DrawSet;
-  s[24] = Clamp255(r);
-  s[25] = Clamp255(g);
-  s[26] = Clamp255(b);
-  s[27] = speed >= 1 ? speed : 1;
+  float* target = s + kSetClearTarget;
+  target[0] = Clamp255(r);
+  target[1] = Clamp255(g);
+  target[2] = Clamp255(b);
+  s[kSetClearDivisor] = speed >= 1 ? speed : 1;
 }
 
 void TavikCore::SetCLSRot(float angle, float lo, float hi) {
@@ -202,18 +215,20 @@ void TavikCore::SetCLSRot(float angle, float lo, float hi) {
   hi = Clamp255(hi);
   const float span = hi - lo;
   float* s = ASys.DrawSet;
-  s[21] = s[24] = Clamp255(hi + span * Sin(angle));
-  s[22] = s[25] = Clamp255(hi + span * Sin(angle + 120));
-  s[23] = s[26] = Clamp255(hi + span * Sin(angle + 240));
-  s[27] = 1;
+  float* now = s + kSetClearNow;
+  float* target = s + kSetClearTarget;
+  now[0] = target[0] = Clamp255(hi + span * Sin(angle));
+  now[1] = target[1] = Clamp255(hi + span * Sin(angle + 120));
+  now[2] = target[2] = Clamp255(hi + span * Sin(angle + 240));
+  s[kSetClearDivisor] = 1;
 }
 
-void TavikCore::Smooth(int n) { ASys.DrawSet[49] = (float)n; }
+void TavikCore::Smooth(int n) { ASys.DrawSet[kSetSmooth] = (float)n; }
 void TavikCore::SetSmooth(int n) { Smooth(n); }
 void TavikCore::SetFont(int slot) { ASys.FontImage = slot; }
 
 // ------------------------------------------------------------------ primitives
-void TavikCore::Rect(float x, float y, float w, float h) { RecordBox(1, x, y, w, h); }
+void TavikCore::Rect(float x, float y, float w, float h) { RecordBox(DrawType::Rect, x, y, w, h); }
 void TavikCore::Rect(float x, float y, float s) { Rect(x, y, s, s); }
 void TavikCore::Plot(float x, float y) { Rect(x, y, 1, 1); }
 void TavikCore::Rect_UL(float x, float y, float w, float h) {
@@ -223,20 +238,14 @@ void TavikCore::Rect_UL(float x, float y, float s) { Rect(x + s * 0.5f, y + s * 
 
 void TavikCore::Quad(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                      float y4) {
-  double* r = NewRecord(2);
+  double* r = NewRecord(DrawType::Quad);
   if (!r) return;
-  r[1] = x1 - rw2;
-  r[2] = y1 - rh2;
-  r[3] = x2 - rw2;
-  r[4] = y2 - rh2;
-  r[5] = x3 - rw2;
-  r[6] = y3 - rh2;
-  r[7] = x4 - rw2;
-  r[8] = y4 - rh2;
+  const float xy[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
+  RecordCorners(r, xy, 4);
   Commit(r);
 }
 
-void TavikCore::Oval(float x, float y, float w, float h) { RecordBox(3, x, y, w, h); }
+void TavikCore::Oval(float x, float y, float w, float h) { RecordBox(DrawType::Oval, x, y, w, h); }
 void TavikCore::Oval(float x, float y, float r) { Oval(x, y, 2 * r, 2 * r); }
 void TavikCore::Circle(float x, float y, float r) { Oval(x, y, 2 * r, 2 * r); }
 void TavikCore::Oval_UL(float x, float y, float w, float h) {
@@ -245,38 +254,34 @@ void TavikCore::Oval_UL(float x, float y, float w, float h) {
 void TavikCore::Oval_UL(float x, float y, float r) { Oval(x + r, y + r, 2 * r, 2 * r); }
 void TavikCore::Circle_UL(float x, float y, float r) { Oval(x + r, y + r, 2 * r, 2 * r); }
 
-void TavikCore::Fan(float x, float y, float r) { RecordBox(5, x, y, 2 * r, 2 * r); }
+void TavikCore::Fan(float x, float y, float r) { RecordBox(DrawType::Fan, x, y, 2 * r, 2 * r); }
 
 void TavikCore::FullTri(float x1, float y1, float x2, float y2, float x3, float y3) {
-  double* r = NewRecord(6);
+  double* r = NewRecord(DrawType::Tri);
   if (!r) return;
-  r[1] = x1 - rw2;
-  r[2] = y1 - rh2;
-  r[3] = x2 - rw2;
-  r[4] = y2 - rh2;
-  r[5] = x3 - rw2;
-  r[6] = y3 - rh2;
+  const float xy[6] = {x1, y1, x2, y2, x3, y3};
+  RecordCorners(r, xy, 3);
   Commit(r);
 }
 
 // w and h are the horizontal and vertical circumradii; corner 0 points up at
 // rotation 0 because ky is negative.
 void TavikCore::Tri(float x, float y, float w, float h) {
-  double* r = NewRecord(6);
+  double* r = NewRecord(DrawType::Tri);
   if (!r) return;
-  const float a = ASys.DrawSet[8];
+  const float a = ASys.DrawSet[kSetRotation];
   const float kw = Kx() * w, kh = Ky() * h;
   const float cx = x - rw2, cy = y - rh2;
   for (int k = 0; k < 3; k++) {
-    r[1 + 2 * k] = cx + kw * Sin(a + 120 * k);
-    r[2 + 2 * k] = cy + kh * Cos(a + 120 * k);
+    r[kWordCorners + 2 * k] = cx + kw * Sin(a + 120 * k);
+    r[kWordCorners + 2 * k + 1] = cy + kh * Cos(a + 120 * k);
   }
   Commit(r);
 }
 
 // Shifts the centre away from corner 0 by half the vertical radius times f.
 void TavikCore::Tri_Fix(float x, float y, float w, float h, float f) {
-  const float a = ASys.DrawSet[8];
+  const float a = ASys.DrawSet[kSetRotation];
   const float d = Ky() * h * (Cos(60) - Cos(0)) * f;
   x += Sin(a + 180) * d;
   y += -Cos(a + 180) * d;
@@ -286,8 +291,8 @@ void TavikCore::Tri_Fix(float x, float y, float w, float h, float f) {
 // A band of the current thickness without caps; colour A on the right-hand
 // edge of the direction from the first point to the second.
 void TavikCore::Line(float x1, float y1, float x2, float y2) {
-  const float t = ASys.DrawSet[9];
-  const float a = (float)(std::atan2((double)(x2 - x1), (double)(y1 - y2)) / 0.017453);
+  const float t = ASys.DrawSet[kSetHalfThick];
+  const float a = (float)(std::atan2((double)(x2 - x1), (double)(y1 - y2)) / kDegToRad);
   const float sr = Sin(a + 90), cr = Cos(a + 90);
   const float sl = Sin(a - 90), cl = Cos(a - 90);
   Quad(x1 + sr * t, y1 - cr * t, x2 + sr * t, y2 - cr * t, x2 + sl * t, y2 - cl * t, x1 + sl * t,
@@ -295,11 +300,11 @@ void TavikCore::Line(float x1, float y1, float x2, float y2) {
 }
 
 void TavikCore::DrawImg(int slot, float x, float y, int frame) {
-  RecordImage(*this, 11, slot, x, y, frame);
+  RecordImage(*this, DrawType::Image, slot, x, y, frame);
 }
 void TavikCore::DrawImg(int slot, float x, float y) { DrawImg(slot, x, y, 0); }
 void TavikCore::DrawBlur(int slot, float x, float y, int frame) {
-  RecordImage(*this, 13, slot, x, y, frame);
+  RecordImage(*this, DrawType::ImageBlur, slot, x, y, frame);
 }
 void TavikCore::DrawBlur(int slot, float x, float y) { DrawBlur(slot, x, y, 0); }
 
@@ -311,18 +316,12 @@ void TavikCore::QuadImg(int slot, float x1, float y1, float x2, float y2, float 
     Debuglog(line);
     return;
   }
-  double* r = NewRecord(12);
+  double* r = NewRecord(DrawType::QuadImage);
   if (!r) return;
-  r[1] = x1 - rw2;
-  r[2] = y1 - rh2;
-  r[3] = x2 - rw2;
-  r[4] = y2 - rh2;
-  r[5] = x3 - rw2;
-  r[6] = y3 - rh2;
-  r[7] = x4 - rw2;
-  r[8] = y4 - rh2;
-  r[28] = slot;
-  r[29] = frame;
+  const float xy[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
+  RecordCorners(r, xy, 4);
+  r[kWordSlot] = slot;
+  r[kWordFrame] = frame;
   Commit(r);
 }
 
@@ -343,7 +342,7 @@ void TavikCore::BufferGame() {
   ASys.RenderBuffer();
   PolyCountR = ASys.PolyCount;
   ASys.DrawTo = 0;
-  ASys.CurBlend = 1;
+  ASys.CurBlend = kBlendAlpha;
 }
 
 void TavikCore::RenderGame(float& width, float& height) {

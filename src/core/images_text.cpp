@@ -39,7 +39,7 @@ float Advance(int n, float k) {
   return (float)(TavikCore::fontw[i] - 1) * k;
 }
 
-float TextScale() { return ASys.DrawSet[11] * ViewScale; }
+float TextScale() { return ASys.DrawSet[SizeX] * ViewScale; }
 
 bool FontSlotValid() { return ASys.FontImage >= 0 && ASys.FontImage < kImageSlots; }
 
@@ -71,7 +71,7 @@ void TavikCore::Text(float x, float y, std::string text, float align, float) {
   if (!FontSlotValid()) return;
   const int font = ASys.FontImage;
   const float k = TextScale();
-  const float r = ASys.DrawSet[8];
+  const float r = ASys.DrawSet[kSetRotation];
   const float readX = Sin(r + 90), readY = -Cos(r + 90);
   const float alignX = Sin(r - 90), alignY = -Cos(r - 90);
   const float half = StringWidth(text) * 0.5f;
@@ -99,7 +99,7 @@ void TavikCore::Text(float x, float y, char c, float align, float) {
   if (!FontSlotValid()) return;
   const int n = (signed char)c;
   const float k = TextScale();
-  const float r = ASys.DrawSet[8];
+  const float r = ASys.DrawSet[kSetRotation];
   const int g = n - 32;
   const float w = (g >= 0 && g <= 219 && g < kFontWidths) ? (float)fontw[g] - 0.5f : 0.0f;
   float px = x + w * align * Sin(r - 90);
@@ -133,12 +133,14 @@ void TavikCore::BufferFill(int slot, int r, int g, int b, int a) {
 // Colour A and alpha A of the draw state.
 void TavikCore::BufferPlot(int slot, float x, float y) {
   const float* s = ASys.DrawSet;
-  ASys.Buffer_Plot(slot, x, y, (int)s[1], (int)s[2], (int)s[3], (int)s[0]);
+  ASys.Buffer_Plot(slot, x, y, (int)s[kSetRedA], (int)s[kSetGreenA], (int)s[kSetBlueA],
+                   (int)s[kSetAlphaA]);
 }
 
 void TavikCore::BufferLine(int slot, float x1, float y1, float x2, float y2) {
   const float* s = ASys.DrawSet;
-  ASys.Buffer_Line(slot, x1, y1, x2, y2, (int)s[1], (int)s[2], (int)s[3], (int)s[0]);
+  ASys.Buffer_Line(slot, x1, y1, x2, y2, (int)s[kSetRedA], (int)s[kSetGreenA], (int)s[kSetBlueA],
+                   (int)s[kSetAlphaA]);
 }
 
 void TavikCore::BufferTile(int target, int source, float x, float y, int frame) {
@@ -146,23 +148,23 @@ void TavikCore::BufferTile(int target, int source, float x, float y, int frame) 
 }
 
 // ------------------------------------------------------------------ captures
-// Slot 102 at the middle of the screen, at the size as set: unlike DrawImg the
-// size is not scaled by TargetScale, since the grab is sized by the window.
+// The grab slot at the middle of the screen, at the size as set: unlike DrawImg
+// the size is not scaled by TargetScale, since the grab is sized by the window.
 void TavikCore::DrawBuffer() {
-  if (ASys.iFrames[102] == -1) {
+  if (ASys.iFrames[kGrabSlot] == -1) {
     Debuglog("Previous Buffer Missing");
     return;
   }
   const int i = ASys.NextRecord();
   if (i < 0) return;
   double* d = &ASys.Draw[i];
-  d[0] = 11;
-  d[1] = 0;
-  d[2] = 0;
-  d[3] = ASys.DrawSet[11];
-  d[4] = ASys.DrawSet[12];
-  d[28] = 102;
-  d[29] = 0;
+  d[kWordType] = (double)(int)DrawType::Image;
+  d[kWordX] = 0;
+  d[kWordY] = 0;
+  d[kWordW] = ASys.DrawSet[SizeX];
+  d[kWordH] = ASys.DrawSet[SizeY];
+  d[kWordSlot] = kGrabSlot;
+  d[kWordFrame] = 0;
   Getdef(i);
   ASys.DrawTo++;
 }

@@ -17,12 +17,12 @@ inline bool PadOk(int j) { return j >= 0 && j < kPads; }
 bool PadHolds(int j, int k) {
   const float* pad = ASys.Joy[j];
   switch (k) {
-    case 0: return pad[10] > 0.5f || pad[51] < -0.5f;  // d-pad up, stick up
-    case 3: return pad[13] > 0.5f || pad[50] < -0.5f;  // d-pad left, stick left
-    case 5: return pad[11] > 0.5f || pad[50] > 0.5f;   // d-pad right, stick right
-    case 8: return pad[12] > 0.5f || pad[51] > 0.5f;   // d-pad down, stick down
-    case 98: return pad[7] > 0.5f;                     // Start confirms
-    case 99: return pad[6] > 0.5f;                     // Back cancels
+    case 0: return pad[10] > 0.5f || pad[kPadAxes + 1] < -0.5f;  // d-pad up, stick up
+    case 3: return pad[13] > 0.5f || pad[kPadAxes] < -0.5f;      // d-pad left, stick left
+    case 5: return pad[11] > 0.5f || pad[kPadAxes] > 0.5f;       // d-pad right, stick right
+    case 8: return pad[12] > 0.5f || pad[kPadAxes + 1] > 0.5f;   // d-pad down, stick down
+    case 98: return pad[7] > 0.5f;                               // Start confirms
+    case 99: return pad[6] > 0.5f;                               // Back cancels
     default: return k >= 10 && k <= 15 && pad[k - 10] > 0.5f;
   }
 }
@@ -73,14 +73,14 @@ float TavikCore::Joy(int a) { return ASys.vKey(a, 0); }
 float TavikCore::StickX() {
   float sum = 0;
   for (int j = 0; j < kPads; j++)
-    if (ASys.PadCounts(j)) sum += ASys.Joy[j][50];
+    if (ASys.PadCounts(j)) sum += ASys.Joy[j][kPadAxes];
   return sum;
 }
 
 float TavikCore::StickY() {
   float sum = 0;
   for (int j = 0; j < kPads; j++)
-    if (ASys.PadCounts(j)) sum += ASys.Joy[j][51];
+    if (ASys.PadCounts(j)) sum += ASys.Joy[j][kPadAxes + 1];
   return sum;
 }
 
@@ -95,26 +95,26 @@ float TavikCore::JoyAxis(int a) { return JoyAxis(a, 0); }
 
 float TavikCore::JoyAxis(int a, int j) {
   if (!PadOk(j) || a < 0 || a >= kPadInputs || !ASys.PadCounts(j)) return 0;
-  return ASys.Joy[j][50 + a];
+  return ASys.Joy[j][kPadAxes + a];
 }
 
 // ------------------------------------------------------------------ pointers
 int TavikCore::mdall() {
   for (int p = 0; p < kPointers; p++)
-    if (ASys.Touch[p][5] != 0) return 1;
+    if (ASys.Touch[p][kPtrDown] != 0) return 1;
   return 0;
 }
 
 float TavikCore::MouseX() { return MouseX(0); }
-float TavikCore::MouseX(int p) { return PointerOk(p) ? ASys.Touch[p][1] : 0; }
+float TavikCore::MouseX(int p) { return PointerOk(p) ? ASys.Touch[p][kPtrX] : 0; }
 float TavikCore::MouseY() { return MouseY(0); }
-float TavikCore::MouseY(int p) { return PointerOk(p) ? ASys.Touch[p][2] : 0; }
+float TavikCore::MouseY(int p) { return PointerOk(p) ? ASys.Touch[p][kPtrY] : 0; }
 int TavikCore::MouseDown() { return MouseDown(0); }
-int TavikCore::MouseDown(int p) { return PointerOk(p) ? (int)ASys.Touch[p][5] : 0; }
+int TavikCore::MouseDown(int p) { return PointerOk(p) ? (int)ASys.Touch[p][kPtrDown] : 0; }
 int TavikCore::MouseDown_Alt() { return MouseDown_Alt(0); }
-int TavikCore::MouseDown_Alt(int p) { return PointerOk(p) ? (int)ASys.Touch[p][6] : 0; }
+int TavikCore::MouseDown_Alt(int p) { return PointerOk(p) ? (int)ASys.Touch[p][kPtrAltDown] : 0; }
 int TavikCore::MouseHeld() { return MouseHeld(0); }
-int TavikCore::MouseHeld(int p) { return PointerOk(p) ? (int)ASys.Touch[p][7] : 0; }
+int TavikCore::MouseHeld(int p) { return PointerOk(p) ? (int)ASys.Touch[p][kPtrHeld] : 0; }
 
 float TavikCore::TouchX() { return MouseX(0); }
 float TavikCore::TouchX(int p) { return MouseX(p); }
@@ -130,7 +130,7 @@ int TavikCore::TouchHeld(int p) { return MouseHeld(p); }
 // A pointer at the origin is taken as "no pointer" and is never inside.
 int TavikCore::MouseIn(float x, float y, float w, float h) {
   for (int p = 0; p < kPointers; p++) {
-    const float px = ASys.Touch[p][1], py = ASys.Touch[p][2];
+    const float px = ASys.Touch[p][kPtrX], py = ASys.Touch[p][kPtrY];
     if (!(px > 0 || py > 0)) continue;
     if (x <= px && px <= x + w && y <= py && py <= y + h) return p + 1;
   }
@@ -143,7 +143,7 @@ int TavikCore::MouseIn_Centered(float cx, float cy, float w, float h) {
 
 int TavikCore::MouseIn_Radius(float cx, float cy, float r) {
   for (int p = 0; p < kPointers; p++) {
-    const float px = ASys.Touch[p][1], py = ASys.Touch[p][2];
+    const float px = ASys.Touch[p][kPtrX], py = ASys.Touch[p][kPtrY];
     if (!(px > 0 || py > 0)) continue;
     const float dx = px - cx, dy = py - cy;
     if (dx * dx + dy * dy <= r * r) return p + 1;
@@ -154,12 +154,12 @@ int TavikCore::MouseIn_Radius(float cx, float cy, float r) {
 void TavikCore::BumpCursor() { ASys.BumpCursorSys(); }
 
 int TavikCore::Button(int slot, float x, float y, int frame) {
-  if (slot < 0 || slot > 99) return 0;
+  if (slot < 0 || slot >= kPictureSlots) return 0;
   // The sprite's side at the current horizontal draw size, in virtual units.
-  const float d = (float)ASys.iSpriteSize[slot] * ASys.DrawSet[11] * ViewScale;
+  const float d = (float)ASys.iSpriteSize[slot] * ASys.DrawSet[SizeX] * ViewScale;
   DrawImg(slot, x, y, frame);
   const int p1 = MouseIn(x - d / 2, y - d / 2, d, d);
-  if (p1 > 0 && ASys.Touch[p1 - 1][5] != 0) return p1;
+  if (p1 > 0 && ASys.Touch[p1 - 1][kPtrDown] != 0) return p1;
   return 0;
 }
 

@@ -12,16 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "DrawRecord.h"
+
 struct GLFWwindow;
 struct OggVorbis_File;
 
 // ---------------------------------------------------------------- capacities
 constexpr int kImageSlots = 105;     // 0..99 pictures, 100..102 captures, 103..104 spare
-constexpr int kRecordWords = 30;     // words of one draw command
+constexpr int kPictureSlots = 100;   // 0..99: what a game loads, creates and draws
+constexpr int kScreenshotSlot = 100; // the last screenshot, top row first
+constexpr int kReadBackSlot = 101;   // the frame as OpenGL read it, bottom row first
+constexpr int kGrabSlot = 102;       // the grabbed frame, drawable like a picture
 constexpr int kDrawWords = 500000;   // the update-side queue, in words
 constexpr int kDrawCapacity = 16666; // whole records that fit in kDrawWords
 constexpr int kDrawRCapacity = 50000;
-constexpr int kDrawStateSlots = 50;
 constexpr int kSoundSlots = 105;
 constexpr int kSources = 32; // 0..30 effects, 31 music
 constexpr int kEffectChannels = 31;
@@ -29,9 +33,29 @@ constexpr int kMusicBuffers = 4;
 constexpr int kButtons = 128;
 constexpr int kPointers = 10;
 constexpr int kPointerFields = 10;
+// Fields of a pointer record (Touch[p]); field 0 is unused.
+enum PointerField : int {
+  kPtrX = 1,  // virtual-screen units
+  kPtrY = 2,
+  kPtrLastX = 3,  // the previous poll's position, or kPtrUp while released
+  kPtrLastY = 4,
+  kPtrDown = 5,     // left button
+  kPtrAltDown = 6,  // right button
+  kPtrHeld = 7,     // polls the left button has been down
+  kPtrMoveX = 8,    // movement since the previous poll while held
+  kPtrMoveY = 9,
+};
+constexpr float kPtrUp = -100;
 constexpr int kPads = 4;
 constexpr int kPadFields = 100;
 constexpr int kPadInputs = 45; // buttons or axes read per pad
+// Elements of a pad record (Joy[j]): buttons from 0, axes from kPadAxes, then
+// the two flags a pad must show before it counts.
+constexpr int kPadAxes = 50;
+constexpr int kPadReady = 98;   // 1 once the pad has been seen at rest
+constexpr int kPadPresent = 99; // 1 while the pad is connected
+static_assert(kPadInputs <= kPadAxes && kPadAxes + kPadInputs <= kPadReady,
+              "buttons, axes and flags of a pad record do not overlap");
 constexpr int kKeyCodes = 349; // GLFW key codes 0..348
 constexpr int kKeyNames = 350;
 constexpr int kBindSlots = 64;
@@ -195,7 +219,7 @@ class TavikSys {
   double Draw[kDrawWords];
   int DrawTo = 0;
   float DrawSet[kDrawStateSlots];
-  int CurBlend = 1;
+  int CurBlend = kBlendAlpha;
   int FontImage = 0;
   // Index of the first word of the next record, or -1 when the queue is
   // full (commands past the capacity are dropped).
@@ -210,6 +234,7 @@ class TavikSys {
   long long LastUploadBytes = 0;
   void RenderBuffer();
   void RenderSys(float overscan);
+  void ReplayQueue(); // the part of RenderSys that walks DrawR
   void StartBatch(int key); // the one place textures reach OpenGL
   // The texture object holding a batch key's pixels in the current context,
   // 0 when there is none yet.
@@ -301,6 +326,11 @@ class TavikSys {
   void PollInputB(int invert);
   void ReadDevices(DeviceSnapshot& s);                // GLFW half
   void ApplyDevices(const DeviceSnapshot& s, int invert); // rules half
+  // The steps of ApplyDevices, in order.
+  void ApplyPointer(const DeviceSnapshot& s);
+  void ApplyFixedKeys(const DeviceSnapshot& s);
+  void ApplyShapeKeys(const DeviceSnapshot& s);
+  void ApplyPad(const PadSnapshot& in, int invert, float* pad);
   void FlushKeys();
   int IsBut(int k);
   void BumpCursorSys();

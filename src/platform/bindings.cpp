@@ -14,10 +14,10 @@ namespace {
 
 constexpr int kFirstLiveSlot = 48;  // slots 0..47 are stored but never filled
 constexpr int kNewestSlot = kBindSlots - 1;
-constexpr int kPadBase = 5;            // code / 100 of pad 0
-constexpr int kPadElements = 98;       // elements 0..97 are bindable
-constexpr int kCapturedElements = 50;  // capture sees buttons only
-constexpr int kLockedCodes = 1000;     // every key and pad code
+constexpr int kPadBase = 5;                  // code / 100 of pad 0
+constexpr int kPadElements = kPadReady;      // every button and axis element is bindable
+constexpr int kCapturedElements = kPadAxes;  // capture sees buttons only
+constexpr int kLockedCodes = 1000;           // every key and pad code
 
 inline float Abs(float v) { return v < 0 ? -v : v; }
 
@@ -68,7 +68,7 @@ void TavikSys::PollRedef() {
       if (!PadCounts(j)) continue;
       const float* pad = Joy[j];
       // Actions 0..3 follow the left stick, 4..7 the right one.
-      const int stick = a < 4 ? 50 : (a < 8 ? 52 : -1);
+      const int stick = a < 4 ? kPadAxes : (a < 8 ? kPadAxes + 2 : -1);
       if (stick < 0) continue;
       const float x = pad[stick], y = pad[stick + 1];
       if (!(x > 0.25f || x < -0.25f || y > 0.25f || y < -0.25f)) continue;
@@ -122,8 +122,8 @@ std::string TavikSys::ButtonName(int code) {
   const int j = PadOf(code);
   if (j >= 0 && PadCounts(j)) {
     const int e = code - 100 * (j + kPadBase);
-    if (e <= 49) return fstrSys("Joy %i Button %i", j + 1, e);
-    return fstrSys("Joy %i Axis %i", j + 1, e - 50);
+    if (e < kPadAxes) return fstrSys("Joy %i Button %i", j + 1, e);
+    return fstrSys("Joy %i Axis %i", j + 1, e - kPadAxes);
   }
   return "N/A";
 }

@@ -63,11 +63,11 @@ bool SampleRange(float lo, float hi, int side, int& first, int& end) {
   return true;
 }
 
-// Reads the framebuffer (w x h, bottom row first) into slot 101.
+// Reads the framebuffer (w x h, bottom row first) into the read-back slot.
 bool ReadFrame(int w, int h) {
   if (w <= 0 || h <= 0 || glfwGetCurrentContext() == nullptr) return false;
-  Image[101].assign((size_t)w * h * 4, 0);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, Image[101].data());
+  Image[kReadBackSlot].assign((size_t)w * h * 4, 0);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, Image[kReadBackSlot].data());
   return true;
 }
 
@@ -89,7 +89,9 @@ unsigned EncodeRgba(const char* path, const unsigned char* pixels, unsigned w, u
 
 // ------------------------------------------------------------------ Buffer_Create
 void TavikSys::Buffer_Create(int slot, int n) {
-  if (slot < 0 || slot > 100) return;
+  // The pictures and the screenshot slot: a buffer may stand where the next
+  // screenshot will land, as it always could.
+  if (slot < 0 || slot > kScreenshotSlot) return;
   if (n < 0 || n > kMaxImageSide) return;  // negative or runaway sides would not fit memory
   const size_t bytes = (size_t)n * n * 4;
   Image[slot].assign(bytes, 0);
@@ -221,25 +223,25 @@ void TavikSys::Buffer_Tile(int target, int source, float x, float y, int frame) 
 
 // ------------------------------------------------------------------ GrabBuffer
 // The current frame, upright and centred in a square power-of-two texture in
-// slot 102. A frame wider or taller than the largest texture keeps its middle.
+// the grab slot. A frame wider or taller than the largest texture keeps its middle.
 void TavikSys::GrabBuffer() {
   const int w = CanvasWidth, h = CanvasHeight;
   if (w <= 0 || h <= 0 || glfwGetCurrentContext() == nullptr) return;
   const int m = std::max(w, h);
   int side = 64;
   while (side < m && side < 4096) side *= 2;
-  iFrames[102] = 1;
-  Image[102].assign((size_t)side * side * 4, 0);
+  iFrames[kGrabSlot] = 1;
+  Image[kGrabSlot].assign((size_t)side * side * 4, 0);
   // The blurred copy is uploaded at the same side, so it must match in length.
-  ImageBlur[102].assign((size_t)side * side * 4, 0);
-  iFramesW[102] = side;
-  iFramesWz[102] = 1.0f;
-  iSize[102] = side;
-  iSizeScaled[102] = (float)side / (float)w;
+  ImageBlur[kGrabSlot].assign((size_t)side * side * 4, 0);
+  iFramesW[kGrabSlot] = side;
+  iFramesWz[kGrabSlot] = 1.0f;
+  iSize[kGrabSlot] = side;
+  iSizeScaled[kGrabSlot] = (float)side / (float)w;
   ReadFrame(w, h);
   const int ox = side / 2 - w / 2, oy = side / 2 - h / 2;
-  const unsigned char* raw = Image[101].data();
-  unsigned char* out = Image[102].data();
+  const unsigned char* raw = Image[kReadBackSlot].data();
+  unsigned char* out = Image[kGrabSlot].data();
   for (int y = 0; y < h; y++) {
     const int ty = oy + y;
     if (ty < 0 || ty >= side) continue;
@@ -252,17 +254,17 @@ void TavikSys::GrabBuffer() {
       q[3] = 255;
     }
   }
-  ImageChanged(101);
-  ImageChanged(102);
+  ImageChanged(kReadBackSlot);
+  ImageChanged(kGrabSlot);
 }
 
 // ------------------------------------------------------------------ Screenshot
 void TavikSys::Screenshot() {
   const int w = CanvasWidth, h = CanvasHeight;
   if (!ReadFrame(w, h)) return;
-  Image[100].assign((size_t)w * h * 4, 0);
-  const unsigned char* raw = Image[101].data();
-  unsigned char* out = Image[100].data();
+  Image[kScreenshotSlot].assign((size_t)w * h * 4, 0);
+  const unsigned char* raw = Image[kReadBackSlot].data();
+  unsigned char* out = Image[kScreenshotSlot].data();
   for (int y = 0; y < h; y++) {
     const unsigned char* row = raw + (size_t)(h - 1 - y) * w * 4;
     unsigned char* dst = out + (size_t)y * w * 4;
@@ -271,9 +273,9 @@ void TavikSys::Screenshot() {
       dst[x * 4 + 3] = 255;
     }
   }
-  ImageChanged(100);
-  ImageChanged(101);
-  SavePNG(ScreenshotName, 100, (unsigned)w, (unsigned)h);
+  ImageChanged(kScreenshotSlot);
+  ImageChanged(kReadBackSlot);
+  SavePNG(ScreenshotName, kScreenshotSlot, (unsigned)w, (unsigned)h);
 }
 
 // ------------------------------------------------------------------ SavePNG

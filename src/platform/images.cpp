@@ -314,7 +314,7 @@ void BlurRegion(const unsigned char* src, unsigned char* dst, int side, int x0, 
 
 // ------------------------------------------------------------------ GetPNG
 void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
-  if (slot < 0 || slot > 99) {
+  if (slot < 0 || slot >= kPictureSlots) {
     printf("Image number out of bounds");
     fflush(stdout);
     return;

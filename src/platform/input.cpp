@@ -41,6 +41,14 @@ inline bool Held(const DeviceSnapshot& s, int key) {
 
 inline int Clamp(int n, int lo, int hi) { return n < lo ? lo : (n > hi ? hi : n); }
 
+// Every button and axis element of a pad record to 0 (the flags stay).
+void ClearPadInputs(float* pad) {
+  for (int e = 0; e < kPadInputs; e++) {
+    pad[e] = 0;
+    pad[kPadAxes + e] = 0;
+  }
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ pads
@@ -69,7 +77,7 @@ void GamepadToPad(const unsigned char* buttons, const float* axes, PadSnapshot& 
 
 int TavikSys::PadCounts(int j) const {
   if (j < 0 || j >= kPads) return 0;
-  return Joy[j][98] == 1 && Joy[j][99] == 1 ? 1 : 0;
+  return Joy[j][kPadReady] == 1 && Joy[j][kPadPresent] == 1 ? 1 : 0;
 }
 
 // ------------------------------------------------------------------ poll
@@ -143,38 +151,50 @@ void TavikSys::ApplyDevices(const DeviceSnapshot& s, int invert) {
   WantFlip = WantShapeW = WantShapeH = 0;
 
   FlushKeys();
-
-  // Pointer 0, the mouse, in virtual-screen units.
-  float* t = Touch[0];
-  t[5] = s.mouse[0] ? 1 : 0;
-  t[6] = s.mouse[1] ? 1 : 0;
-  t[3] = t[1];
-  t[4] = t[2];
-  t[7] += 1;
-  if (t[5] == 0) {
-    t[7] = 0;
-    t[3] = -100;
-    t[4] = -100;
-  }
-  // A minimised window has no width to scale by: the pointer stays put.
-  if (CanvasWidth > 0) {
-    const float scale = TargetWidth / (float)CanvasWidth;
-    t[1] = (float)(s.cursorX - CanvasWidth / 2) * OverscanScaleX * scale + offx;
-    t[2] = (float)(s.cursorY - CanvasHeight / 2) * OverscanScaleY * scale + offy;
-  }
-  t[8] = t[1] - t[3];
-  t[9] = t[2] - t[4];
-  if (t[3] < 0) {
-    t[8] = 0;
-    t[9] = 0;
-  }
-
+  ApplyPointer(s);
   if (CanvasWidth != wasCanvasWidth || CanvasHeight != wasCanvasHeight) {
     wasCanvasWidth = CanvasWidth;
     wasCanvasHeight = CanvasHeight;
   }
+  ApplyFixedKeys(s);
+  ApplyShapeKeys(s);
+  for (int j = 0; j < kPads; j++) ApplyPad(s.pads[j], invert, Joy[j]);
 
-  // Fixed-map keys.
+  PollRedef();
+}
+
+// Pointer 0, the mouse, in virtual-screen units.
+void TavikSys::ApplyPointer(const DeviceSnapshot& s) {
+  float* t = Touch[0];
+  t[kPtrDown] = s.mouse[0] ? 1 : 0;
+  t[kPtrAltDown] = s.mouse[1] ? 1 : 0;
+  t[kPtrLastX] = t[kPtrX];
+  t[kPtrLastY] = t[kPtrY];
+  t[kPtrHeld] += 1;
+  if (t[kPtrDown] == 0) {
+    t[kPtrHeld] = 0;
+    t[kPtrLastX] = kPtrUp;
+    t[kPtrLastY] = kPtrUp;
+  }
+  // A minimised window has no width to scale by: the pointer stays put.
+  if (CanvasWidth > 0) {
+    const float scale = TargetWidth / (float)CanvasWidth;
+    t[kPtrX] = (float)(s.cursorX - CanvasWidth / 2) * OverscanScaleX * scale + offx;
+    t[kPtrY] = (float)(s.cursorY - CanvasHeight / 2) * OverscanScaleY * scale + offy;
+  }
+  t[kPtrMoveX] = t[kPtrX] - t[kPtrLastX];
+  t[kPtrMoveY] = t[kPtrY] - t[kPtrLastY];
+  // Kept as the poll has always ruled: any negative previous x (kPtrUp, but
+  // also a real position left of the centre) reads as no movement.
+  if (t[kPtrLastX] < 0) {
+    t[kPtrMoveX] = 0;
+    t[kPtrMoveY] = 0;
+  }
+}
+
+// The fixed map and the system keys (quit, full screen, screenshot, wire
+// frame, statistics) and the focus entry.
+void TavikSys::ApplyFixedKeys(const DeviceSnapshot& s) {
   if (Held(s, GLFW_KEY_ESCAPE)) Button[99] = 1;
   if (Held(s, GLFW_KEY_ENTER)) Button[98] = 1;
   if (Held(s, GLFW_KEY_F4)) Button[100] = 1;
@@ -183,7 +203,6 @@ void TavikSys::ApplyDevices(const DeviceSnapshot& s, int invert) {
     for (int key : f.keys)
       if (key && Held(s, key)) Button[f.button] = 1;
 
-  // System keys.
   if (Held(s, GLFW_KEY_F10)) Button[66] = 1;
   if (Held(s, GLFW_KEY_F11)) {
     Button[65] = 1;
@@ -196,77 +215,72 @@ void TavikSys::ApplyDevices(const DeviceSnapshot& s, int invert) {
   }
   if (Held(s, GLFW_KEY_F1)) Button[68] = 1;
 
+  // Focus reads -1, not 0, while the window is in the background: the game's
+  // Active field takes this value as it is.
   Button[63] = -1;
   if (s.focused) Button[63] = 1;
+}
 
-  // Window-shape hot keys (a debugging aid). The digits are tried 1 to 7; the
-  // first held one makes a new window, in which Q and the other digits read as
-  // released, so the lowest held digit is the shape that stays. Without a known
-  // desktop size there is no sensible shape to ask for.
-  if (Held(s, GLFW_KEY_Q) && s.monitorW > 0 && s.monitorH > 128) {
-    int h = s.monitorH - 128;
-    for (int d = 0; d < 7 && WantShapeW == 0; d++) {
-      if (!Held(s, GLFW_KEY_1 + d)) continue;
-      const double ratio = kShapeRatios[d];
-      if (d == 5 && h * ratio > s.monitorW) h -= 64;
-      const int w = (int)(h * ratio);
-      if (w > 0 && h > 0) {
-        WantShapeW = w;
-        WantShapeH = h;
-      }
+// Window-shape hot keys (a debugging aid). The digits are tried 1 to 7; the
+// first held one makes a new window, in which Q and the other digits read as
+// released, so the lowest held digit is the shape that stays. Without a known
+// desktop size there is no sensible shape to ask for.
+void TavikSys::ApplyShapeKeys(const DeviceSnapshot& s) {
+  if (!Held(s, GLFW_KEY_Q) || s.monitorW <= 0 || s.monitorH <= 128) return;
+  int h = s.monitorH - 128;
+  for (int d = 0; d < 7 && WantShapeW == 0; d++) {
+    if (!Held(s, GLFW_KEY_1 + d)) continue;
+    const double ratio = kShapeRatios[d];
+    // Only Q + 6 steps down a size when too wide, as the hot keys always did.
+    if (d == 5 && h * ratio > s.monitorW) h -= 64;
+    const int w = (int)(h * ratio);
+    if (w > 0 && h > 0) {
+      WantShapeW = w;
+      WantShapeH = h;
     }
   }
+}
 
-  // Pads.
-  for (int j = 0; j < kPads; j++) {
-    float* pad = Joy[j];
-    const PadSnapshot& in = s.pads[j];
-    pad[99] = 0;
-    if (!in.present) continue;
-    pad[99] = 1;
-    // Elements past this pad's counts read 0, not what an earlier pad in the
-    // slot left there.
-    for (int e = 0; e < kPadInputs; e++) {
-      pad[e] = 0;
-      pad[50 + e] = 0;
-    }
-    bool atRest = true;
-    const int axes = Clamp(in.axisCount, 0, kPadInputs);
-    for (int a = 0; a < axes; a++) {
-      pad[50 + a] = in.axes[a];
-      if (a <= 3 && (in.axes[a] > 0.3f || in.axes[a] < -0.3f)) atRest = false;
-    }
-    if (invert == 1) {
-      pad[51] = -pad[51];
-      pad[53] = -pad[53];
-    }
-    const int buttons = Clamp(in.buttonCount, 0, kPadInputs);
-    for (int b = 0; b < buttons; b++) {
-      pad[b] = in.buttons[b] ? 1 : 0;
-      if (in.buttons[b]) atRest = false;
-    }
-    if (atRest && pad[98] == 0) {
-      char name[sizeof(in.name) + 1];
-      std::memcpy(name, in.name, sizeof(in.name));
-      name[sizeof(in.name)] = 0;  // a snapshot built by hand may lack the end
-      printf("\n\n--=--\nController ID '%s'\n--=--\n\n", name);
-      fflush(stdout);
-    }
-    if (atRest) pad[98] = 1;
-    // Until it has once been seen at rest, a pad says nothing.
-    if (pad[98] == 0)
-      for (int e = 0; e < kPadInputs; e++) {
-        pad[e] = 0;
-        pad[50 + e] = 0;
-      }
+// One pad record from its snapshot.
+void TavikSys::ApplyPad(const PadSnapshot& in, int invert, float* pad) {
+  pad[kPadPresent] = 0;
+  if (!in.present) return;
+  pad[kPadPresent] = 1;
+  // Elements past this pad's counts read 0, not what an earlier pad in the
+  // slot left there.
+  ClearPadInputs(pad);
+  bool atRest = true;
+  const int axes = Clamp(in.axisCount, 0, kPadInputs);
+  for (int a = 0; a < axes; a++) {
+    pad[kPadAxes + a] = in.axes[a];
+    if (a <= 3 && (in.axes[a] > 0.3f || in.axes[a] < -0.3f)) atRest = false;
   }
-
-  PollRedef();
+  // Both sticks' y axes, and only those.
+  if (invert == 1) {
+    pad[kPadAxes + 1] = -pad[kPadAxes + 1];
+    pad[kPadAxes + 3] = -pad[kPadAxes + 3];
+  }
+  const int buttons = Clamp(in.buttonCount, 0, kPadInputs);
+  for (int b = 0; b < buttons; b++) {
+    pad[b] = in.buttons[b] ? 1 : 0;
+    if (in.buttons[b]) atRest = false;
+  }
+  if (atRest && pad[kPadReady] == 0) {
+    char name[sizeof(in.name) + 1];
+    std::memcpy(name, in.name, sizeof(in.name));
+    name[sizeof(in.name)] = 0;  // a snapshot built by hand may lack the end
+    printf("\n\n--=--\nController ID '%s'\n--=--\n\n", name);
+    fflush(stdout);
+  }
+  if (atRest) pad[kPadReady] = 1;
+  // Until it has once been seen at rest, a pad says nothing.
+  if (pad[kPadReady] == 0) ClearPadInputs(pad);
 }
 
 // ------------------------------------------------------------------ small calls
+// Entry 127 is left as it is, as it always was; no key sets it.
 void TavikSys::FlushKeys() {
-  for (int k = 0; k < 127; k++) Button[k] = 0;
+  for (int k = 0; k < kButtons - 1; k++) Button[k] = 0;
 }
 
 int TavikSys::IsBut(int k) { return k >= 0 && k < kButtons ? Button[k] : 0; }

@@ -20,7 +20,7 @@
 
 double DrawR[kDrawRCapacity * kRecordWords];
 int DrawToRT = 0;
-int TexUse = -1;
+int TexUse = kBatchNone;
 int TriCount = 0;
 int RenderMode = GL_NEAREST;
 int Wireframe = 0;
@@ -29,9 +29,6 @@ int ContextGeneration = 0;
 namespace {
 
 constexpr int kBatchLimit = 50000;  // a batch restarts once its size passes this
-constexpr int kWhiteKey = -2;
-constexpr int kBlurKey = 200;
-constexpr double kDegToRad = 0.017453;  // the renderer's own constant, not pi/180
 
 // A vertex colour as OpenGL holds one given by glColor4ub: each byte b as
 // the float b / 255. Handing the driver these floats, not the bytes, keeps
@@ -44,10 +41,12 @@ inline float ByteColour(double word) { return (float)(unsigned char)(int)word / 
 
 // A record's colour words truncated to integers; only the low 8 bits count.
 inline Colour ColourA(const double* w) {
-  return {ByteColour(w[11]), ByteColour(w[12]), ByteColour(w[13]), ByteColour(w[10])};
+  return {ByteColour(w[kWordRedA]), ByteColour(w[kWordGreenA]), ByteColour(w[kWordBlueA]),
+          ByteColour(w[kWordAlphaA])};
 }
 inline Colour ColourB(const double* w) {
-  return {ByteColour(w[15]), ByteColour(w[16]), ByteColour(w[17]), ByteColour(w[14])};
+  return {ByteColour(w[kWordRedB]), ByteColour(w[kWordGreenB]), ByteColour(w[kWordBlueB]),
+          ByteColour(w[kWordAlphaB])};
 }
 
 // ------------------------------------------------------------------ the open batch
@@ -108,8 +107,8 @@ void DrawBatch() {
 
 // Closes the open batch, if there is one.
 inline void EndBatch() {
-  if (TexUse != -1) DrawBatch();
-  TexUse = -1;
+  if (TexUse != kBatchNone) DrawBatch();
+  TexUse = kBatchNone;
 }
 
 // Keeps the open batch when it already has this key and room left.
@@ -143,8 +142,8 @@ constexpr int kWhiteIndex = 2 * kImageSlots;
 Resident Textures[2 * kImageSlots + 1];
 
 inline int ResidentIndex(int key) {
-  if (key == kWhiteKey) return kWhiteIndex;
-  if (key >= kBlurKey) return kImageSlots + (key - kBlurKey);
+  if (key == kBatchWhite) return kWhiteIndex;
+  if (key >= kBatchBlur) return kImageSlots + (key - kBatchBlur);
   return key;
 }
 
@@ -175,6 +174,11 @@ inline void BoxCorners(float x, float y, float hw, float hh, double degrees, flo
   }
 }
 
+// The first `count` free corners of a quad, triangle or quad-image record.
+inline void Corners(const double* w, int count, float* p) {
+  for (int k = 0; k < 2 * count; k++) p[k] = (float)w[kWordCorners + k];
+}
+
 // Sine and cosine of 0, 10, ..., 360 degrees, shared by every unrotated oval or fan.
 struct RimTable {
   float s[37], c[37];
@@ -191,8 +195,8 @@ const RimTable kRim;
 // The 37 rim points (the last closes the circle) of an oval or fan record;
 // `turn` is subtracted from every angle.
 inline void RimPoints(const double* w, double turn, float* px, float* py) {
-  const float x = (float)w[1], y = (float)w[2];
-  const float hw = 0.5f * (float)w[3], hh = 0.5f * (float)w[4];
+  const float x = (float)w[kWordX], y = (float)w[kWordY];
+  const float hw = 0.5f * (float)w[kWordW], hh = 0.5f * (float)w[kWordH];
   if (turn == 0) {
     for (int k = 0; k <= 36; k++) {
       px[k] = x + hw * kRim.s[k];
@@ -234,32 +238,32 @@ inline Cell FrameCell(int n, int f) {
 // Checks the slot and frame of an image record (correcting an out-of-range
 // frame to 0 in the record), opens the batch for `key`, and returns the slot,
 // or -1 when the record draws nothing.
-int PrepareImage(TavikSys* sys, double* w, bool allow102, int keyBase) {
-  const double slot = w[28];
-  const bool inTable = (slot >= 0 && slot <= 99) || (allow102 && slot == 102);
+int PrepareImage(TavikSys* sys, double* w, bool allowGrab, int keyBase) {
+  const double slot = w[kWordSlot];
+  const bool inTable = (slot >= 0 && slot < kPictureSlots) || (allowGrab && slot == kGrabSlot);
   if (!inTable) return -1;
   const int n = (int)slot;
   if (sys->iFrames[n] < 0) return -1;
-  if (!(w[29] >= 0 && w[29] <= sys->iFrames[n] - 1)) w[29] = 0;
+  if (!(w[kWordFrame] >= 0 && w[kWordFrame] <= sys->iFrames[n] - 1)) w[kWordFrame] = 0;
   const int key = keyBase + n;
   if (TexUse != key || TriCount > kBatchLimit) {
-    if (TexUse != key && !SlotReady(n, keyBase == kBlurKey)) return -1;
+    if (TexUse != key && !SlotReady(n, keyBase == kBatchBlur)) return -1;
     sys->StartBatch(key);
   }
   return n;
 }
 
-// Types 11 and 13: a frame centred on a point, rotated like a rectangle.
+// Image and ImageBlur: a frame centred on a point, rotated like a rectangle.
 void DrawFrame(TavikSys* sys, int i, int keyBase) {
   double* w = DrawR + i;
   const int n = PrepareImage(sys, w, true, keyBase);
   if (n < 0) return;
-  const int f = (int)w[29];
-  const float hw = (float)(w[3] * sys->iSizeScaled[n]);
-  const float hh = (float)(w[4] * sys->iSizeScaled[n]);
+  const int f = (int)w[kWordFrame];
+  const float hw = (float)(w[kWordW] * sys->iSizeScaled[n]);
+  const float hh = (float)(w[kWordH] * sys->iSizeScaled[n]);
   const Cell c = FrameCell(n, f);
-  float p[8];
-  BoxCorners((float)w[1], (float)w[2], hw, hh, w[18], p);
+  float p[kCornerWords];
+  BoxCorners((float)w[kWordX], (float)w[kWordY], hw, hh, w[kWordRotation], p);
   EmitQuad(p, ColourA(w), ColourB(w), c.uL, c.uR, c.vB, c.vT);
   TriCount += 1;
   sys->PolyCount += 2;
@@ -278,10 +282,42 @@ void TavikSys::RenderBuffer() {
 }
 
 // ------------------------------------------------------------------ one frame
+namespace {
+
+// Eases the clear colour one step toward its target and clears the frame to
+// it. A divisor below 1 would overshoot (or divide by zero), so it counts as
+// an immediate change.
+void ClearFrame(float* set) {
+  const float divisor = set[kSetClearDivisor] >= 1 ? set[kSetClearDivisor] : 1;
+  for (int k = 0; k < 3; k++) {
+    float& cur = set[kSetClearNow + k];
+    const float target = set[kSetClearTarget + k];
+    cur = cur - (cur - target) / divisor;
+    // |trunc(d)| < 2 is |d| < 2, without converting a stray huge value to int.
+    if (std::fabs(cur - target) < 2) cur = target;
+  }
+  const float* now = set + kSetClearNow;
+  glClearColor(now[0] / 255, now[1] / 255, now[2] / 255, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// A Blend record closes the open batch; a mode it does not know leaves the
+// blending as it was.
+void ApplyBlend(double mode) {
+  EndBatch();
+  switch ((BlendMode)(int)mode) {
+    case kBlendAlpha: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+    case kBlendAdd: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+    case kBlendInverse: glBlendFunc(GL_ONE_MINUS_SRC_COLOR, GL_ONE); break;
+  }
+}
+
+}  // namespace
+
 void TavikSys::RenderSys(float overscan) {
   if (!window) return;  // nothing to draw on; the loop carries on without frames
 
-  RenderMode = DrawSet[49] == 1 ? GL_LINEAR : GL_NEAREST;
+  RenderMode = DrawSet[kSetSmooth] == 1 ? GL_LINEAR : GL_NEAREST;
 
   glfwGetFramebufferSize(window, &CanvasWidth, &CanvasHeight);
   float sx = 0, sy = 0;
@@ -289,21 +325,9 @@ void TavikSys::RenderSys(float overscan) {
   glViewport(0, 0, CanvasWidth, CanvasHeight);
 
   glPolygonMode(GL_FRONT_AND_BACK, Wireframe == 1 ? GL_LINE : GL_FILL);
+  ClearFrame(DrawSet);
 
-  // Ease the clear colour one step toward its target; a divisor below 1 would
-  // overshoot (or divide by zero), so it counts as an immediate change.
-  const float divisor = DrawSet[27] >= 1 ? DrawSet[27] : 1;
-  for (int k = 0; k < 3; k++) {
-    float& cur = DrawSet[21 + k];
-    const float target = DrawSet[24 + k];
-    cur = cur - (cur - target) / divisor;
-    // |trunc(d)| < 2 is |d| < 2, without converting a stray huge value to int.
-    if (std::fabs(cur - target) < 2) cur = target;
-  }
-  glClearColor(DrawSet[21] / 255, DrawSet[22] / 255, DrawSet[23] / 255, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // kBlendAlpha, as CurBlend expects
   glEnable(GL_BLEND);
   if (Wireframe == 1)
     glDisable(GL_TEXTURE_2D);
@@ -315,42 +339,7 @@ void TavikSys::RenderSys(float overscan) {
 
   glPushMatrix();
   glScalef(sx, sy, 1);
-
-  TexUse = -1;
-  TriCount = 0;
-  PolyCount = 0;
-  BatchCount = 0;
-  UploadCount = 0;
-  UploadBytes = 0;
-  Batch.Clear();
-
-  const int count = DrawToRT < 0 ? 0 : (DrawToRT > kDrawRCapacity ? kDrawRCapacity : DrawToRT);
-  for (int c = 0; c < count; c++) {
-    const int i = c * kRecordWords;
-    switch ((int)DrawR[i]) {
-      case 1: RenderRect(i); break;
-      case 2: RenderQuad(i); break;
-      case 3: RenderOval(i); break;
-      case 5: RenderFan(i); break;
-      case 6: RenderTri(i); break;
-      case 11: RenderImage(i); break;
-      case 12: RenderQuadImage(i); break;
-      case 13: RenderImageBlur(i); break;
-      case 50: {
-        EndBatch();
-        switch ((int)DrawR[i + 1]) {
-          case 1: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
-          case 2: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
-          case 3: glBlendFunc(GL_ONE_MINUS_SRC_COLOR, GL_ONE); break;
-          default: break;  // unknown modes leave the blending as it was
-        }
-        break;
-      }
-      default: break;
-    }
-  }
-
-  EndBatch();
+  ReplayQueue();
   glPopMatrix();
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
@@ -374,6 +363,36 @@ void TavikSys::RenderSys(float overscan) {
   glfwPollEvents();
 }
 
+// Draws every handed-over record in order, with the frame's counters reset.
+void TavikSys::ReplayQueue() {
+  TexUse = kBatchNone;
+  TriCount = 0;
+  PolyCount = 0;
+  BatchCount = 0;
+  UploadCount = 0;
+  UploadBytes = 0;
+  Batch.Clear();
+
+  const int count = DrawToRT < 0 ? 0 : (DrawToRT > kDrawRCapacity ? kDrawRCapacity : DrawToRT);
+  for (int c = 0; c < count; c++) {
+    const int i = c * kRecordWords;
+    // No default: a type not listed falls through and is skipped, and the
+    // compiler names any DrawType this switch forgets.
+    switch ((DrawType)(int)DrawR[i + kWordType]) {
+      case DrawType::Rect: RenderRect(i); break;
+      case DrawType::Quad: RenderQuad(i); break;
+      case DrawType::Oval: RenderOval(i); break;
+      case DrawType::Fan: RenderFan(i); break;
+      case DrawType::Tri: RenderTri(i); break;
+      case DrawType::Image: RenderImage(i); break;
+      case DrawType::QuadImage: RenderQuadImage(i); break;
+      case DrawType::ImageBlur: RenderImageBlur(i); break;
+      case DrawType::Blend: ApplyBlend(DrawR[i + kWordBlendMode]); break;
+    }
+  }
+  EndBatch();
+}
+
 // ------------------------------------------------------------------ batching
 // Draws the open batch, then binds the key's texture, uploading only what
 // changed since it was last uploaded in this context: everything when the
@@ -384,8 +403,8 @@ void TavikSys::StartBatch(int key) {
   int side = 8;
   unsigned generation = 0;
   PixelRect* dirty = nullptr;
-  if (key >= kBlurKey) {
-    const int n = key - kBlurKey;
+  if (key >= kBatchBlur) {
+    const int n = key - kBatchBlur;
     RefreshBlur(n);  // a no-op unless the slot changed since its last blur
     assert(n >= 0 && n < kImageSlots && SlotReady(n, true));
     side = iSize[n];
@@ -398,7 +417,7 @@ void TavikSys::StartBatch(int key) {
     generation = iGeneration[key];
     dirty = &iDirty[key];
   }
-  if (TexUse != -1) DrawBatch();
+  if (TexUse != kBatchNone) DrawBatch();
   TexUse = key;
 
   Resident& r = Textures[ResidentIndex(key)];
@@ -432,8 +451,8 @@ void TavikSys::StartBatch(int key) {
 }
 
 unsigned TavikSys::ResidentTexture(int key) const {
-  if (key != kWhiteKey &&
-      (key < 0 || key >= kBlurKey + kImageSlots || (key >= kImageSlots && key < kBlurKey)))
+  if (key != kBatchWhite &&
+      (key < 0 || key >= kBatchBlur + kImageSlots || (key >= kImageSlots && key < kBatchBlur)))
     return 0;
   const Resident& r = Textures[ResidentIndex(key)];
   return r.context == ContextGeneration ? r.name : 0;
@@ -468,20 +487,21 @@ void TavikSys::ImageChanged(int slot, const PixelRect& part) {
 
 // ------------------------------------------------------------------ primitives
 void TavikSys::RenderRect(int i) {
-  NeedBatch(this, kWhiteKey);
+  NeedBatch(this, kBatchWhite);
   const double* w = DrawR + i;
-  float p[8];
-  BoxCorners((float)w[1], (float)w[2], 0.5f * (float)w[3], 0.5f * (float)w[4], w[18], p);
+  float p[kCornerWords];
+  BoxCorners((float)w[kWordX], (float)w[kWordY], 0.5f * (float)w[kWordW], 0.5f * (float)w[kWordH],
+             w[kWordRotation], p);
   EmitQuad(p, ColourA(w), ColourB(w), 0, 1, 0, 1);
   TriCount += 1;
   PolyCount += 2;
 }
 
 void TavikSys::RenderQuad(int i) {
-  NeedBatch(this, kWhiteKey);
+  NeedBatch(this, kBatchWhite);
   const double* w = DrawR + i;
-  const float p[8] = {(float)w[1], (float)w[2], (float)w[3], (float)w[4],
-                      (float)w[5], (float)w[6], (float)w[7], (float)w[8]};
+  float p[kCornerWords];
+  Corners(w, 4, p);
   EmitQuad(p, ColourA(w), ColourB(w), 0, 1, 0, 1);
   TriCount += 1;
   PolyCount += 2;
@@ -489,23 +509,25 @@ void TavikSys::RenderQuad(int i) {
 
 // The first corner takes colour B, the other two colour A.
 void TavikSys::RenderTri(int i) {
-  NeedBatch(this, kWhiteKey);
+  NeedBatch(this, kBatchWhite);
   const double* w = DrawR + i;
   const Colour a = ColourA(w), b = ColourB(w);
   BatchVertex* q = Batch.Take(3);
-  Put(q + 0, 0, 0, b, (float)w[1], (float)w[2]);
-  Put(q + 1, 1, 0, a, (float)w[3], (float)w[4]);
-  Put(q + 2, 1, 1, a, (float)w[5], (float)w[6]);
+  float p[kCornerWords];
+  Corners(w, 3, p);
+  Put(q + 0, 0, 0, b, p[0], p[1]);
+  Put(q + 1, 1, 0, a, p[2], p[3]);
+  Put(q + 2, 1, 1, a, p[4], p[5]);
   TriCount += 1;
   PolyCount += 1;
 }
 
 // 36 wedges from colour A at the centre to colour B at the rim; rotation is ignored.
 void TavikSys::RenderOval(int i) {
-  NeedBatch(this, kWhiteKey);
+  NeedBatch(this, kBatchWhite);
   const double* w = DrawR + i;
   const Colour a = ColourA(w), b = ColourB(w);
-  const float x = (float)w[1], y = (float)w[2];
+  const float x = (float)w[kWordX], y = (float)w[kWordY];
   float px[37], py[37];
   RimPoints(w, 0, px, py);
   BatchVertex* q = Batch.Take(36 * 3);
@@ -520,12 +542,12 @@ void TavikSys::RenderOval(int i) {
 
 // 36 wedges of alternating colour (B on even wedges), turned against the rotation.
 void TavikSys::RenderFan(int i) {
-  NeedBatch(this, kWhiteKey);
+  NeedBatch(this, kBatchWhite);
   const double* w = DrawR + i;
   const Colour a = ColourA(w), b = ColourB(w);
-  const float x = (float)w[1], y = (float)w[2];
+  const float x = (float)w[kWordX], y = (float)w[kWordY];
   float px[37], py[37];
-  RimPoints(w, w[18], px, py);
+  RimPoints(w, w[kWordRotation], px, py);
   BatchVertex* q = Batch.Take(36 * 3);
   for (int k = 0; k < 36; k++, q += 3) {
     const Colour& c = (k & 1) ? a : b;
@@ -539,17 +561,17 @@ void TavikSys::RenderFan(int i) {
 
 // ------------------------------------------------------------------ images
 void TavikSys::RenderImage(int i) { DrawFrame(this, i, 0); }
-void TavikSys::RenderImageBlur(int i) { DrawFrame(this, i, kBlurKey); }
+void TavikSys::RenderImageBlur(int i) { DrawFrame(this, i, kBatchBlur); }
 
 // A frame on four free corners: P1 takes the frame's top-left texel corner,
-// P4 its bottom-left. Only slots 0..99; no rotation.
+// P4 its bottom-left. Only the picture slots (not the grab); no rotation.
 void TavikSys::RenderQuadImage(int i) {
   double* w = DrawR + i;
   const int n = PrepareImage(this, w, false, 0);
   if (n < 0) return;
-  const Cell c = FrameCell(n, (int)w[29]);
-  const float p[8] = {(float)w[1], (float)w[2], (float)w[3], (float)w[4],
-                      (float)w[5], (float)w[6], (float)w[7], (float)w[8]};
+  const Cell c = FrameCell(n, (int)w[kWordFrame]);
+  float p[kCornerWords];
+  Corners(w, 4, p);
   EmitQuad(p, ColourA(w), ColourB(w), c.uL, c.uR, c.vT, c.vB);
   TriCount += 1;
   PolyCount += 2;

@@ -38,7 +38,7 @@ void SleepMs(int ms) { SleepSink(ms); }
 TavikSys::TavikSys() {
   std::memset(Draw, 0, sizeof(Draw));
   std::memset(DrawSet, 0, sizeof(DrawSet));
-  DrawSet[27] = 1; // the clear colour's fade divisor starts as an immediate change
+  DrawSet[kSetClearDivisor] = 1;  // the clear colour starts as an immediate change
   for (int i = 0; i < kImageSlots; i++) {
     iFrames[i] = -1;
     iSizeScaled[i] = 0;
@@ -55,7 +55,7 @@ TavikSys::TavikSys() {
 void TavikSys::Debuglog(const char* text) {
   DebugMessages++;
   printf("% 8i> %s\n", DebugMessages, text ? text : "");
-  fflush(stdout); // a log that is piped must show each line as it happens
+  fflush(stdout);  // a log that is piped must show each line as it happens
 }
 
 char* TavikSys::fstrSys(const char* format, ...) {

@@ -1,0 +1,110 @@
+// DrawRecord.h — the command record that core writes and the renderer reads.
+//
+// The one place that says what a draw command is: its type codes, which word
+// of the 30 holds what, the draw-state slots that get copied into it, the
+// blend modes and the renderer's batch keys. core/draw.cpp and
+// core/images_text.cpp write records by these names; platform/renderer.cpp
+// reads them by the same names. A new primitive gets a DrawType here, a
+// recording call in core and a case in RenderSys (the compiler points at a
+// switch that misses it).
+#pragma once
+
+constexpr int kRecordWords = 30;     // words of one draw command
+constexpr int kDrawStateSlots = 50;  // floats of DrawSet
+
+// Radians per degree of the rotation word and of Line's heading: kept at this
+// short value on purpose rather than pi/180, since every pixel depends on it.
+constexpr double kDegToRad = 0.017453;
+
+// ------------------------------------------------------------ command types
+// Word 0 of a record. The gaps (4, 7..10, 14..49) are no command: the
+// renderer skips any type not listed.
+enum class DrawType : int {
+  Rect = 1,        // centre and size, rotated
+  Quad = 2,        // four corners
+  Oval = 3,        // centre and size
+  Fan = 5,         // centre and size, 36 alternating wedges
+  Tri = 6,         // three corners
+  Image = 11,      // a frame centred on a point
+  QuadImage = 12,  // a frame on four corners
+  ImageBlur = 13,  // a frame of the blurred copy, centred on a point
+  Blend = 50,      // blend mode change; no state copy
+};
+
+// ------------------------------------------------------------ record words
+enum RecordWord : int {
+  kWordType = 0,
+  kWordX = 1,  // centre, or first corner; corners run in (x, y) pairs to word 8
+  kWordY = 2,
+  kWordW = 3,  // size, or second corner
+  kWordH = 4,
+  kWordCorners = 1,    // first of the corner words
+  kCornerWords = 8,    // four corners, x and y each
+  kWordBlendMode = 1,  // type Blend only
+  // Words kWordState .. kWordState + kStateCopySlots - 1 hold DrawSet slots
+  // 0 .. kStateCopySlots - 1, copied by Getdef.
+  kWordState = 10,
+  kWordAlphaA = 10,
+  kWordRedA = 11,
+  kWordGreenA = 12,
+  kWordBlueA = 13,
+  kWordAlphaB = 14,
+  kWordRedB = 15,
+  kWordGreenB = 16,
+  kWordBlueB = 17,
+  kWordRotation = 18,
+  kWordSlot = 28,   // image types only
+  kWordFrame = 29,  // image types only
+};
+
+// ------------------------------------------------------------ draw state slots
+enum DrawSetSlot : int {
+  kSetAlphaA = 0,
+  kSetRedA = 1,
+  kSetGreenA = 2,
+  kSetBlueA = 3,
+  kSetAlphaB = 4,
+  kSetRedB = 5,
+  kSetGreenB = 6,
+  kSetBlueB = 7,
+  kSetRotation = 8,
+  kSetHalfThick = 9,
+  SizeX = 11,             // horizontal size factor, divided by ViewScale
+  SizeY = 12,             // vertical size factor, divided by ViewScale and negated
+  kStateCopySlots = 16,   // slots 0..15 travel in every drawing record
+  kSetClearNow = 21,      // current clear colour: red, green, blue
+  kSetClearTarget = 24,   // target clear colour: red, green, blue
+  kSetClearDivisor = 27,  // the fade divisor
+  kSetSmooth = 49,        // 1 = linear texture filtering
+};
+
+// The state copy lands colour by colour where the renderer reads it.
+static_assert(kWordAlphaA == kWordState + kSetAlphaA && kWordRedA == kWordState + kSetRedA &&
+                  kWordGreenA == kWordState + kSetGreenA && kWordBlueA == kWordState + kSetBlueA,
+              "colour A words follow the state copy");
+static_assert(kWordAlphaB == kWordState + kSetAlphaB && kWordRedB == kWordState + kSetRedB &&
+                  kWordGreenB == kWordState + kSetGreenB && kWordBlueB == kWordState + kSetBlueB,
+              "colour B words follow the state copy");
+static_assert(kWordRotation == kWordState + kSetRotation, "the rotation word follows the copy");
+// The copy must leave the corners and the image words alone.
+static_assert(kWordCorners + kCornerWords <= kWordState, "corners end before the state copy");
+static_assert(kWordState + kStateCopySlots <= kWordSlot, "state copy ends before the image words");
+static_assert(kWordFrame < kRecordWords, "a record holds every word");
+static_assert(kSetSmooth < kDrawStateSlots && kSetClearDivisor < kDrawStateSlots,
+              "DrawSet holds every slot");
+
+// ------------------------------------------------------------ blend modes
+// Word kWordBlendMode of a Blend record; other values leave blending as it was.
+enum BlendMode : int {
+  kBlendAlpha = 1,    // source alpha over the frame; every frame starts with it
+  kBlendAdd = 2,      // source alpha added
+  kBlendInverse = 3,  // one minus the source colour, added
+};
+
+// ------------------------------------------------------------ batch keys
+// What a renderer batch is textured with (TexUse): nothing open, the white
+// block of untextured primitives, image slot n itself (the key is n), or the
+// blurred copy of slot n (kBatchBlur + n).
+constexpr int kBatchNone = -1;
+constexpr int kBatchWhite = -2;
+constexpr int kBatchBlur = 200;
