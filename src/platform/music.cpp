@@ -219,9 +219,9 @@ void TavikSys::BufferMusic_Wav_Sys() {
 // Decodes up to one block of whole frames. ov_read hands out at most one
 // packet's worth per call, so it is called until the block is full or the
 // stream ends. A hole (lost or damaged pages) is stepped over; any other
-// error ends this block and marks the decoder `broken`: libvorbis 1.3.7 can
-// divide by zero when a damaged link is sought back to and decoded again,
-// so a broken piece is never decoded further.
+// error ends this block and marks the decoder `broken`: decoding a damaged
+// part again after such an error made libvorbis 1.3.7 divide by zero, so a
+// broken piece is never decoded further.
 static int DecodeOggBlock(short* block, int channels, bool& broken) {
   const int frameBytes = 2 * (channels > 0 ? channels : 1);
   const int want = kOggBlock * 2 / frameBytes * frameBytes;
