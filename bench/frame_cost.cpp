@@ -73,6 +73,21 @@ Screen Phase(int test, const char* name) {
           [] { chug = 0; }};
 }
 
+// The title menu (overlay 0) or a screen laid over it, from its first item.
+Screen Menu(const char* name, int overlay) {
+  MyGame& g = ThisGame;
+  return {"-", name,
+          [&g, overlay] {
+            g.ScreenMode = 0;
+            g.Overlay = overlay;
+            g.MenuLevel = 0;
+            g.MenuSelect = 0;
+            g.OptionCursor = 0;
+            g.OptionScroll = 0;
+          },
+          [] {}};
+}
+
 // Mirrors the start of MyGame::Launch, with the default settings rather than
 // the player's saved ones, so that figures from different machines compare.
 bool StartLikeTheGame(const char* argv0) {
@@ -154,22 +169,8 @@ int main(int argc, char** argv) {
   // The first, unloaded phase, then the first phase of each load.
   std::vector<Screen> screens = {Phase(1, "scroller only")};
   for (const BenchPhase& p : kBenchPhases) screens.push_back(Phase(p.firstTest, p.name));
-  screens.push_back({"-", "title menu",
-                     [&g] {
-                       g.ScreenMode = 0;
-                       g.Overlay = 0;
-                       g.MenuLevel = 0;
-                       g.MenuSelect = 0;
-                     },
-                     [] {}});
-  screens.push_back({"-", "options screen",
-                     [&g] {
-                       g.ScreenMode = 0;
-                       g.Overlay = 1;
-                       g.OptionCursor = 0;
-                       g.OptionScroll = 0;
-                     },
-                     [] {}});
+  screens.push_back(Menu("title menu", 0));
+  screens.push_back(Menu("options screen", 1));
   std::vector<Result> results;
   for (const Screen& s : screens) results.push_back(Measure(s, warmUp, frames));
   const bool stopped = g.GameBreak != 0;
