@@ -4,6 +4,10 @@
 
 #include <string>
 
+// Where in the data folder each kind of file lives.
+inline constexpr const char* kPictureFolder = "";      // pictures, sheets and fonts
+inline constexpr const char* kSoundFolder = "audio/";  // sound effects and music
+
 // Backslashes in a data name act as folder separators.
 std::string DataSlashes(std::string name);
 
