@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "MyGame.h"
+#include "benchmark_phases.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ double Percentile(const std::vector<double>& sorted, double p) {
 }
 
 struct Screen {
-  const char* test;  // the log's test number for a phase, "-" otherwise
+  std::string test;  // the log's test number for a phase, "-" otherwise
   const char* name;
   std::function<void()> enter;      // once, before the first frame
   std::function<void()> eachFrame;  // before every update
@@ -54,9 +55,10 @@ struct Result {
 
 // The playing screen held at one phase: chug never reaches 60, so the phase
 // clock does not advance and no log line is written.
-Screen Phase(const char* test, const char* name, int phaseStep) {
+Screen Phase(int test, const char* name) {
   MyGame& g = ThisGame;
-  return {test, name,
+  const int phaseStep = BenchStep(test);
+  return {std::to_string(test), name,
           [&g, phaseStep] {
             g.ScreenMode = 10;
             g.Overlay = 0;
@@ -69,6 +71,21 @@ Screen Phase(const char* test, const char* name, int phaseStep) {
             ScrollX = 720;
           },
           [] { chug = 0; }};
+}
+
+// The title menu (overlay 0) or a screen laid over it, from its first item.
+Screen Menu(const char* name, int overlay) {
+  MyGame& g = ThisGame;
+  return {"-", name,
+          [&g, overlay] {
+            g.ScreenMode = 0;
+            g.Overlay = overlay;
+            g.MenuLevel = 0;
+            g.MenuSelect = 0;
+            g.OptionCursor = 0;
+            g.OptionScroll = 0;
+          },
+          [] {}};
 }
 
 // Mirrors the start of MyGame::Launch, with the default settings rather than
@@ -149,29 +166,11 @@ int main(int argc, char** argv) {
   const int realW = ThisGame.RealW, realH = ThisGame.RealH;
 
   MyGame& g = ThisGame;
-  std::vector<Screen> screens = {
-      Phase("1", "scroller only", -10),
-      Phase("8", "logo sheet reloaded every update", -3),
-      Phase("15", "image grid, 625 images", 4),
-      Phase("19", "image grid with blend changes", 8),
-      Phase("23", "two fans", 12),
-      {"-", "title menu",
-       [&g] {
-         g.ScreenMode = 0;
-         g.Overlay = 0;
-         g.MenuLevel = 0;
-         g.MenuSelect = 0;
-       },
-       [] {}},
-      {"-", "options screen",
-       [&g] {
-         g.ScreenMode = 0;
-         g.Overlay = 1;
-         g.OptionCursor = 0;
-         g.OptionScroll = 0;
-       },
-       [] {}},
-  };
+  // The first, unloaded phase, then the first phase of each load.
+  std::vector<Screen> screens = {Phase(1, "scroller only")};
+  for (const BenchPhase& p : kBenchPhases) screens.push_back(Phase(p.firstTest, p.name));
+  screens.push_back(Menu("title menu", 0));
+  screens.push_back(Menu("options screen", 1));
   std::vector<Result> results;
   for (const Screen& s : screens) results.push_back(Measure(s, warmUp, frames));
   const bool stopped = g.GameBreak != 0;
@@ -188,10 +187,10 @@ int main(int argc, char** argv) {
     const Result& r = results[i];
     if (r.update.empty()) continue;
     fastestRender = std::min(fastestRender, r.render.front());
-    std::printf("%-4s  %-34s %11.3f /%8.3f %11.3f /%8.3f %8d %7d %7d %10lld %7d\n", screens[i].test,
-                screens[i].name, Percentile(r.update, 50), Percentile(r.update, 90),
-                Percentile(r.render, 50), Percentile(r.render, 90), r.commands, r.batches,
-                r.uploads, r.uploadBytes, r.polys);
+    std::printf("%-4s  %-34s %11.3f /%8.3f %11.3f /%8.3f %8d %7d %7d %10lld %7d\n",
+                screens[i].test.c_str(), screens[i].name, Percentile(r.update, 50),
+                Percentile(r.update, 90), Percentile(r.render, 50), Percentile(r.render, 90),
+                r.commands, r.batches, r.uploads, r.uploadBytes, r.polys);
   }
   std::printf(
       "\nrender = the game's render step: replay, buffer swap (swap interval 1), event pump.\n"

@@ -14,31 +14,21 @@ import argparse
 import os
 import re
 import statistics
-import struct
 import sys
 import zlib
 
-# Which caption a phase showed. Test N reports the phase that ran with
-# step N - 11; this mirrors BenchmarkCaption() in src/game/test_game.cpp.
+import game_tables
+from pngio import read_png, write_png
+
+# The game's phase table (src/game/benchmark_phases.def), in its order.
+PHASES = game_tables.bench_phases()
+CAPTION_ORDER = [p.caption for p in PHASES]
+
+
 def caption_of(test):
-    step = test - 11
-    if step == -3:
-        return "Slow due to loading?"
-    if 4 <= step <= 6:
-        return "Slow due to many images?"
-    if 8 <= step <= 10:
-        return "Slow due to Blend Mode?"
-    if 12 <= step <= 14:
-        return "Slow due to Fans?"
-    return None
+    """The caption that phase `test` showed, or None for an unloaded phase."""
+    return game_tables.caption_of(test, PHASES)
 
-
-CAPTION_ORDER = [
-    "Slow due to loading?",
-    "Slow due to many images?",
-    "Slow due to Blend Mode?",
-    "Slow due to Fans?",
-]
 
 LINE = re.compile(r"^Test (-?\d+) - Took (-?\d+)\s*$")
 
@@ -85,98 +75,18 @@ def format_table(phases, median):
     return "\n".join(rows)
 
 
-# ------------------------------------------------------------------ PNG files
-def _chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
-def write_png(path, width, height, rgb):
-    rows = b"".join(b"\0" + bytes(rgb[y * width * 3:(y + 1) * width * 3]) for y in range(height))
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        f.write(_chunk(b"IDAT", zlib.compress(rows, 9)))
-        f.write(_chunk(b"IEND", b""))
-
-
-def read_png_rgba(path):
-    """Decodes an 8-bit, non-interlaced RGB or RGBA PNG into (width, height, RGBA bytes)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("%s is not a PNG file" % path)
-    pos, idat, header = 8, b"", None
-    while pos + 8 <= len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        pos += 12 + n
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        elif kind == b"IEND":
-            break
-    if not header:
-        raise ValueError("%s has no header" % path)
-    w, h, depth, ctype, _, _, interlace = header
-    if depth != 8 or ctype not in (2, 6) or interlace:
-        raise ValueError("%s: only 8-bit non-interlaced RGB/RGBA is read" % path)
-    bpp = 4 if ctype == 6 else 3
-    raw = zlib.decompress(idat)
-    stride = w * bpp
-    out = bytearray(h * stride)
-    prev = bytearray(stride)
-    for y in range(h):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        if kind == 1:
-            for i in range(bpp, stride):
-                line[i] = (line[i] + line[i - bpp]) & 255
-        elif kind == 2:
-            for i in range(stride):
-                line[i] = (line[i] + prev[i]) & 255
-        elif kind == 3:
-            for i in range(stride):
-                left = line[i - bpp] if i >= bpp else 0
-                line[i] = (line[i] + ((left + prev[i]) >> 1)) & 255
-        elif kind == 4:
-            for i in range(stride):
-                a = line[i - bpp] if i >= bpp else 0
-                b = prev[i]
-                c = prev[i - bpp] if i >= bpp else 0
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
-                line[i] = (line[i] + pred) & 255
-        out[y * stride:(y + 1) * stride] = line
-        prev = line
-    if bpp == 3:
-        rgba = bytearray(w * h * 4)
-        for i in range(w * h):
-            rgba[i * 4:i * 4 + 3] = out[i * 3:i * 3 + 3]
-            rgba[i * 4 + 3] = 255
-        out = rgba
-    return w, h, out
-
-
 # ------------------------------------------------------------------ text from the game's font sheet
-# The framework's width table for codes 32..126; a glyph advances by its entry - 1.
-FONTW = [
-    15, 5, 12, 19, 15, 22, 15, 5, 10, 10, 15, 15, 5, 15, 5, 15,
-    16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 5, 5, 15, 15, 15, 15,
-    25, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 22, 15, 15,
-    15, 15, 15, 15, 15, 15, 16, 22, 15, 15, 15, 10, 15, 10, 12, 16,
-    5, 15, 15, 15, 15, 15, 15, 15, 15, 5, 10, 15, 5, 25, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 22, 15, 15, 15, 11, 5, 12, 25,
-]
+# The framework's width table for codes 32..126 (src/core/font_widths.inc);
+# a glyph advances by its entry - 1.
+FONTW = game_tables.font_widths()
 CELL = 32
 INK_LEFT = 2  # a glyph's ink starts two pixels into its cell
 
 
 class Font:
     def __init__(self, path):
-        self.w, self.h, self.px = read_png_rgba(path)
+        png = read_png(path)
+        self.w, self.h, self.px = png.width, png.height, png.rgba()
 
     @staticmethod
     def advance(ch):
@@ -243,12 +153,9 @@ GRID = (48, 48, 96)
 AXIS = (170, 170, 200)
 UNLOADED = (120, 140, 180)
 MEDIAN = (250, 220, 80)
-CAPTION_COLOURS = {
-    "Slow due to loading?": (245, 150, 40),
-    "Slow due to many images?": (80, 200, 120),
-    "Slow due to Blend Mode?": (210, 90, 230),
-    "Slow due to Fans?": (235, 70, 70),
-}
+# The captioned phases' bars, in the order of the phase table.
+PHASE_COLOURS = [(245, 150, 40), (80, 200, 120), (210, 90, 230), (235, 70, 70)]
+CAPTION_COLOURS = {c: PHASE_COLOURS[i % len(PHASE_COLOURS)] for i, c in enumerate(CAPTION_ORDER)}
 
 
 def nice_step(top, ticks=6):

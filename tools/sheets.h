@@ -1,3 +1,5 @@
+// sheets.h — the picture sheets make_images draws, one function per file of
+// data/Data/550 (sheet_*.cpp), and the font face they share.
 #pragma once
 #include <string>
 
@@ -5,7 +7,7 @@
 #include "text.h"
 
 struct Fonts {
-    Face bold{"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+  Face bold{"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 };
 
 // Each returns the finished sheet; previewDir (may be empty) receives

@@ -3,33 +3,17 @@
 // Owns: LoadImg, LoadFont, the six Text forms (funnelling into the full
 // string and character forms), StringWidth, CharWidth, the fontw table and
 // the buffer and capture calls. Leans on: ASys (GetPNG, the Buffer_* workers,
-// GrabBuffer, Screenshot), DrawImg and Getdef (draw), Sin and Cos (maths).
+// GrabBuffer, Screenshot), DrawImg and Getdef (draw), Sin and Cos (maths),
+// the data path rules (data_path.h).
 #include "TavikCore.h"
+#include "data_path.h"
 
-// clang-format off
+// Codes 32..126 from the shared table; 127 and everything after it stay 0.
 const int TavikCore::fontw[TavikCore::kFontWidths] = {
-    15, 5, 12, 19, 15, 22, 15, 5, 10, 10, 15, 15, 5, 15, 5, 15,     // 32..47
-    16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 5, 5, 15, 15, 15, 15,   // 48..63
-    25, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 22, 15, 15, // 64..79
-    15, 15, 15, 15, 15, 15, 16, 22, 15, 15, 15, 10, 15, 10, 12, 16, // 80..95
-    5, 15, 15, 15, 15, 15, 15, 15, 15, 5, 10, 15, 5, 25, 15, 15,    // 96..111
-    15, 15, 15, 15, 15, 15, 15, 22, 15, 15, 15, 11, 5, 12, 25, 0,   // 112..127
-    0, 0, 0, 0, 0, 0, 0, 0};
-// clang-format on
+#include "font_widths.inc"
+};
 
 namespace {
-
-// Path of a file in the game's data folder. Backslashes act as folder
-// separators; the extension is recognised only as ".png", ".Png" or ".PNG"
-// and added otherwise.
-std::string DataPath(const char* home, int game, std::string& name) {
-  for (char& c : name)
-    if (c == '\\') c = '/';
-  std::string path = std::string(home) + "/Data/" + std::to_string(game) + "/" + name;
-  const std::string ext = name.size() >= 4 ? name.substr(name.size() - 4) : name;
-  if (ext != ".png" && ext != ".Png" && ext != ".PNG") path += ".png";
-  return path;
-}
 
 // Advance of the character with code n (a signed byte) at scale k: codes
 // below 32, and 128..255 read as negative, have no glyph and advance 0.
@@ -47,13 +31,15 @@ bool FontSlotValid() { return ASys.FontImage >= 0 && ASys.FontImage < kImageSlot
 
 // ------------------------------------------------------------------ loading
 void TavikCore::LoadImg(int slot, std::string name, int size) {
-  const std::string path = DataPath(home, GameNum, name);
+  name = DataSlashes(name);
+  const std::string path = DataPath(home, GameNum, kPictureFolder, name, ".png");
   Debuglog(("Load Image : " + name + " ").c_str());
   ASys.GetPNG(slot, path.c_str(), (unsigned)size);
 }
 
 void TavikCore::LoadFont(int slot, std::string name) {
-  const std::string path = DataPath(home, GameNum, name);
+  name = DataSlashes(name);
+  const std::string path = DataPath(home, GameNum, kPictureFolder, name, ".png");
   Debuglog(("Load Font  : " + name + " ").c_str());
   ASys.GetPNG(slot, path.c_str(), 32);
   ASys.FontImage = slot;  // current even when the load failed

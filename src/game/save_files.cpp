@@ -18,7 +18,7 @@ constexpr int kSealB1 = 3, kSealB2 = 5, kSealB3 = 2;
 constexpr int kSealM = 99999989;
 constexpr int kSealNone = 371717;  // expected seal before reading: a missing file never matches
 
-constexpr int kLowestKept = -37170;  // ReadInt gives -37171 past the end of a short file
+constexpr int kLowestKept = kReadPastEnd + 1;  // what ReadInt gives past the end is skipped
 constexpr int kSavedSettings = 100;  // 0..99 in the settings file, 100..199 in the score file
 constexpr const char* kSettingsFile = "Settings.sav";
 

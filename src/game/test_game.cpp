@@ -3,12 +3,14 @@
 // Owns: the benchmark state (ms60, chug, step, ScrollX, ScrollText), FlushGame,
 // LoadGame, DoGame (phase clock, log lines, captions, the image grid and its
 // blend variant, the fans, the per-update reload, the scroller), Ingame (the
-// pause button and keys) and EndGame. Leans on drawing, images, text, music
-// and the file primitives (the log "debuglog.txt").
+// pause button and keys) and EndGame. Leans on the phase table
+// (benchmark_phases.def), drawing, images, text, music and the file
+// primitives (the log "debuglog.txt").
 #include <cstdint>
 #include <cstring>
 
 #include "MyGame.h"
+#include "benchmark_phases.h"
 
 int ms60 = 0, chug = 0, step = 0, ScrollX = 0;
 
@@ -39,19 +41,22 @@ void MyGame::LoadGame() {
   PlayMusic("Internet.ogg");
   ms60 = Mills();
   chug = 0;
-  step = -10;
+  step = kBenchFirstStep;
   ScrollX = 720;
   WriteFile("debuglog.txt");
   ScreenMode = 10;
 }
 
-// The phase table: which caption (and load) runs at a given step.
-const char* BenchmarkCaption(int s) {
-  if (s == -3) return "Slow due to loading?";
-  if (s >= 4 && s <= 6) return "Slow due to many images?";
-  if (s >= 8 && s <= 10) return "Slow due to Blend Mode?";
-  if (s >= 12 && s <= 14) return "Slow due to Fans?";
+const BenchPhase* BenchmarkPhase(int s) {
+  const int test = BenchTestNumber(s);
+  for (const BenchPhase& p : kBenchPhases)
+    if (test >= p.firstTest && test <= p.lastTest) return &p;
   return nullptr;
+}
+
+const char* BenchmarkCaption(int s) {
+  const BenchPhase* phase = BenchmarkPhase(s);
+  return phase ? phase->caption : nullptr;
 }
 
 void MyGame::DoGame() {
@@ -63,16 +68,17 @@ void MyGame::DoGame() {
   if (chug > 59) {
     chug = 0;
     step += 1;
-    WriteLine(fstr("Test %i - Took %i", step + 10, Mills() - ms60));
+    WriteLine(fstr("Test %i - Took %i", BenchTestNumber(step - 1), Mills() - ms60));
     ms60 = Mills();
   }
 
-  const char* caption = BenchmarkCaption(step);
-  if (caption) Text(W / 2, H - 180, std::string(caption), 1);
+  const BenchPhase* phase = BenchmarkPhase(step);
+  const PhaseLoad load = phase ? phase->load : PhaseLoad::kScrollerOnly;
+  if (phase) Text(W / 2, H - 180, std::string(phase->caption), 1);
 
-  if (step == -3) LoadImg(60, "TavikLogo", 32);
-  const bool grid = step >= 4 && step <= 6;
-  const bool blendGrid = step >= 8 && step <= 10;
+  if (load == PhaseLoad::kReloadLogo) LoadImg(60, "TavikLogo", 32);
+  const bool grid = load == PhaseLoad::kImageGrid;
+  const bool blendGrid = load == PhaseLoad::kBlendGrid;
   if (grid || blendGrid) {
     int n = 0;
     for (int i = 0; i < 25; i++) {
@@ -84,7 +90,7 @@ void MyGame::DoGame() {
       }
     }
   }
-  if (step >= 12 && step <= 14) {
+  if (load == PhaseLoad::kFans) {
     SetRot((float)(Mills() / 12));
     SetGradient(120, 0, 80, 0.35f, 0, 0, 0, 0);
     Fan(W, H, 0.85f * W);

@@ -64,6 +64,10 @@ constexpr int kBindCodes = 1024; // ignorePress entries, indexed by binding code
 constexpr int kTempSys = 1024;
 constexpr int kWebBuffer = 10000;
 
+// What a 4- or 2-byte read gives when the file ends first (ReadInt_Sys and the
+// RIFF readers WavInt and WavShort); the settings loader skips it.
+constexpr int kReadPastEnd = -37171;
+
 // ------------------------------------------------------- device snapshot seam
 // The poll reads every device once into this plain record (the GLFW half),
 // then applies the framework's rules to it (portable, testable half).
@@ -141,10 +145,9 @@ extern int32_t ALChannel;
 extern void* ALdev; // ALCdevice*
 extern void* ALctx; // ALCcontext*
 // RIFF chunk readers shared by the effect loader and the music stream.
-constexpr int kWavShortRead = -37171; // what WavInt/WavShort give when the file ends early
 std::string WavTag(FILE* f);          // 4 bytes, or "" when fewer remain
-int WavInt(FILE* f);                  // 4 bytes little-endian
-int WavShort(FILE* f);                // 2 bytes little-endian, unsigned
+int WavInt(FILE* f);                  // 4 bytes little-endian, or kReadPastEnd
+int WavShort(FILE* f);                // 2 bytes little-endian, unsigned, or kReadPastEnd
 void WavSkip(FILE* f, long n);        // moves past n bytes, never beyond the end
 int ALFormatFor(int bytesPerSample, int channels); // 0 when OpenAL has no such format
 

@@ -35,13 +35,13 @@ std::string WavTag(FILE* f) {
 
 int WavInt(FILE* f) {
   unsigned char b[4];
-  if (!f || fread(b, 1, 4, f) != 4) return kWavShortRead;
+  if (!f || fread(b, 1, 4, f) != 4) return kReadPastEnd;
   return (int)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24);
 }
 
 int WavShort(FILE* f) {
   unsigned char b[2];
-  if (!f || fread(b, 1, 2, f) != 2) return kWavShortRead;
+  if (!f || fread(b, 1, 2, f) != 2) return kReadPastEnd;
   return (int)b[0] | (int)b[1] << 8;
 }
 

@@ -30,8 +30,6 @@ int WriteFailed = 0;     // some write since the open did not reach the stream
 std::string SafeTarget;  // the file a safe write replaces when committed
 std::string SafeTemp;    // where the safe write's data goes meanwhile
 
-constexpr int kNothingRead = -37171;  // ReadInt past the end of the file
-
 // A safe write's temporary file is the target's name, a dot and six letters or
 // digits chosen by mkstemp.
 constexpr char kTempSuffix[] = ".XXXXXX";
@@ -205,7 +203,7 @@ void TavikSys::WriteString_Sys(const char* text) {
 int TavikSys::ReadInt_Sys() {
   if (FileOpen != 1) return 0;
   unsigned char b[4];
-  if (fread(b, 1, 4, MyOpenFile) < 4) return kNothingRead;
+  if (fread(b, 1, 4, MyOpenFile) < 4) return kReadPastEnd;
   return (int)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24);
 }
 

@@ -2,89 +2,100 @@
 # The benchmark report turns a log into a table (caption per phase, slowdown
 # against the unloaded median) and a bar chart that decodes as a PNG, with the
 # captioned phases in their own colours; a log without phase lines is refused.
+# Which phases are loaded comes from the game's own phase table.
 source "$(dirname "$0")/lib/common.bash"
 REPORT="$SRC_DIR/tools/bench_report.py"
+PHASES=27
 
-# 27 phases: unloaded ones at 1000 ms (a median of exactly 1000), the loaded
-# ones slower; a stray line that is not a phase line is skipped.
-{
-  for n in $(seq 1 27); do
-    ms=1000
-    case $n in
-      8) ms=1250 ;;
-      15 | 16 | 17) ms=1800 ;;
-      19 | 20 | 21) ms=2000 ;;
-      23 | 24 | 25) ms=1100 ;;
-      3) ms=990 ;;
-      4) ms=1010 ;;
-    esac
-    printf 'Test %d - Took %d\r\n' "$n" "$ms"
-    [ "$n" = 5 ] && echo "something else"
+# The loaded phases by test number, and the kinds in the table's order.
+declare -A kind_of=() caption_of=()
+captions=()
+while IFS=$'\t' read -r first last caption; do
+  for ((t = first; t <= last; t++)); do
+    kind_of[$t]=${#captions[@]}
+    caption_of[$t]="$caption"
   done
-} >"$WORK/debuglog.txt"
+  captions+=("$caption")
+done < <(bench_phases)
+kinds=${#captions[@]}
+((kinds > 0)) || fail "no phases in the phase table"
+
+# Unloaded phases at 1000 ms but for one at 990 and one at 1010 (a median of
+# exactly 1000), each loaded kind at a time of its own; a stray line that is
+# not a phase line is skipped.
+LOADED_MS=(1250 1800 2000 1100 1500 1700)
+loaded_ms() { echo "${LOADED_MS[$1 % ${#LOADED_MS[@]}]}"; }
+slowdown() { printf 'x%d.%02d' $(($1 / 1000)) $(($1 % 1000 / 10)); }  # against 1000 ms
+ms_of=()
+unloaded=()
+for ((n = 1; n <= PHASES; n++)); do
+  if [ -n "${kind_of[$n]:-}" ]; then
+    ms_of[n]=$(loaded_ms "${kind_of[$n]}")
+  else
+    unloaded+=("$n")
+    ms_of[n]=1000
+  fi
+done
+((${#unloaded[@]} >= 2)) || fail "the phase table leaves fewer than two unloaded phases"
+ms_of[${unloaded[0]}]=990
+ms_of[${unloaded[1]}]=1010
+for ((n = 1; n <= PHASES; n++)); do
+  printf 'Test %d - Took %d\r\n' "$n" "${ms_of[n]}"
+  [ "$n" = 5 ] && echo "something else"
+done >"$WORK/debuglog.txt"
 
 python3 "$REPORT" "$WORK/debuglog.txt" --png "$WORK/chart.png" >"$WORK/table.txt" 2>"$WORK/err.txt" ||
   fail "the report failed: $(cat "$WORK/err.txt")"
 cat "$WORK/table.txt"
 
-row() { grep -E "^ +$1  " "$WORK/table.txt" || fail "no row for test $1"; }
-expect_row() { # test caption ms slowdown
-  local line
-  line="$(row "$1")"
-  [[ "$line" =~ ^\ +$1\ +$2\ +$3\ +$4$ ]] || fail "test $1: expected '$2 $3 $4', got '$line'"
-}
-expect_row 1 "-" 1000 x1.00
-expect_row 3 "-" 990 x0.99
-expect_row 8 "Slow due to loading\?" 1250 x1.25
-expect_row 14 "-" 1000 x1.00
-expect_row 15 "Slow due to many images\?" 1800 x1.80
-expect_row 17 "Slow due to many images\?" 1800 x1.80
-expect_row 18 "-" 1000 x1.00
-expect_row 21 "Slow due to Blend Mode\?" 2000 x2.00
-expect_row 22 "-" 1000 x1.00
-expect_row 23 "Slow due to Fans\?" 1100 x1.10
-expect_row 27 "-" 1000 x1.00
-[ "$(grep -cE '^ +[0-9]+  ' "$WORK/table.txt")" = 27 ] || fail "expected one row per phase"
-grep -q "unloaded median: 1000 ms over 17 phases (range 990..1010)" "$WORK/table.txt" || fail "no median line"
-grep -qE "^ Slow due to Blend Mode\? +3 +2000 +2000 +x2.00$" "$WORK/table.txt" || fail "no summary of the blend phases"
+# Every row: the table's caption (or "-"), the time, the slowdown.
+for ((n = 1; n <= PHASES; n++)); do
+  report_row "$WORK/table.txt" "$n"
+  want="${caption_of[$n]:--} ${ms_of[n]} $(slowdown "${ms_of[n]}")"
+  got="$ROW_CAPTION $ROW_MS $ROW_SLOWDOWN"
+  [ "$got" = "$want" ] || fail "test $n: expected '$want', got '$got'"
+done
+[ "$(grep -cE '^ +[0-9]+  ' "$WORK/table.txt")" = $PHASES ] || fail "expected one row per phase"
+grep -qF "unloaded median: 1000 ms over ${#unloaded[@]} phases (range 990..1010)" "$WORK/table.txt" ||
+  fail "no median line"
+# One summary line per loaded kind, in the table's order: phases, mean, worst.
+mapfile -t summary < <(sed -n '/^ phase  /,/^$/{/^ phase  /d;/^$/d;p}' "$WORK/table.txt")
+((${#summary[@]} == kinds)) || fail "${#summary[@]} summary lines for $kinds kinds of phase"
+for ((k = 0; k < kinds; k++)); do
+  count=0
+  for n in "${!kind_of[@]}"; do ((kind_of[$n] == k && n <= PHASES)) && count=$((count + 1)); done
+  ms=$(loaded_ms $k)
+  [[ "${summary[k]}" =~ ^\ (.*[^ ])\ +([0-9]+)\ +([0-9]+)\ +([0-9]+)\ +(x[0-9.]+)$ ]] ||
+    fail "summary line: '${summary[k]}'"
+  [ "${BASH_REMATCH[*]:1}" = "${captions[k]} $count $ms $ms $(slowdown "$ms")" ] ||
+    fail "summary of '${captions[k]}': '${summary[k]}'"
+done
 grep -q "skipped 1 line" "$WORK/err.txt" || fail "the stray line was not reported"
 
-# The chart: a well-formed PNG whose bars show the caption colours.
-python3 - "$WORK/chart.png" <<'EOF' || fail "the chart is not a readable PNG"
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n", "signature"
-pos, idat, kinds = 8, b"", []
-while pos < len(data):
-    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + n]
-    (crc,) = struct.unpack(">I", data[pos + 8 + n:pos + 12 + n])
-    assert zlib.crc32(kind + body) & 0xFFFFFFFF == crc, "crc of %s" % kind
-    kinds.append(kind)
-    if kind == b"IHDR":
-        w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
-    if kind == b"IDAT":
-        idat += body
-    pos += 12 + n
-assert kinds[0] == b"IHDR" and kinds[-1] == b"IEND", kinds
-assert depth == 8 and ctype == 2 and w >= 640 and h >= 400, (w, h, depth, ctype)
-raw = zlib.decompress(idat)
-assert len(raw) == h * (1 + 3 * w), "pixel data size"
-assert all(raw[y * (1 + 3 * w)] == 0 for y in range(h)), "row filters"
-pixels = set()
-for y in range(h):
-    row = raw[y * (1 + 3 * w) + 1:(y + 1) * (1 + 3 * w)]
-    pixels.update(row[i:i + 3] for i in range(0, len(row), 3))
-for colour in [(245, 150, 40), (80, 200, 120), (210, 90, 230), (235, 70, 70), (120, 140, 180), (255, 255, 255)]:
+# The chart: a well-formed PNG (every chunk's CRC right, unfiltered rows) whose
+# bars show the unloaded and the caption colours.
+python3 - "$WORK/chart.png" <<'PY' || fail "the chart is not a readable PNG"
+import sys
+from bench_report import CAPTION_COLOURS, UNLOADED
+from pngio import read_png
+png = read_png(sys.argv[1])
+assert png.kinds[0] == b"IHDR" and png.kinds[-1] == b"IEND", png.kinds
+assert (png.depth, png.colour_type) == (8, 2) and png.width >= 640 and png.height >= 400, \
+    (png.width, png.height, png.depth, png.colour_type)
+assert set(png.filters) == {0}, "row filters"
+pixels = {row[i:i + 3] for row in png.rows for i in range(0, len(row), 3)}
+for colour in list(CAPTION_COLOURS.values()) + [UNLOADED, (255, 255, 255)]:
     assert bytes(colour) in pixels, "no pixel of %s" % (colour,)
-print("chart: %dx%d, %d colours" % (w, h, len(pixels)))
-EOF
+print("chart: %dx%d, %d colours" % (png.width, png.height, len(pixels)))
+PY
 
 # A phase far slower than the rest (a slow disk in the loading phase) cuts the
 # axis instead of flattening the other bars; the chart still comes out.
-sed 's/^Test 8 - Took 1250/Test 8 - Took 26942/' "$WORK/debuglog.txt" >"$WORK/slow.txt"
+slow=$(bench_phases | head -n 1 | cut -f 1)
+sed "s/^Test $slow - Took [0-9]*/Test $slow - Took 26942/" "$WORK/debuglog.txt" >"$WORK/slow.txt"
 python3 "$REPORT" "$WORK/slow.txt" --png "$WORK/slow.png" >"$WORK/table.txt" 2>/dev/null || fail "no report of a slow phase"
-grep -qE '^ +8  Slow due to loading\? +26942 +x26.94$' "$WORK/table.txt" || fail "no row for the slow phase"
+report_row "$WORK/table.txt" "$slow"
+[ "$ROW_CAPTION $ROW_MS $ROW_SLOWDOWN" = "${captions[0]} 26942 x26.94" ] || fail "the slow phase's row: $ROW_MS $ROW_SLOWDOWN"
 [ -s "$WORK/slow.png" ] || fail "no chart with a slow phase"
 
 # A log with no phase lines is an error, not an empty table.

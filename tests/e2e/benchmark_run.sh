@@ -74,7 +74,11 @@ echo "phases add up to $total ms; the run took at most $run_ms ms"
 
 bench_report >"$WORK/table.txt" || fail "no report"
 [ "$(grep -cE '^ +[0-9]+  ' "$WORK/table.txt")" = "${#lines[@]}" ] || fail "the table has not one row per line"
-grep -qE '^ +19  Slow due to Blend Mode\? +[0-9]+ +x[0-9]+\.[0-9]{2}$' "$WORK/table.txt" || fail "no blend row"
+# The phases of the game's own table carry their captions.
+while IFS=$'\t' read -r first last caption; do
+  report_row "$WORK/table.txt" "$first"
+  [ "$ROW_CAPTION" = "$caption" ] || fail "test $first is captioned '$ROW_CAPTION', not '$caption'"
+done < <(bench_phases)
 [ "$(head -c 8 "$WORK/benchmark.png" | od -An -t x1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "no chart"
 
 # The file saved after the run passes the score file's checks on the next start.

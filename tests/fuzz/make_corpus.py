@@ -11,11 +11,16 @@ import os
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CORPUS = os.path.join(HERE, "corpus")
+ROOT = os.path.join(HERE, "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import game_tables  # noqa: E402  (the game's constants, read from its sources)
+from pngio import chunk  # noqa: E402
 
 
 def put(target, name, data):
@@ -26,11 +31,6 @@ def put(target, name, data):
 
 
 # ------------------------------------------------------------------ PNG
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-
 def png(w, h, colour, depth, rows, level=0, interlace=0, extra=b""):
     """rows: filtered scanline bytes (filter byte first), already laid out."""
     ihdr = struct.pack(">IIBBBBB", w, h, depth, colour, 0, 0, interlace)
@@ -136,11 +136,16 @@ def make_ogg():
 
 
 # ------------------------------------------------------------------ save files
-# The file format's constants, as the game's save code keeps them: a seed
-# whose seal is right reaches the code past the seal check.
-ID_P, ID_Q, ID_R = 10007, 9001, 7867
-SEAL_A, SEAL_B, SEAL_M = (13, 11, 7), (3, 5, 2), 99999989
+# The file format's constants, read from the game's save code: a seed whose
+# seal is right reaches the code past the seal check.
+_SAVE = game_tables.constants(os.path.join(ROOT, "src", "game", "save_files.cpp"))
+ID_P, ID_Q, ID_R = _SAVE["kIdP"], _SAVE["kIdQ"], _SAVE["kIdR"]
+SEAL_A = _SAVE["kSealA1"], _SAVE["kSealA2"], _SAVE["kSealA3"]
+SEAL_B = _SAVE["kSealB1"], _SAVE["kSealB2"], _SAVE["kSealB3"]
+SEAL_M = _SAVE["kSealM"]
 GAME = 550
+# What ReadInt gives past the end of a file, which the settings loader skips.
+PAST_END = game_tables.constants(os.path.join(ROOT, "src", "platform", "TavikSys.h"))["kReadPastEnd"]
 
 
 def wrap(v):
@@ -200,8 +205,8 @@ def make_saves():
     put("settings", "installation", settings)
     put("settings", "options-only", ints([3, 10, 0, 0, 0, 0, 0, 0, 0, 0, 1] + [0] * 9 + [10]))
     # Values at and around the end-of-file filter, and codes past every key.
-    put("settings", "edges", ints([-37171, -37170, 2**31 - 1, -2**31] * 25 +
-                                  [-37171, -37170, 349, 599, 1000, 999999] * 170))
+    put("settings", "edges", ints([PAST_END, PAST_END + 1, 2**31 - 1, -2**31] * 25 +
+                                  [PAST_END, PAST_END + 1, 349, 599, 1000, 999999] * 170))
     put("scores", "sealed", settings + scores)
     broken = bytearray(scores)
     broken[400 + 4 * 20] += 1  # one score raised by one: the seal fails

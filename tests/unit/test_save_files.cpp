@@ -107,7 +107,7 @@ void PatchInt(const std::string& path, long index, const std::function<int(int)>
 
 int IntAt(const std::string& path, long index) {
   const std::string bytes = ReadAll(path);
-  if ((long)bytes.size() < index * 4 + 4) return -37171;
+  if ((long)bytes.size() < index * 4 + 4) return kReadPastEnd;
   const unsigned char* b = (const unsigned char*)bytes.data() + index * 4;
   return (int)(b[0] | b[1] << 8 | b[2] << 16 | (uint32_t)b[3] << 24);
 }

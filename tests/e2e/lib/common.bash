@@ -15,6 +15,8 @@ GAME_WINDOW=""
 LOG="$WORK/out.log"
 E2E_LIMIT="${E2E_LIMIT:-600}"
 WATCH="$SRC_DIR/tools/window_watch.py"
+# The scripts' shared Python (pngio, game_tables, bench_report) for inline checks.
+export PYTHONPATH="$SRC_DIR/tools${PYTHONPATH:+:$PYTHONPATH}"
 
 REPEAT_BEFORE=""
 
@@ -189,4 +191,19 @@ wait_screenshots() {
     ((SECONDS - start < E2E_LIMIT)) || fail "${#SHOTS[@]} screenshots ($whole whole) of $1 within ${E2E_LIMIT}s"
     sleep 0.1
   done
+}
+
+# bench_phases: the benchmark's loaded phases from the game's own table, one
+# "first test<TAB>last test<TAB>caption" line each.
+bench_phases() { python3 "$SRC_DIR/tools/game_tables.py" phases; }
+
+# report_row TABLE TEST: the benchmark report's row for a test, split into
+# ROW_CAPTION ("-" for an unloaded phase), ROW_MS and ROW_SLOWDOWN.
+report_row() {
+  local line
+  line="$(grep -E "^ +$2  " "$1")" || fail "no report row for test $2"
+  [[ "$line" =~ ^\ +$2\ +(.*[^ ])\ +(-?[0-9]+)\ +(x[0-9]+\.[0-9]{2}|-)$ ]] || fail "report row for test $2: '$line'"
+  ROW_CAPTION="${BASH_REMATCH[1]}"
+  ROW_MS="${BASH_REMATCH[2]}"
+  ROW_SLOWDOWN="${BASH_REMATCH[3]}"
 }
