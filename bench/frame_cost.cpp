@@ -58,8 +58,8 @@ Screen Phase(const char* test, const char* name, int phaseStep) {
   MyGame& g = ThisGame;
   return {test, name,
           [&g, phaseStep] {
-            g.ScreenMode = 10;
-            g.Overlay = 0;
+            g.ScreenMode = kModePlaying;
+            g.Overlay = kOverlayNone;
             g.Paused = 0;
             g.GameEnded = 0;
             g.EndTimer = 0;
@@ -77,21 +77,21 @@ bool StartLikeTheGame(const char* argv0) {
   MyGame& g = ThisGame;
   HomeFolderOf(argv0, g.home, sizeof(g.home));
   g.Begin(550, "Test Game");
-  if (!window) return false;
+  if (!g.WindowOpen()) return false;
   g.Smooth(0);
   std::memset(g.Settings, 0, sizeof(g.Settings));
-  g.Settings[0] = 7;
-  g.Settings[1] = 7;
-  g.Settings[10] = 1;
-  g.Settings[101] = 2;
+  g.Settings[kSlotSfxVolume] = 7;
+  g.Settings[kSlotMusicVolume] = 7;
+  g.Settings[kSlotInvertY] = 1;
+  g.Settings[kSlotDifficulty] = 2;
   g.KeyDefaults();
   g.AddDefaultCredits();
-  g.DebugMode = g.Settings[22];
+  g.DebugMode = g.Settings[kSlotDebugStats];
   g.LoadTo = 1;
-  g.ScreenMode = 0;
+  g.ScreenMode = kModeTitle;
   g.GameDifficulty = 0;
-  g.MenuLevel = 0;
-  g.Overlay = 0;
+  g.MenuLevel = kLevelTitleItems;
+  g.Overlay = kOverlayNone;
   g.MenuSlide = 1.0f;
   g.FlushGame();
   // The loader, one step per update, until it reports that it is done.
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "FrameCost: the framework did not start (no window, or the loader did not finish)\n");
-    if (window) ThisGame.Terminate();
+    if (ThisGame.WindowOpen()) ThisGame.Terminate();
     return 1;
   }
   const std::string glRenderer = (const char*)glGetString(GL_RENDERER);
@@ -157,16 +157,16 @@ int main(int argc, char** argv) {
       Phase("23", "two fans", 12),
       {"-", "title menu",
        [&g] {
-         g.ScreenMode = 0;
-         g.Overlay = 0;
-         g.MenuLevel = 0;
-         g.MenuSelect = 0;
+         g.ScreenMode = kModeTitle;
+         g.Overlay = kOverlayNone;
+         g.MenuLevel = kLevelTitleItems;
+         g.MenuSelect = kItemStart;
        },
        [] {}},
       {"-", "options screen",
        [&g] {
-         g.ScreenMode = 0;
-         g.Overlay = 1;
+         g.ScreenMode = kModeTitle;
+         g.Overlay = kOverlayOptions;
          g.OptionCursor = 0;
          g.OptionScroll = 0;
        },

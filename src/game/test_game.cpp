@@ -42,7 +42,7 @@ void MyGame::LoadGame() {
   step = -10;
   ScrollX = 720;
   WriteFile("debuglog.txt");
-  ScreenMode = 10;
+  ScreenMode = kModePlaying;
 }
 
 // The phase table: which caption (and load) runs at a given step.
@@ -70,7 +70,7 @@ void MyGame::DoGame() {
   const char* caption = BenchmarkCaption(step);
   if (caption) Text(W / 2, H - 180, std::string(caption), 1);
 
-  if (step == -3) LoadImg(60, "TavikLogo", 32);
+  if (step == -3) LoadImg(kImgTavikLogo, "TavikLogo", 32);
   const bool grid = step >= 4 && step <= 6;
   const bool blendGrid = step >= 8 && step <= 10;
   if (grid || blendGrid) {
@@ -80,7 +80,7 @@ void MyGame::DoGame() {
         const float s = Sin(120.0f - i - j);
         if (blendGrid) SetBlend(i <= 9 ? 1 : 3);
         SetSize(s);
-        DrawImg(60, W / 2 - 200 + 16 * j, H / 2 - 400 * s + 16 * i, n);
+        DrawImg(kImgTavikLogo, W / 2 - 200 + 16 * j, H / 2 - 400 * s + 16 * i, n);
       }
     }
   }
@@ -104,22 +104,24 @@ void MyGame::DoGame() {
     if (x > -64 && x < W + 64) Text(x, H - 128, c, 1);
     x += w / 2;
   }
-  if (x < -128) EndGame(1);
+  if (x < -128) EndGame(kEndGameOver);
 }
 
 void MyGame::Ingame() {
   ResetDraw();
   SetSize(1);
   SetCol(255, 255, 255, PointerStart == 0 ? 0.0f : 0.4f);  // invisible but still works
-  if (Button(50, 32, 32, 0)) {
+  if (Button(kImgIcons, 32, 32, kIconPause)) {
     Paused = 1;
     LockKeys();
-    PauseSelect = 1;
+    PauseSelect = kPauseResume;
   }
-  if (PlayKey(98) == 0 && Joy(8) < 0.3f) KeyLock[98] = 0;
-  if ((PlayKey(99) || Joy(8) > 0.5f) && KeyLock[98] == 0) {
+  // The lock follows Enter and Start, the keys that start a game, while Escape
+  // or Start pauses: kept so, although a held Escape pauses again on resuming.
+  if (PlayKey(kFixedConfirm) == 0 && Joy(kActionStart) < 0.3f) KeyLock[kLockPauseKey] = 0;
+  if ((PlayKey(kFixedCancel) || Joy(kActionStart) > 0.5f) && KeyLock[kLockPauseKey] == 0) {
     Paused = 1;
-    PauseSelect = 1;
+    PauseSelect = kPauseResume;
     LockKeys();
   }
 }
