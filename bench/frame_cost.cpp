@@ -60,8 +60,8 @@ Screen Phase(int test, const char* name) {
   const int phaseStep = BenchStep(test);
   return {std::to_string(test), name,
           [&g, phaseStep] {
-            g.ScreenMode = 10;
-            g.Overlay = 0;
+            g.ScreenMode = kModePlaying;
+            g.Overlay = kOverlayNone;
             g.Paused = 0;
             g.GameEnded = 0;
             g.EndTimer = 0;
@@ -78,10 +78,10 @@ Screen Menu(const char* name, int overlay) {
   MyGame& g = ThisGame;
   return {"-", name,
           [&g, overlay] {
-            g.ScreenMode = 0;
+            g.ScreenMode = kModeTitle;
             g.Overlay = overlay;
-            g.MenuLevel = 0;
-            g.MenuSelect = 0;
+            g.MenuLevel = kLevelTitleItems;
+            g.MenuSelect = kItemStart;
             g.OptionCursor = 0;
             g.OptionScroll = 0;
           },
@@ -94,21 +94,21 @@ bool StartLikeTheGame(const char* argv0) {
   MyGame& g = ThisGame;
   HomeFolderOf(argv0, g.home, sizeof(g.home));
   g.Begin(550, "Test Game");
-  if (!window) return false;
+  if (!g.WindowOpen()) return false;
   g.Smooth(0);
   std::memset(g.Settings, 0, sizeof(g.Settings));
-  g.Settings[0] = 7;
-  g.Settings[1] = 7;
-  g.Settings[10] = 1;
-  g.Settings[101] = 2;
+  g.Settings[kSlotSfxVolume] = 7;
+  g.Settings[kSlotMusicVolume] = 7;
+  g.Settings[kSlotInvertY] = 1;
+  g.Settings[kSlotDifficulty] = 2;
   g.KeyDefaults();
   g.AddDefaultCredits();
-  g.DebugMode = g.Settings[22];
+  g.DebugMode = g.Settings[kSlotDebugStats];
   g.LoadTo = 1;
-  g.ScreenMode = 0;
+  g.ScreenMode = kModeTitle;
   g.GameDifficulty = 0;
-  g.MenuLevel = 0;
-  g.Overlay = 0;
+  g.MenuLevel = kLevelTitleItems;
+  g.Overlay = kOverlayNone;
   g.MenuSlide = 1.0f;
   g.FlushGame();
   // The loader, one step per update, until it reports that it is done.
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "FrameCost: the framework did not start (no window, or the loader did not finish)\n");
-    if (window) ThisGame.Terminate();
+    if (ThisGame.WindowOpen()) ThisGame.Terminate();
     return 1;
   }
   const std::string glRenderer = (const char*)glGetString(GL_RENDERER);
@@ -169,8 +169,8 @@ int main(int argc, char** argv) {
   // The first, unloaded phase, then the first phase of each load.
   std::vector<Screen> screens = {Phase(1, "scroller only")};
   for (const BenchPhase& p : kBenchPhases) screens.push_back(Phase(p.firstTest, p.name));
-  screens.push_back(Menu("title menu", 0));
-  screens.push_back(Menu("options screen", 1));
+  screens.push_back(Menu("title menu", kOverlayNone));
+  screens.push_back(Menu("options screen", kOverlayOptions));
   std::vector<Result> results;
   for (const Screen& s : screens) results.push_back(Measure(s, warmUp, frames));
   const bool stopped = g.GameBreak != 0;

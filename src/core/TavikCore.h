@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "TavikKeys.h"
 #include "TavikSys.h"
 
 constexpr int kTempstrCount = 30;
@@ -69,6 +70,8 @@ class TavikCore {
   int DebugLog(const char* text);
   int Debug(const char* text);
   void FlipFullscreen();
+  // 1 while the game has its window (Begin opened one and it is not closed).
+  int WindowOpen();
 
   // ============================================================ drawing (draw.cpp)
   void ResetDraw();

@@ -1,8 +1,8 @@
 // clock_log.cpp — framework start and stop, the millisecond clock and the log names.
 //
 // Owns: the TavikCore constructor, Begin, Terminate, Mills, StartTick, Rest,
-// the four log names and FlipFullscreen. Leans on: ASys (SysInit, Close,
-// Debuglog) and SeedRnd.
+// the four log names, FlipFullscreen and WindowOpen. Leans on: ASys (SysInit,
+// Close, Debuglog, the window) and SeedRnd.
 #include <cstring>
 
 #include "TavikCore.h"
@@ -48,3 +48,5 @@ int TavikCore::DebugLog(const char* text) { return Print(text); }
 int TavikCore::Debug(const char* text) { return Print(text); }
 
 void TavikCore::FlipFullscreen() { ASys.FlipFull(); }
+
+int TavikCore::WindowOpen() { return window != nullptr ? 1 : 0; }

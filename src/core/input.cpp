@@ -17,13 +17,14 @@ inline bool PadOk(int j) { return j >= 0 && j < kPads; }
 bool PadHolds(int j, int k) {
   const float* pad = ASys.Joy[j];
   switch (k) {
-    case 0: return pad[10] > 0.5f || pad[kPadAxes + 1] < -0.5f;  // d-pad up, stick up
-    case 3: return pad[13] > 0.5f || pad[kPadAxes] < -0.5f;      // d-pad left, stick left
-    case 5: return pad[11] > 0.5f || pad[kPadAxes] > 0.5f;       // d-pad right, stick right
-    case 8: return pad[12] > 0.5f || pad[kPadAxes + 1] > 0.5f;   // d-pad down, stick down
-    case 98: return pad[7] > 0.5f;                               // Start confirms
-    case 99: return pad[6] > 0.5f;                               // Back cancels
-    default: return k >= 10 && k <= 15 && pad[k - 10] > 0.5f;
+    case kFixedUp: return pad[kPadDpadUp] > 0.5f || pad[kPadLeftStickY] < -0.5f;
+    case kFixedLeft: return pad[kPadDpadLeft] > 0.5f || pad[kPadLeftStickX] < -0.5f;
+    case kFixedRight: return pad[kPadDpadRight] > 0.5f || pad[kPadLeftStickX] > 0.5f;
+    case kFixedDown: return pad[kPadDpadDown] > 0.5f || pad[kPadLeftStickY] > 0.5f;
+    case kFixedConfirm: return pad[kPadStart] > 0.5f;
+    case kFixedCancel: return pad[kPadBack] > 0.5f;
+    default:  // buttons 1..4 and the shoulders: pad buttons 0..5
+      return k >= kFixedButton1 && k <= kFixedRightShoulder && pad[k - kFixedButton1] > 0.5f;
   }
 }
 
@@ -43,13 +44,13 @@ void TavikCore::PollInput(int invert) {
   ASys.PollInputB(invert);
 
   // F1 flips the statistics line once per press.
-  if (ASys.Button[68] == 0) DebugToggle = 0;
-  if (ASys.Button[68] == 1 && DebugToggle == 0) {
+  if (ASys.Button[kFixedStatistics] == 0) DebugToggle = 0;
+  if (ASys.Button[kFixedStatistics] == 1 && DebugToggle == 0) {
     DebugToggle = 1;
     DebugMode = 1 - DebugMode;
   }
-  if (ASys.Button[100] == 1) GameBreak = 1;
-  Active = ASys.Button[63];
+  if (ASys.Button[kFixedQuit] == 1) GameBreak = 1;
+  Active = ASys.Button[kFixedFocus];
 
   // Rebuilt every poll, so a shot carries the time of the last poll.
   snprintf(ASys.ScreenshotName, sizeof(ASys.ScreenshotName), "%s/Screenshot_%i_%s.png", home,

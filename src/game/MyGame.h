@@ -3,7 +3,10 @@
 // One static object, ThisGame, derives from TavikCore and calls the framework
 // on itself. Sections follow the files in src/game/: loop, screen_flow,
 // options, redefine_keys, name_entry, pause_loading, particles, credits,
-// scoreboards, test_game, bindings, save_files.
+// scoreboards, test_game, bindings, save_files. The numbers the screens share
+// (settings slots, screen modes and overlays, key locks, sound and image slots)
+// are named below, before the class; the input numbers are the framework's
+// (TavikKeys.h).
 #pragma once
 
 #include <string>
@@ -13,7 +16,7 @@
 constexpr int kSettings = 200;
 constexpr int kLocks = 100;
 constexpr int kScoreTable = 22000;
-constexpr int kParticleSlots = 260; // storage; the particle pass walks kParticlesLive
+constexpr int kParticleSlots = 260;  // storage; the particle pass walks kParticlesLive
 constexpr int kParticlesLive = 256;
 constexpr int kCreditLines = 1024;
 constexpr int kGameVars = 1024;
@@ -25,12 +28,98 @@ constexpr int kScoreBoards = kScoreTable / kBoardEntries;
 constexpr int kSlotSfxVolume = 0;
 constexpr int kSlotMusicVolume = 1;
 constexpr int kSlotInvertY = 10;
+constexpr int kSlotSwapConfirm = 13;  // the title items swap confirm and back; no row sets it
 constexpr int kSlotOverscan = 20;
 constexpr int kSlotDebugStats = 22;
 constexpr int kSlotMotionReduction = 23;
+constexpr int kSlotUserId = 24;  // three words, 24..26: date, time, random number
+constexpr int kSlotUserIdCheck = 27;
+constexpr int kSlotName = 50;  // 50..55: two 6-bit letter codes each (bits 0..5 and 8..13)
 constexpr int kSlotPlays = 100;
 constexpr int kSlotDifficulty = 101;
+constexpr int kSlotUserIdCopy = 124;  // 124..126, the score file's copy of the user ID
+constexpr int kSlotUserIdCopyCheck = 127;
 constexpr int kSliderTop = 10;  // volumes and overscan step 0..10
+constexpr int kNoSlot = -1;     // an option row that stores nothing and only acts
+
+// ScreenMode: which screen runs when no overlay shows.
+constexpr int kModeTitle = 0;
+constexpr int kModeReturnToMenu = 1;  // one update: scores entered and saved
+constexpr int kModePlaying = 10;
+constexpr int kModeStarting = 11;  // one update: LoadGame
+// Overlay: the screen laid over the screen mode.
+constexpr int kOverlayNone = 0;
+constexpr int kOverlayOptions = 1;
+constexpr int kOverlayCredits = 2;
+constexpr int kOverlayRedefineKeys = 3;
+constexpr int kOverlayNameEntry = 4;
+// MenuLevel and MenuSelect of the title screen.
+constexpr int kLevelTitleItems = 0, kLevelDifficulty = 1;
+constexpr int kItemCredits = -2, kItemQuit = -1, kItemStart = 0, kItemOptions = 1;
+// PauseSelect: the buttons of the pause bar, left to right.
+constexpr int kPauseQuit = 0, kPauseResume = 1, kPauseOptions = 2;
+// EndCode: what ended the game, which picks the banner's words.
+constexpr int kEndQuit = -1, kEndGameOver = 1, kEndLevelComplete = 2, kEndWellDone = 3,
+              kEndTimeUp = 4;
+
+// KeyLock: one lock per purpose, named by the screen that owns it. Screens
+// reuse indices (only one runs at a time); LockKeys sets every lock.
+// Title and difficulty list: left/right (on the list, the repeat countdown);
+// the end banner holds it while it shows.
+constexpr int kLockMenuSide = 5;
+constexpr int kLockMenuDelay = 6;     // difficulty list: current repeat delay, in updates
+constexpr int kLockMenuConfirm = 10;  // title and difficulty list
+constexpr int kLockMenuBack = 11;     // title and difficulty list
+constexpr int kLockMenuEscape = 99;   // title: Escape quits
+constexpr int kLockOptionsUpDown = 0;
+constexpr int kLockOptionsFire = 2;  // fire and tap; -1 while the list is dragged
+constexpr int kLockOptionsSide = 5;
+constexpr int kLockOptionsBack = 15;
+constexpr int kLockRedefNav = 0;
+constexpr int kLockRedefCapture = 66;  // the capture state, kCapture* below
+constexpr int kLockNameRepeat = 0;     // name entry: up/down repeat countdown
+constexpr int kLockNameSide = 1;
+constexpr int kLockNameInterval = 2;  // name entry: current repeat interval
+constexpr int kLockNameButton = 11;
+constexpr int kLockPauseSide = 1;
+constexpr int kLockPauseConfirm = 10;
+constexpr int kLockBoardPage = 13;
+constexpr int kLockCreditsClose = 15;
+constexpr int kLockPauseKey = 98;  // playing: the key that opens the pause menu
+// TouchLock is kept per pointer (index pointer + 1); the difficulty list keeps
+// its lock on any pointer in the spare index 0.
+constexpr int kTouchListLock = 0;
+// The redefine screen's capture state. LockKeys leaves it at 1, so the screen
+// always starts by waiting for button 1 to be let go.
+constexpr int kCaptureIdle = 0, kCaptureWaitRelease = 1, kCaptureOn = 2;
+
+// Sound slots (audio/NN.wav).
+constexpr int kSfxGame = 1;     // the game's own effect; the Test Game only loads it
+constexpr int kSfxReturn = 95;  // back to the menu, and the chime while loading
+constexpr int kSfxConfirm = 98;
+constexpr int kSfxMove = 99;  // the tick of a moving cursor
+
+// Image slots.
+constexpr int kImgGfx = 0;  // the game's own sprite sheet
+constexpr int kImgIcons = 50;
+constexpr int kImgFont = 51;
+constexpr int kImgOptions = 52;
+constexpr int kImgMenu = 53;
+constexpr int kImgLogo = 54;
+constexpr int kImgParticles = 55;
+constexpr int kImgBackdrop = 56;  // a pixel buffer, tiled once at loading
+constexpr int kImgTavikLogo = 60;
+// Frames of the "icons" sheet.
+constexpr int kIconPause = 0;  // pause, and resume on the pause bar
+constexpr int kIconQuit = 1;
+constexpr int kIconCogOuter = 3, kIconCogInner = 4;  // two layers turning apart
+constexpr int kIconCredits = 5;
+constexpr int kIconTile = 8;  // the backdrop's tile
+// Frames of the "options" sheet: the back button and the rows' icons.
+constexpr int kOptBack = 0, kOptSfx = 1, kOptMusic = 2, kOptScreen = 3, kOptDebug = 6,
+              kOptController = 7, kOptInvert = 8, kOptName = 10, kOptMotion = 11;
+// Frames of the "menu" sheet: the title backdrop.
+constexpr int kMenuBackdrop = 0, kMenuHalo = 2;
 
 // Benchmark state of the Test Game.
 extern int ms60, chug, step, ScrollX;
@@ -51,8 +140,8 @@ class MyGame : public TavikCore {
   float Delta = 1;
   int LastTick = 0, ThisTick = 0;
   float JoyX = 0, JoyY = 0;
-  int ScreenMode = 0;
-  int Overlay = 0;
+  int ScreenMode = kModeTitle;
+  int Overlay = kOverlayNone;
   int Paused = 0;
   int GameEnded = 0;
   int EndCode = 0;
@@ -60,7 +149,7 @@ class MyGame : public TavikCore {
   int ScoreTable[kScoreTable] = {};
 
   // ============================================================ loop (loop.cpp)
-  int Launch(const char* path); // 0 after a normal run, non-zero when no window opened
+  int Launch(const char* path);  // 0 after a normal run, non-zero when no window opened
   void GameLoop();
   void KeepAlive();
   void Update();
@@ -69,8 +158,8 @@ class MyGame : public TavikCore {
   void EndBanner();
 
   // ============================================================ screen flow (screen_flow.cpp)
-  int MenuLevel = 0;
-  int MenuSelect = 0;
+  int MenuLevel = kLevelTitleItems;
+  int MenuSelect = kItemStart;
   float MenuSlide = 1;
   float MenuScroll = 0;
   int CogAngle = 0;
@@ -82,6 +171,10 @@ class MyGame : public TavikCore {
   void Menu_Start();
   void Menu_Default(std::string choices, std::string descriptions);
   void Menu_Background();
+  void DrawTitleItem(int id, float x, float y, float r, float z, bool selected);
+  void ActivateTitleItem(int id);
+  bool DifficultyRows(const std::string& choices, int n, int& d);
+  int DifficultyStep();
 
   // ============================================================ options (options.cpp)
   int RowY = 0, OptionScroll = 0, OptionCursor = 0, RowIndex = 0, DragLastY = 0;
@@ -104,19 +197,30 @@ class MyGame : public TavikCore {
   int RedefRow = -1, RedefCol = 0;
   int CaptureLockPolls = 0, CaptureTimer = 0, TestTimer = 0;
   void RedefineKeys();
+  // The steps of one update, in order; each acts on the element the cursor
+  // was on when the update began.
+  void DrawRedefPad(int current);
+  void RedefCapture(int current);
+  void RedefNavigate(int current);
+  void DrawRedefButtons(int current);
+  void DrawRedefBindings(int action);
+  void DrawRedefCountdown(int timer);
+  void DrawRedefSticks();
 
   // ============================================================ name entry (name_entry.cpp)
   void EnterYourName();
   std::string ShowName();
 
-  // ============================================================ pause and loading (pause_loading.cpp)
-  int PauseSelect = 1, PauseSlide = 0, PauseTimer = 0;
+  // ============================================================ pause and loading
+  // (pause_loading.cpp)
+  int PauseSelect = kPauseResume, PauseSlide = 0, PauseTimer = 0;
   void PauseMenu();
   void LoadingScreen();
 
-  // ============================================================ particles and backdrop (particles.cpp)
+  // ============================================================ particles and backdrop
+  // (particles.cpp)
   float Particle[kParticleSlots][10] = {};
-  float Particle2[kParticleSlots][10] = {}; // reserved for the game; the framework never reads it
+  float Particle2[kParticleSlots][10] = {};  // reserved for the game; the framework never reads it
   float CamX = 0, CamY = 0, CamX2 = 0, CamY2 = 0;
   void DoParticles();
   void MakePlatBG();
@@ -138,8 +242,8 @@ class MyGame : public TavikCore {
   // ============================================================ test game (test_game.cpp)
   float GameVars[kGameVars] = {};
   float& Score = GameVars[0];
-  unsigned char GameBlockA[41000];    // reserved game state, unused by the Test Game
-  unsigned char GameBlockB[48400000]; // reserved game state, unused by the Test Game
+  unsigned char GameBlockA[41000];     // reserved game state, unused by the Test Game
+  unsigned char GameBlockB[48400000];  // reserved game state, unused by the Test Game
   void FlushGame();
   void LoadGame();
   void DoGame();

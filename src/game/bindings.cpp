@@ -7,18 +7,65 @@
 // Added on top of whatever the table holds, in this order, so that within each
 // action the oldest binding is listed first.
 void MyGame::KeyDefaults() {
-  static const int kKeys[][2] = {{0, 265},  {1, 262},  {2, 264},  {3, 263},  {0, 328},  {1, 326},
-                                 {2, 325},  {3, 324},  {10, 90},  {11, 88},  {12, 67},  {13, 86},
-                                 {14, 66},  {15, 78},  {0, 87},   {1, 68},   {2, 83},   {3, 65},
-                                 {10, 75},  {11, 76},  {12, 74},  {13, 73},  {14, 85},  {15, 79},
-                                 {10, 32},  {10, 257}, {10, 335}, {11, 341}, {11, 345}, {12, 342},
-                                 {12, 346}, {13, 340}, {13, 344}, {8, 256},  {9, 259}};
-  for (const auto& k : kKeys) SetKey(k[0], k[1]);
+  static const struct {
+    int action, key;
+  } kKeys[] = {
+      {kActionUp, kKeyUp},
+      {kActionRight, kKeyRight},
+      {kActionDown, kKeyDown},
+      {kActionLeft, kKeyLeft},
+      {kActionUp, kKeyKeypad8},
+      {kActionRight, kKeyKeypad6},
+      {kActionDown, kKeyKeypad5},
+      {kActionLeft, kKeyKeypad4},
+      {kActionButton1, kKeyZ},
+      {kActionButton2, kKeyX},
+      {kActionButton3, kKeyC},
+      {kActionButton4, kKeyV},
+      {kActionLeftShoulder, kKeyB},
+      {kActionRightShoulder, kKeyN},
+      {kActionUp, kKeyW},
+      {kActionRight, kKeyD},
+      {kActionDown, kKeyS},
+      {kActionLeft, kKeyA},
+      {kActionButton1, kKeyK},
+      {kActionButton2, kKeyL},
+      {kActionButton3, kKeyJ},
+      {kActionButton4, kKeyI},
+      {kActionLeftShoulder, kKeyU},
+      {kActionRightShoulder, kKeyO},
+      {kActionButton1, kKeySpace},
+      {kActionButton1, kKeyEnter},
+      {kActionButton1, kKeyKeypadEnter},
+      {kActionButton2, kKeyLeftControl},
+      {kActionButton2, kKeyRightControl},
+      {kActionButton3, kKeyLeftAlt},
+      {kActionButton3, kKeyRightAlt},
+      {kActionButton4, kKeyLeftShift},
+      {kActionButton4, kKeyRightShift},
+      {kActionStart, kKeyEscape},
+      {kActionBack, kKeyBackspace},
+  };
+  for (const auto& k : kKeys) SetKey(k.action, k.key);
   // Pads 1 to 4: d-pad, face buttons, shoulders, Start and Back.
-  static const int kPad[][2] = {{0, 10}, {1, 11}, {2, 12}, {3, 13}, {10, 0}, {11, 1},
-                                {12, 2}, {13, 3}, {14, 4}, {15, 5}, {8, 7},  {9, 6}};
-  for (int i = 5; i <= 8; i++)
-    for (const auto& k : kPad) SetKey(k[0], 100 * i + k[1]);
+  static const struct {
+    int action, element;
+  } kPad[] = {
+      {kActionUp, kPadDpadUp},
+      {kActionRight, kPadDpadRight},
+      {kActionDown, kPadDpadDown},
+      {kActionLeft, kPadDpadLeft},
+      {kActionButton1, kPadA},
+      {kActionButton2, kPadB},
+      {kActionButton3, kPadX},
+      {kActionButton4, kPadY},
+      {kActionLeftShoulder, kPadLeftShoulder},
+      {kActionRightShoulder, kPadRightShoulder},
+      {kActionStart, kPadStart},
+      {kActionBack, kPadBack},
+  };
+  for (int j = 0; j < kPads; j++)
+    for (const auto& p : kPad) SetKey(p.action, PadCode(j, p.element));
 }
 
 // Whatever is held when a screen changes does nothing until released.

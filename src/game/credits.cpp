@@ -101,21 +101,26 @@ void MyGame::Credits() {
   ResetDraw();
 
   auto close = [&]() {
-    Overlay = 0;
+    Overlay = kOverlayNone;
     LockKeys();
-    PlaySFX(98);
+    PlaySFX(kSfxConfirm);
   };
-  if (Joy(8) < 0.3f && Joy(9) < 0.3f && Joy(10) < 0.3f && Joy(11) < 0.3f) KeyLock[15] = 0;
-  const bool any = Joy(8) > 0.5f || Joy(9) > 0.5f || Joy(10) > 0.5f || Joy(11) > 0.5f ||
-                   PlayKey(99) || PlayKey(98);
-  if (any && KeyLock[15] == 0) close();
+  if (Joy(kActionStart) < 0.3f && Joy(kActionBack) < 0.3f && Joy(kActionButton1) < 0.3f &&
+      Joy(kActionButton2) < 0.3f)
+    KeyLock[kLockCreditsClose] = 0;
+  const bool any = Joy(kActionStart) > 0.5f || Joy(kActionBack) > 0.5f ||
+                   Joy(kActionButton1) > 0.5f || Joy(kActionButton2) > 0.5f ||
+                   PlayKey(kFixedCancel) || PlayKey(kFixedConfirm);
+  if (any && KeyLock[kLockCreditsClose] == 0) close();
   for (int t = 0; t < 10; t++) {
     if (TouchDown(t) == 0) TouchLock[t + 1] = 0;
     if (TouchDown(t) > 0 && TouchLock[t + 1] == 0) close();
   }
 
   CreditScroll -= 0.75f;
-  if (Joy(0) > 0.5f || Joy(1) > 0.5f || Joy(2) > 0.5f || Joy(3) > 0.5f) CreditScroll -= 1.5f;
+  if (Joy(kActionUp) > 0.5f || Joy(kActionRight) > 0.5f || Joy(kActionDown) > 0.5f ||
+      Joy(kActionLeft) > 0.5f)
+    CreditScroll -= 1.5f;
   if (CreditScroll < -(CreditCount + 8) * 36.0f) CreditScroll = 0;
 
   SetSize(1.4f);
@@ -143,7 +148,7 @@ void MyGame::Credits() {
 
   ResetDraw();
   SetSize(0.75f);
-  Text(W - 24, 24, std::string(fstr("Plays %i", Settings[100])), 2);
+  Text(W - 24, 24, std::string(fstr("Plays %i", Settings[kSlotPlays])), 2);
   Text(W - 24, H - 48, std::string(fstr("Real %ix%i", RealW, RealH)), 2);
   Text(W - 24, H - 24, std::string(fstr("Virtual %ix%i", (int)W, (int)H)), 2);
 }

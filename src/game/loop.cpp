@@ -53,7 +53,7 @@ int MyGame::Launch(const char* path) {
   sigaction(SIGTERM, &sa, nullptr);
 
   Begin(550, "Test Game");
-  if (!window) {
+  if (!WindowOpen()) {
     fprintf(stderr, "TavikFrame: no window could be opened (is a display available?)\n");
     Terminate();
     return 1;
@@ -61,19 +61,19 @@ int MyGame::Launch(const char* path) {
   SetKeyword(kGameKeyword);
   Smooth(0);
   std::memset(Settings, 0, sizeof(Settings));
-  Settings[0] = 7;
-  Settings[1] = 7;
-  Settings[10] = 1;
-  Settings[101] = 2;
+  Settings[kSlotSfxVolume] = 7;
+  Settings[kSlotMusicVolume] = 7;
+  Settings[kSlotInvertY] = 1;
+  Settings[kSlotDifficulty] = 2;
   KeyDefaults();
   Load();
   AddDefaultCredits();
-  DebugMode = Settings[22];
+  DebugMode = Settings[kSlotDebugStats];
   LoadTo = 1;
-  ScreenMode = 0;
+  ScreenMode = kModeTitle;
   GameDifficulty = 0;
-  MenuLevel = 0;
-  Overlay = 0;
+  MenuLevel = kLevelTitleItems;
+  Overlay = kOverlayNone;
   MenuSlide = 1.0f;
   FlushGame();
   NextUpdate = 0;
@@ -92,9 +92,9 @@ void MyGame::GameLoop() {
 // ------------------------------------------------------------------ KeepAlive
 void MyGame::KeepAlive() {
   if (QuitRequested) GameBreak = 1;
-  SFXVol = Settings[0] / 10.0f;
-  MusicVol = Settings[1] / 10.0f;
-  Overscan = Settings[20] / 50.0f;
+  SFXVol = Settings[kSlotSfxVolume] / 10.0f;
+  MusicVol = Settings[kSlotMusicVolume] / 10.0f;
+  Overscan = Settings[kSlotOverscan] / 50.0f;
 
   if (Active == 1) {
     const int stepMs = Paused == 1 ? kPausedStepMs : kFocusedStepMs;
@@ -120,11 +120,11 @@ void MyGame::KeepAlive() {
   if (Active <= 0) {
     if (Mills() > NextUpdate) {
       NextUpdate += kUnfocusedStepMs;
-      PollInput(Settings[10]);
+      PollInput(Settings[kSlotInvertY]);
     }
     if (Mills() < NextUpdate - kResyncMs) {
       NextUpdate = Mills() + kUnfocusedStepMs;
-      PollInput(Settings[10]);
+      PollInput(Settings[kSlotInvertY]);
     }
     if (Mills() > NextRender) {
       NextRender += kUnfocusedStepMs;
@@ -147,9 +147,9 @@ void MyGame::Update() {
   if (d > kDeltaMaxMs) d = kDeltaMaxMs;
   if (d < kDeltaMinMs) d = kDeltaMinMs;
   Delta = (float)(d / kNominalStepMs);
-  JoyX = Joy(1) - Joy(3);
-  JoyY = Joy(2) - Joy(0);
-  PollInput(Settings[10]);
+  JoyX = Joy(kActionRight) - Joy(kActionLeft);
+  JoyY = Joy(kActionDown) - Joy(kActionUp);
+  PollInput(Settings[kSlotInvertY]);
   ResetDraw();
   if (LoadTo > 0) {
     Loader();
@@ -167,23 +167,23 @@ void MyGame::Render() { RenderGame(ScreenWidth, ScreenHeight); }
 void MyGame::Loader() {
   int worked = 1;
   switch (LoadTo) {
-    case 1: LoadFont(51, "entplain.png"); break;
-    case 2: LoadImg(60, "TavikLogo", 32); break;
-    case 3: LoadImg(50, "icons", 64); break;
-    case 4: LoadImg(55, "particles", 32); break;
-    case 5: LoadSFX(95); break;
+    case 1: LoadFont(kImgFont, "entplain.png"); break;
+    case 2: LoadImg(kImgTavikLogo, "TavikLogo", 32); break;
+    case 3: LoadImg(kImgIcons, "icons", 64); break;
+    case 4: LoadImg(kImgParticles, "particles", 32); break;
+    case 5: LoadSFX(kSfxReturn); break;
     case 6:
-      PlaySFX(95, 1.0f);
-      LoadSFX(1);
+      PlaySFX(kSfxReturn, 1.0f);
+      LoadSFX(kSfxGame);
       break;
-    case 7: LoadImg(52, "options", 32); break;
-    case 8: LoadSFX(99); break;
-    case 9: LoadSFX(98); break;
-    case 10: LoadImg(53, "menu", 504); break;
-    case 11: LoadImg(54, "logo", 1024); break;
-    case 12: CreateBuffer(56, 1024); break;
+    case 7: LoadImg(kImgOptions, "options", 32); break;
+    case 8: LoadSFX(kSfxMove); break;
+    case 9: LoadSFX(kSfxConfirm); break;
+    case 10: LoadImg(kImgMenu, "menu", 504); break;
+    case 11: LoadImg(kImgLogo, "logo", 1024); break;
+    case 12: CreateBuffer(kImgBackdrop, 1024); break;
     case 13: MakePlatBG(); break;
-    case 20: LoadImg(0, "gfx", 32); break;
+    case 20: LoadImg(kImgGfx, "gfx", 32); break;
     default: worked = 0; break;
   }
   LoadTo += 1;
@@ -195,7 +195,7 @@ void MyGame::Loader() {
 void MyGame::EndBanner() {
   if (GameEnded != 0) {
     EndTimer += 1;
-    if (EndTimer > 120) ScreenMode = 1;
+    if (EndTimer > 120) ScreenMode = kModeReturnToMenu;
   }
   if (GameEnded == 0 && EndTimer > 0) {
     EndTimer -= 3;
@@ -209,7 +209,7 @@ void MyGame::EndBanner() {
   int b = 3 * EndTimer;
   float alpha = EndTimer / 80.0f + 0.1f;
   if (alpha > 0.4f) alpha = 0.4f;
-  const bool still = Settings[23] == 1;
+  const bool still = Settings[kSlotMotionReduction] == 1;
   if (still) {
     a = 240;
     b = 360;
@@ -218,14 +218,15 @@ void MyGame::EndBanner() {
   const char* w1 = "Game";
   const char* w2 = "Over";
   switch (EndCode) {
-    case -1: w1 = "Quit", w2 = "Game"; break;
-    case 2: w1 = "Level", w2 = "Complete"; break;
-    case 3: w1 = "Well", w2 = "Done"; break;
-    case 4: w1 = "Time", w2 = "Up"; break;
+    case kEndQuit: w1 = "Quit", w2 = "Game"; break;
+    case kEndLevelComplete: w1 = "Level", w2 = "Complete"; break;
+    case kEndWellDone: w1 = "Well", w2 = "Done"; break;
+    case kEndTimeUp: w1 = "Time", w2 = "Up"; break;
     default: break;
   }
+  // Every update while it shows, so the menus ignore input until it is gone.
   LockKeys();
-  KeyLock[5] = 50;
+  KeyLock[kLockMenuSide] = 50;
 
   const float cx = ScreenWidth / 2, cy = ScreenHeight / 2;
   const bool ended = GameEnded != 0;

@@ -20,34 +20,34 @@ void MyGame::Options() {
   OptionsList();
   ResetDraw();
 
-  if (Joy(0) < 0.3f && Joy(2) < 0.3f) KeyLock[0] = 0;
-  if (Joy(3) < 0.3f && Joy(1) < 0.3f) KeyLock[5] = 0;
-  if (Joy(0) > 0.5f && KeyLock[0] == 0) {
-    KeyLock[0] = 1;
+  if (Joy(kActionUp) < 0.3f && Joy(kActionDown) < 0.3f) KeyLock[kLockOptionsUpDown] = 0;
+  if (Joy(kActionLeft) < 0.3f && Joy(kActionRight) < 0.3f) KeyLock[kLockOptionsSide] = 0;
+  if (Joy(kActionUp) > 0.5f && KeyLock[kLockOptionsUpDown] == 0) {
+    KeyLock[kLockOptionsUpDown] = 1;
     OptionCursor -= 1;
-    PlaySFX(99, 1.5f);
+    PlaySFX(kSfxMove, 1.5f);
   }
-  if (Joy(2) > 0.5f && KeyLock[0] == 0) {
-    KeyLock[0] = 1;
+  if (Joy(kActionDown) > 0.5f && KeyLock[kLockOptionsUpDown] == 0) {
+    KeyLock[kLockOptionsUpDown] = 1;
     OptionCursor += 1;
-    PlaySFX(99, 1.5f);
+    PlaySFX(kSfxMove, 1.5f);
   }
   if (OptionCursor > RowIndex - 1) OptionCursor = RowIndex - 1;
   if (OptionCursor < 0) OptionCursor = 0;
 
-  if (Joy(9) < 0.3f) KeyLock[15] = 0;
-  if (Joy(9) > 0.5f && KeyLock[15] == 0) {
-    Overlay = 0;
+  if (Joy(kActionBack) < 0.3f) KeyLock[kLockOptionsBack] = 0;
+  if (Joy(kActionBack) > 0.5f && KeyLock[kLockOptionsBack] == 0) {
+    Overlay = kOverlayNone;
     LockKeys();
     Save();
-    PlaySFX(98);
+    PlaySFX(kSfxConfirm);
   }
   for (int p = 0; p < 10; p++)
     if (TouchDown(p) == 0) TouchLock[p + 1] = 0;
 
-  if (AnyPointerDown > 0 && KeyLock[2] <= 0) {
-    if (KeyLock[2] == 0) DragLastY = (int)MouseY();
-    KeyLock[2] = -1;  // dragging: no row can be tapped until the press ends
+  if (AnyPointerDown > 0 && KeyLock[kLockOptionsFire] <= 0) {
+    if (KeyLock[kLockOptionsFire] == 0) DragLastY = (int)MouseY();
+    KeyLock[kLockOptionsFire] = -1;  // dragging: no row can be tapped until the press ends
     OptionScroll = (int)(MouseY() - DragLastY + OptionScroll);
     DragLastY = (int)MouseY();
   }
@@ -55,46 +55,46 @@ void MyGame::Options() {
 
 void MyGame::OptionsList() {
   const float W = ScreenWidth, H = ScreenHeight;
-  if (PlayKey(99)) {
-    Overlay = 0;
+  if (PlayKey(kFixedCancel)) {
+    Overlay = kOverlayNone;
     LockKeys();
     Save();
   }
-  if (AddToggleOption(-1, 0, "Back", "Return", "Return") == 1) {
-    Overlay = 0;
+  if (AddToggleOption(kNoSlot, kOptBack, "Back", "Return", "Return") == 1) {
+    Overlay = kOverlayNone;
     LockKeys();
     Save();
   }
   AddOptionLabel("Sound");
-  AddLinearOption(kSlotSfxVolume, 1, "SFX Volume", kSliderTop);
-  AddLinearOption(kSlotMusicVolume, 2, "Music Volume", kSliderTop);
+  AddLinearOption(kSlotSfxVolume, kOptSfx, "SFX Volume", kSliderTop);
+  AddLinearOption(kSlotMusicVolume, kOptMusic, "Music Volume", kSliderTop);
   AddOptionLabel("Player");
   const std::string name = ShowName();
-  if (AddToggleOption(-1, 10, "Online Name", name, name) == 1) {
-    Overlay = 4;
+  if (AddToggleOption(kNoSlot, kOptName, "Online Name", name, name) == 1) {
+    Overlay = kOverlayNameEntry;
     LockKeys();
     Save();
     OptionCursor = 0;  // name entry uses the cursor for its character position
   }
   AddOptionLabel("Screen");
-  if (AddToggleOption(-1, 3, "Fullscreen [F11]", "Switch", "Switch") == 1) {
+  if (AddToggleOption(kNoSlot, kOptScreen, "Fullscreen [F11]", "Switch", "Switch") == 1) {
     FlipFullscreen();
     LockKeys();
     Save();
   }
-  AddToggleOption(kSlotMotionReduction, 11, "Motion Reduction", "Normal", "Less Motion");
-  AddLinearOption(kSlotOverscan, 3, "Overscan", kSliderTop);
+  AddToggleOption(kSlotMotionReduction, kOptMotion, "Motion Reduction", "Normal", "Less Motion");
+  AddLinearOption(kSlotOverscan, kOptScreen, "Overscan", kSliderTop);
   AddOptionLabel("Input");
-  if (AddToggleOption(-1, 7, "Controller", "Define", "Define") == 1) {
-    Overlay = 3;
+  if (AddToggleOption(kNoSlot, kOptController, "Controller", "Define", "Define") == 1) {
+    Overlay = kOverlayRedefineKeys;
     RedefRow = -1;
     RedefCol = 0;
     LockKeys();
     Save();
   }
-  AddToggleOption(kSlotInvertY, 8, "Invert Thumbstick Y", "Normal", "Inverted");
+  AddToggleOption(kSlotInvertY, kOptInvert, "Invert Thumbstick Y", "Normal", "Inverted");
   AddOptionLabel("System");
-  if (AddToggleOption(kSlotDebugStats, 6, "Debug Stats [F1]", "Off", "On") == 1)
+  if (AddToggleOption(kSlotDebugStats, kOptDebug, "Debug Stats [F1]", "Off", "On") == 1)
     DebugMode = Settings[kSlotDebugStats];
 
   ResetDraw();
@@ -145,7 +145,7 @@ MyGame::OptionRow MyGame::BeginOptionRow(int icon, const std::string& caption) {
   InkRot((float)RowY, 1, brightness);
   Rect(row.cx, row.y, 400, 32);
   SetCol(255, 255, 255, 1);
-  DrawImg(52, row.cx - 182, row.y, icon);
+  DrawImg(kImgOptions, row.cx - 182, row.y, icon);
   SetSize(0.75f);
   Text(row.cx - 196, row.y - 28, caption, 0, 1);
   SetSize(1);
@@ -160,12 +160,16 @@ void MyGame::EndOptionRow() {
 // Shared input rules of both row kinds: a tap selects an unselected row, and
 // the fire/tap lock is released once nothing is held.
 void MyGame::OptionRowTapAndRelease(const OptionRow& row) {
-  if (!row.selected && row.tapped && KeyLock[2] == 0) {
-    KeyLock[2] = 1;
+  if (!row.selected && row.tapped && KeyLock[kLockOptionsFire] == 0) {
+    KeyLock[kLockOptionsFire] = 1;
     OptionCursor = row.index;
-    PlaySFX(99, 1.5f);
+    PlaySFX(kSfxMove, 1.5f);
   }
-  if (Joy(10) <= 0.5f && PlayKeyAll(98) == 0 && Joy(11) < 0.3f && MouseDown() == 0) KeyLock[2] = 0;
+  // Button 1 lets go at 0.5, not at 0.3 like button 2: kept as the rows have
+  // always behaved.
+  if (Joy(kActionButton1) <= 0.5f && PlayKeyAll(kFixedConfirm) == 0 && Joy(kActionButton2) < 0.3f &&
+      MouseDown() == 0)
+    KeyLock[kLockOptionsFire] = 0;
 }
 
 int MyGame::AddLinearOption(int slot, int icon, std::string caption, int max) {
@@ -177,29 +181,31 @@ int MyGame::AddLinearOption(int slot, int icon, std::string caption, int max) {
     for (int i = 0; i <= max; i++) {
       const float xi = row.cx - 160 + stepW + i * stepW;
       Text(xi, row.y, std::string("."), 1);
-      if (MouseIn_Centered(xi, row.y, stepW, 32) && row.tapped && row.selected && KeyLock[2] == 0) {
-        if (value != i) PlaySFX(99, 1);
+      if (MouseIn_Centered(xi, row.y, stepW, 32) && row.tapped && row.selected &&
+          KeyLock[kLockOptionsFire] == 0) {
+        if (value != i) PlaySFX(kSfxMove, 1);
         value = i;
       }
       if (value == i) Text(xi, row.y, std::string("|"), 1);
     }
   }
 
-  const bool fire = Joy(10) > 0.5f || PlayKeyAll(98) || Joy(11) > 0.5f;
-  if (fire && KeyLock[2] == 0 && row.selected) {
+  const bool fire =
+      Joy(kActionButton1) > 0.5f || PlayKeyAll(kFixedConfirm) || Joy(kActionButton2) > 0.5f;
+  if (fire && KeyLock[kLockOptionsFire] == 0 && row.selected) {
     value = value > 0 ? 0 : max;
-    KeyLock[2] = 1;
-    PlaySFX(99, 1);
+    KeyLock[kLockOptionsFire] = 1;
+    PlaySFX(kSfxMove, 1);
   }
-  if (Joy(3) > 0.5f && row.selected && KeyLock[5] == 0 && value > 0) {
+  if (Joy(kActionLeft) > 0.5f && row.selected && KeyLock[kLockOptionsSide] == 0 && value > 0) {
     value -= 1;
-    KeyLock[5] = 1;
-    PlaySFX(99, 1);
+    KeyLock[kLockOptionsSide] = 1;
+    PlaySFX(kSfxMove, 1);
   }
-  if (Joy(1) > 0.5f && row.selected && KeyLock[5] == 0 && value < max) {
+  if (Joy(kActionRight) > 0.5f && row.selected && KeyLock[kLockOptionsSide] == 0 && value < max) {
     value += 1;
-    KeyLock[5] = 1;
-    PlaySFX(99, 1);
+    KeyLock[kLockOptionsSide] = 1;
+    PlaySFX(kSfxMove, 1);
   }
   OptionRowTapAndRelease(row);
   EndOptionRow();
@@ -219,13 +225,14 @@ int MyGame::AddToggleOption(int slot, int icon, std::string caption, std::string
   }
   OptionRowTapAndRelease(row);
   int result = -1;
-  const bool fire = Joy(10) > 0.5f || PlayKeyAll(98) || Joy(11) > 0.5f || row.tapped;
-  if (row.selected && fire && KeyLock[2] == 0) {
-    KeyLock[2] = 1;
-    KeyLock[5] = 1;
+  const bool fire = Joy(kActionButton1) > 0.5f || PlayKeyAll(kFixedConfirm) ||
+                    Joy(kActionButton2) > 0.5f || row.tapped;
+  if (row.selected && fire && KeyLock[kLockOptionsFire] == 0) {
+    KeyLock[kLockOptionsFire] = 1;
+    KeyLock[kLockOptionsSide] = 1;
     result = 1;
     if (stored) Settings[slot] = Settings[slot] == 0 ? 1 : 0;
-    PlaySFX(98);
+    PlaySFX(kSfxConfirm);
   }
   EndOptionRow();
   return result;

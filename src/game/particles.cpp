@@ -3,7 +3,7 @@
 // Owns: DoParticles (moves, fades and draws the particle table every update,
 // after every screen), MakePlatBG (tiles the backdrop buffer once) and
 // AddPlatBG (draws it behind the overlays). Leans on drawing, text, the pixel
-// buffer of slot 56 and the generator (bounces).
+// buffer kImgBackdrop and the generator (bounces).
 #include <cmath>
 
 #include "MyGame.h"
@@ -27,7 +27,7 @@ void MyGame::DoParticles() {
     InkRot(p[8]);
     Alpha(p[7]);
     SetRot(p[5]);
-    if (p[0] < 90) DrawImg(55, p[1] - CamX, p[2] - CamY, (int)p[9]);
+    if (p[0] < 90) DrawImg(kImgParticles, p[1] - CamX, p[2] - CamY, (int)p[9]);
     if (p[0] == 99) {
       p[4] -= 0.05f;
       Text(p[1] - CamX, p[2] - CamY, std::string(fstr("%i", (int)p[9])), 1);
@@ -40,7 +40,8 @@ void MyGame::DoParticles() {
 
 void MyGame::MakePlatBG() {
   for (int column = 0; column < 16; column++)
-    for (int row = 0; row < 16; row++) BufferTile(56, 50, column * 64.0f, row * 64.0f, 8);
+    for (int row = 0; row < 16; row++)
+      BufferTile(kImgBackdrop, kImgIcons, column * 64.0f, row * 64.0f, kIconTile);
 }
 
 void MyGame::AddPlatBG() {
@@ -50,6 +51,6 @@ void MyGame::AddPlatBG() {
   SetAlpha(0.3f);
   int o = (Mills() / 32) % 64;
   if (o < 0) o += 64;
-  DrawImg(56, W / 2, H / 2 - o - 512, 0);
-  DrawImg(56, W / 2, H / 2 - o + 512, 0);
+  DrawImg(kImgBackdrop, W / 2, H / 2 - o - 512, 0);
+  DrawImg(kImgBackdrop, W / 2, H / 2 - o + 512, 0);
 }

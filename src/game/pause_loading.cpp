@@ -24,17 +24,20 @@ void MyGame::PauseMenu() {
   if (AnyPointerDown > 0) PauseTimer = 0;
 
   ResetDraw();
-  if (Joy(10) < 0.3f && Joy(11) < 0.3f && Joy(9) < 0.3f && Joy(8) < 0.3f) KeyLock[10] = 0;
+  if (Joy(kActionButton1) < 0.3f && Joy(kActionButton2) < 0.3f && Joy(kActionBack) < 0.3f &&
+      Joy(kActionStart) < 0.3f)
+    KeyLock[kLockPauseConfirm] = 0;
   auto confirm = [&]() {
-    return (Joy(10) > 0.5f || Joy(11) > 0.5f || Joy(9) > 0.5f || Joy(8) > 0.5f) &&
-           KeyLock[10] == 0;
+    return (Joy(kActionButton1) > 0.5f || Joy(kActionButton2) > 0.5f || Joy(kActionBack) > 0.5f ||
+            Joy(kActionStart) > 0.5f) &&
+           KeyLock[kLockPauseConfirm] == 0;
   };
 
   // One round button of the bar: drawn larger while selected, pressed by
   // pointer 1 or by a confirm while selected.
   auto pressed = [&](int select, float x, int frame) {
     SetSize(PauseSelect == select ? 1.5f : 1);
-    int p = Button(50, x, y, frame);
+    int p = Button(kImgIcons, x, y, frame);
     if (confirm() && PauseSelect == select) {
       p = 1;
       PauseTimer = 0;
@@ -42,44 +45,44 @@ void MyGame::PauseMenu() {
     return p == 1;
   };
 
-  if (pressed(1, W / 2, 0)) {  // resume
+  if (pressed(kPauseResume, W / 2, kIconPause)) {
     Paused = 0;
-    PlaySFX(98, 1.0f);
+    PlaySFX(kSfxConfirm, 1.0f);
     LockKeys();
   }
-  if (pressed(0, W / 4, 1)) {  // quit the game
+  if (pressed(kPauseQuit, W / 4, kIconQuit)) {
     Paused = 0;
-    PlaySFX(98, 1.0f);
+    PlaySFX(kSfxConfirm, 1.0f);
     LockKeys();
-    EndGame(-1);
+    EndGame(kEndQuit);
   }
   CogAngle = (CogAngle + 1) % 360;
   SetRot((float)-CogAngle);
-  const bool options = pressed(2, 3 * W / 4, 3);
+  const bool options = pressed(kPauseOptions, 3 * W / 4, kIconCogOuter);
   SetRot((float)CogAngle);
-  DrawImg(50, 3 * W / 4, y, 4);
+  DrawImg(kImgIcons, 3 * W / 4, y, kIconCogInner);
   if (options) {
-    Overlay = 1;
-    PlaySFX(98, 1.0f);
+    Overlay = kOverlayOptions;
+    PlaySFX(kSfxConfirm, 1.0f);
     LockKeys();
   }
 
   // Moving along the bar
-  if (KeyLock[1] == 0 && Joy(1) > 0.5f) {
-    KeyLock[1] = 1;
+  if (KeyLock[kLockPauseSide] == 0 && Joy(kActionRight) > 0.5f) {
+    KeyLock[kLockPauseSide] = 1;
     PauseSelect += 1;
-    PlaySFX(99);
+    PlaySFX(kSfxMove);
     PauseTimer = 0;
   }
-  if (KeyLock[1] == 0 && Joy(3) > 0.5f) {
-    KeyLock[1] = 1;
+  if (KeyLock[kLockPauseSide] == 0 && Joy(kActionLeft) > 0.5f) {
+    KeyLock[kLockPauseSide] = 1;
     PauseSelect -= 1;
-    PlaySFX(99);
+    PlaySFX(kSfxMove);
     PauseTimer = 0;
   }
-  if (PauseSelect < 0) PauseSelect = 2;
-  if (PauseSelect > 2) PauseSelect = 0;
-  if (Joy(3) < 0.3f && Joy(1) < 0.3f) KeyLock[1] = 0;
+  if (PauseSelect < kPauseQuit) PauseSelect = kPauseOptions;
+  if (PauseSelect > kPauseOptions) PauseSelect = kPauseQuit;
+  if (Joy(kActionLeft) < 0.3f && Joy(kActionRight) < 0.3f) KeyLock[kLockPauseSide] = 0;
 }
 
 void MyGame::LoadingScreen() {
@@ -106,7 +109,7 @@ void MyGame::LoadingScreen() {
         if (t > 135) s = 0.5f;
         if (s >= 0.5f) {
           SetSize(s);
-          DrawImg(60, W / 2 - 200 + 16 * b, H / 2 - 400 * s + 16 * a, k);
+          DrawImg(kImgTavikLogo, W / 2 - 200 + 16 * b, H / 2 - 400 * s + 16 * a, k);
         }
       }
     }

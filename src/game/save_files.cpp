@@ -84,7 +84,7 @@ void MyGame::Save() {
     for (int s = 0; s < kBindSlots; s++) WriteInt(KeyValue(a, s));
   if (!CommitFile()) Debuglog(fstr("Save Failed '%s'", kSettingsFile));
 
-  Seal seal(Settings[24], Settings[25], GameNum);
+  Seal seal(Settings[kSlotUserId], Settings[kSlotUserId + 1], GameNum);
   const std::string scores = ScoreFileName(*this);
   WriteFileSafe(scores);
   for (int i = kSavedSettings; i < kSettings; i++) {
@@ -117,9 +117,9 @@ void MyGame::Load() {
     CloseFile();
   }
 
-  int* id = &Settings[24];
-  int* copy = &Settings[124];
-  if (Settings[27] != IdCheck(id[0], id[1], id[2])) {
+  int* id = &Settings[kSlotUserId];
+  int* copy = &Settings[kSlotUserIdCopy];
+  if (Settings[kSlotUserIdCheck] != IdCheck(id[0], id[1], id[2])) {
     putchar('A');
     fflush(stdout);
     id[0] = id[1] = id[2] = 0;
@@ -147,7 +147,8 @@ void MyGame::Load() {
   }
   CloseFile();
 
-  if (Settings[127] != CopyCheck(copy[0], copy[1], copy[2])) copy[0] = copy[1] = copy[2] = 0;
+  if (Settings[kSlotUserIdCopyCheck] != CopyCheck(copy[0], copy[1], copy[2]))
+    copy[0] = copy[1] = copy[2] = 0;
   if (!opened)
     for (int w = 0; w < 3; w++) copy[w] = id[w];
   if (copy[0] != id[0] || copy[1] != id[1] || copy[2] != id[2]) s = 0;
@@ -159,7 +160,7 @@ void MyGame::Load() {
     SeedRnd();
     for (int i = 0; i < 100; i++) Rnd(10);
     id[2] = (int)(Rnd(1000, 9999) + (float)(Mills() % 1000 * 10000));
-    Settings[27] = IdCheck(id[0], id[1], id[2]);
+    Settings[kSlotUserIdCheck] = IdCheck(id[0], id[1], id[2]);
   }
 
   if (s != expected) {
@@ -169,7 +170,7 @@ void MyGame::Load() {
   }
 
   for (int w = 0; w < 3; w++) copy[w] = id[w];
-  Settings[127] = CopyCheck(copy[0], copy[1], copy[2]);
+  Settings[kSlotUserIdCopyCheck] = CopyCheck(copy[0], copy[1], copy[2]);
   if (Settings[kSlotDifficulty] == 0) Settings[kSlotDifficulty] = 1;
   // Only now, so that the seal was taken over the score file's values as stored.
   KeepInRange(Settings);

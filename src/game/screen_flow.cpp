@@ -11,27 +11,27 @@
 
 // ------------------------------------------------------------------ dispatcher
 void MyGame::LoopTarget() {
-  if (Overlay == 0) {
+  if (Overlay == kOverlayNone) {
     switch (ScreenMode) {
-      case 0: DoMenu(); break;
-      case 1: LoadMenu(); break;
-      case 10:
+      case kModeTitle: DoMenu(); break;
+      case kModeReturnToMenu: LoadMenu(); break;
+      case kModePlaying:
         if (Paused == 0) {
           DoGame();
           Ingame();
         }
         if (Paused == 1) PauseMenu();  // a pause asked for by Ingame shows at once
         break;
-      case 11: LoadGame(); break;
+      case kModeStarting: LoadGame(); break;
       default: break;
     }
   }
   // Each test reads Overlay afresh, so a switch (options to redefine keys)
   // lets the new overlay run in the same update.
-  if (Overlay == 1) Options();
-  if (Overlay == 2) Credits();
-  if (Overlay == 3) RedefineKeys();
-  if (Overlay == 4) EnterYourName();
+  if (Overlay == kOverlayOptions) Options();
+  if (Overlay == kOverlayCredits) Credits();
+  if (Overlay == kOverlayRedefineKeys) RedefineKeys();
+  if (Overlay == kOverlayNameEntry) EnterYourName();
   DoParticles();
 }
 
@@ -39,24 +39,25 @@ void MyGame::LoadMenu() {
   HandleDefaultScoreboards();
   Save();
   StopMusic();
-  PlaySFX(95, 1.0f);
+  PlaySFX(kSfxReturn, 1.0f);
   CloseFile();
   GameEnded = 0;
-  ScreenMode = 0;
+  ScreenMode = kModeTitle;
 }
 
 // ------------------------------------------------------------------ title screen
 void MyGame::DoMenu() {
-  const float extra = Settings[23] == 1 ? 5.0f : 0.0f;  // motion reduction switches at once
+  const float extra =
+      Settings[kSlotMotionReduction] == 1 ? 5.0f : 0.0f;  // motion reduction switches at once
   Menu_Background();
-  if (MenuLevel == 0) {
+  if (MenuLevel == kLevelTitleItems) {
     MenuSlide -= 0.1f + extra;
     Menu_Start();
     BoardTimer = 0;
     BoardSlide = 0;
     BoardPage = 0;
   }
-  if (MenuLevel == 1) {
+  if (MenuLevel == kLevelDifficulty) {
     MenuSlide += 0.1f + extra;
     Menu_Default("Easy|Normal|Hard",
                  "For learning the ropes|Just right|When you feel like a challenge");
@@ -68,17 +69,17 @@ void MyGame::Menu_Background() {
   const float W = ScreenWidth, H = ScreenHeight;
   FadeCLS(0, 0, 140, 8);
   SetSize(2.25f);
-  DrawImg(53, W / 2, H / 2, 0);
+  DrawImg(kImgMenu, W / 2, H / 2, kMenuBackdrop);
   SetSize(1);
   SetRot((float)(Mills() / 16));
-  DrawImg(53, W / 2, H / 2, 2);
+  DrawImg(kImgMenu, W / 2, H / 2, kMenuHalo);
   MenuSlide = std::min(2.0f, std::max(1.0f, MenuSlide));
   float s = (W - 32) / 1024;
   if (s * 512 > H - 196) s = (H - 196) / 512;
   s = s / MenuSlide;
   SetSize(s);
   SetRot(0);
-  DrawImg(54, W / 2, s * 256 + 16, 0);
+  DrawImg(kImgLogo, W / 2, s * 256 + 16, 0);
   ResetDraw();
 }
 
@@ -95,79 +96,33 @@ struct TitleItem {
 
 void MyGame::Menu_Start() {
   const float W = ScreenWidth, H = ScreenHeight;
-  if (PlayKey(99) == 0) {
-    KeyLock[99] = 0;
-  } else if (KeyLock[99] == 0) {
+  if (PlayKey(kFixedCancel) == 0) {
+    KeyLock[kLockMenuEscape] = 0;
+  } else if (KeyLock[kLockMenuEscape] == 0) {
     GameBreak = 1;
   }
-  bool confirm = Joy(8) > 0.5f || Joy(10) > 0.5f;
-  bool back = Joy(11) > 0.5f;
-  if (Settings[13] == 1) {
-    confirm = Joy(11) > 0.5f;
-    back = Joy(10) > 0.5f || Joy(8) > 0.5f;
+  bool confirm = Joy(kActionStart) > 0.5f || Joy(kActionButton1) > 0.5f;
+  bool back = Joy(kActionButton2) > 0.5f;
+  if (Settings[kSlotSwapConfirm] == 1) {
+    confirm = Joy(kActionButton2) > 0.5f;
+    back = Joy(kActionButton1) > 0.5f || Joy(kActionStart) > 0.5f;
   }
 
+  // The moves are the menu's own and kept as they are, although Options and
+  // Credits both lead right to Quit: players know them by heart.
   const TitleItem items[4] = {
-      {0, W / 2, H - 96, 64, 0.5f, 80, 0.75f, "Start", -1, 1},
-      {-1, std::max(W / 2 - 160, 128.0f), H - 96, 32, 1, 48, 1.5f, nullptr, -2, 0},
-      {1, W - 52, H - 96, 32, 0.5f, 48, 0.75f, "Options", 0, -1},
-      {-2, 52, H - 96, 32, 0.5f, 48, 0.75f, "Credits", 1, -1},
-  };
-
-  auto activate = [&](int id) {
-    switch (id) {
-      case -2:
-        Overlay = 2;
-        LockKeys();
-        PlaySFX(98);
-        break;
-      case -1: GameBreak = 1; break;
-      case 0:
-        MenuLevel = 1;
-        LockKeys();
-        PlaySFX(98, 1.0f);
-        break;
-      case 1:
-        Overlay = 1;
-        OptionCursor = 0;
-        OptionScroll = 0;
-        LockKeys();
-        Settings[22] = DebugMode;
-        PlaySFX(98);
-        break;
-    }
+      {kItemStart, W / 2, H - 96, 64, 0.5f, 80, 0.75f, "Start", kItemQuit, kItemOptions},
+      {kItemQuit, std::max(W / 2 - 160, 128.0f), H - 96, 32, 1, 48, 1.5f, nullptr, kItemCredits,
+       kItemStart},
+      {kItemOptions, W - 52, H - 96, 32, 0.5f, 48, 0.75f, "Options", kItemStart, kItemQuit},
+      {kItemCredits, 52, H - 96, 32, 0.5f, 48, 0.75f, "Credits", kItemOptions, kItemQuit},
   };
 
   for (const TitleItem& it : items) {
     const bool sel = MenuSelect == it.id;
     const float r = sel ? it.r1 : it.r0;
     const float z = sel ? it.z1 : it.z0;
-    switch (it.id) {
-      case 0:
-        SetGradient(100, 255, 100, z, 0, 150, 0, z);
-        Circle(it.x, it.y, r);
-        SetRot(90);
-        SetGradient(120, 255, 120, z, 80, 180, 80, z);
-        Tri_Fix(it.x, it.y, 0.85f * r, 0.85f * r, 0.25f);
-        break;
-      case -1:
-        SetSize(z);
-        DrawImg(50, it.x, it.y, 1);
-        break;
-      case 1:
-        SetCol(255, 255, 255, 1);
-        SetSize(r / 32);
-        SetRot((float)-CogAngle);
-        DrawImg(50, it.x, it.y, 3);
-        SetRot((float)CogAngle);
-        DrawImg(50, it.x, it.y, 4);
-        if (sel) CogAngle = (CogAngle + 1) % 360;
-        break;
-      case -2:
-        SetSize(r / 32);
-        DrawImg(50, it.x, it.y, 5);
-        break;
-    }
+    DrawTitleItem(it.id, it.x, it.y, r, z, sel);
     if (it.label) {
       ResetDraw();
       SetSize(z + 0.25f);
@@ -176,47 +131,145 @@ void MyGame::Menu_Start() {
 
     if (sel) {
       int to = MenuSelect;
-      if (Joy(3) > 0.5f && KeyLock[5] == 0) {
+      if (Joy(kActionLeft) > 0.5f && KeyLock[kLockMenuSide] == 0) {
         to = it.left;
-      } else if (Joy(1) > 0.5f && KeyLock[5] == 0) {
+      } else if (Joy(kActionRight) > 0.5f && KeyLock[kLockMenuSide] == 0) {
         to = it.right;
       }
       if (to != MenuSelect) {
         MenuSelect = to;
         LockKeys();
-        PlaySFX(99, 1.0f);
+        PlaySFX(kSfxMove, 1.0f);
       }
-      if (confirm && KeyLock[10] == 0) activate(it.id);
+      if (confirm && KeyLock[kLockMenuConfirm] == 0) ActivateTitleItem(it.id);
     }
 
     // A first tap selects, a second tap after lifting activates.
     const int p = MouseIn_Radius(it.x, it.y, r + 16);
     if (p > 0 && TouchDown(p - 1)) {
       if (MenuSelect == it.id && TouchLock[p] == 0) {
-        activate(it.id);
+        ActivateTitleItem(it.id);
       } else if (MenuSelect != it.id && TouchLock[p] == 0) {
         MenuSelect = it.id;
         LockKeys();
-        PlaySFX(99, 1.0f);
+        PlaySFX(kSfxMove, 1.0f);
       }
     }
   }
 
-  if (!confirm) KeyLock[10] = 0;
-  if (!back) KeyLock[11] = 0;
-  if (Joy(3) < 0.3f && Joy(1) < 0.3f) KeyLock[5] = 0;
-  for (int i = 0; i < 10; i++)
+  if (!confirm) KeyLock[kLockMenuConfirm] = 0;
+  if (!back) KeyLock[kLockMenuBack] = 0;
+  if (Joy(kActionLeft) < 0.3f && Joy(kActionRight) < 0.3f) KeyLock[kLockMenuSide] = 0;
+  for (int i = 0; i < kPointers; i++)
     if (TouchDown(i) == 0) TouchLock[i + 1] = 0;
+}
+
+// One round title item at radius r and size factor z.
+void MyGame::DrawTitleItem(int id, float x, float y, float r, float z, bool selected) {
+  switch (id) {
+    case kItemStart:
+      SetGradient(100, 255, 100, z, 0, 150, 0, z);
+      Circle(x, y, r);
+      SetRot(90);
+      SetGradient(120, 255, 120, z, 80, 180, 80, z);
+      Tri_Fix(x, y, 0.85f * r, 0.85f * r, 0.25f);
+      break;
+    case kItemQuit:
+      SetSize(z);
+      DrawImg(kImgIcons, x, y, kIconQuit);
+      break;
+    case kItemOptions:
+      SetCol(255, 255, 255, 1);
+      SetSize(r / 32);
+      SetRot((float)-CogAngle);
+      DrawImg(kImgIcons, x, y, kIconCogOuter);
+      SetRot((float)CogAngle);
+      DrawImg(kImgIcons, x, y, kIconCogInner);
+      if (selected) CogAngle = (CogAngle + 1) % 360;
+      break;
+    case kItemCredits:
+      SetSize(r / 32);
+      DrawImg(kImgIcons, x, y, kIconCredits);
+      break;
+  }
+}
+
+void MyGame::ActivateTitleItem(int id) {
+  switch (id) {
+    case kItemCredits:
+      Overlay = kOverlayCredits;
+      LockKeys();
+      PlaySFX(kSfxConfirm);
+      break;
+    case kItemQuit: GameBreak = 1; break;
+    case kItemStart:
+      MenuLevel = kLevelDifficulty;
+      LockKeys();
+      PlaySFX(kSfxConfirm, 1.0f);
+      break;
+    case kItemOptions:
+      Overlay = kOverlayOptions;
+      OptionCursor = 0;
+      OptionScroll = 0;
+      LockKeys();
+      Settings[kSlotDebugStats] = DebugMode;
+      PlaySFX(kSfxConfirm);
+      break;
+  }
 }
 
 // ------------------------------------------------------------------ difficulty list
 void MyGame::Menu_Default(std::string choices, std::string descriptions) {
   (void)descriptions;
-  const float W = ScreenWidth, H = ScreenHeight;
   const int n = SplitCount(choices, '|');
-  int d = Settings[101];
-  bool confirmed = false;
+  int d = Settings[kSlotDifficulty];
+  bool confirmed = DifficultyRows(choices, n, d);
 
+  if (Joy(kActionButton1) < 0.3f && Joy(kActionStart) < 0.3f) KeyLock[kLockMenuConfirm] = 0;
+  if ((Joy(kActionButton1) > 0.5f || Joy(kActionStart) > 0.5f) && PlayKey(kFixedCancel) == 0 &&
+      KeyLock[kLockMenuConfirm] == 0) {
+    LockKeys();
+    confirmed = true;
+  }
+  d += DifficultyStep();
+  if (d <= 0) d = n;
+  if (d > n) d = 1;
+  Settings[kSlotDifficulty] = d;
+
+  if (confirmed) {
+    PlaySFX(kSfxConfirm);
+    ScreenMode = kModeStarting;
+    GameDifficulty = d;
+    PointerStart = 1;
+    if (Joy(kActionButton1) > 0.5f || Joy(kActionStart) > 0.5f) {
+      PointerStart = 0;
+      BumpCursor();
+    }
+  }
+
+  ResetDraw();
+  SetSize(2);
+  SetCol(255, 200, 200, 0.75f);
+  DrawImg(kImgOptions, 32, 32, kOptBack);
+  bool goBack =
+      MouseIn_Centered(32, 32, 64, 64) && AnyPointerDown > 0 && TouchLock[kTouchListLock] == 0;
+  // Start both confirms and goes back, as it always has; a confirm above has
+  // locked every key, so one press never does both.
+  if (Joy(kActionButton2) < 0.3f && Joy(kActionStart) < 0.3f) KeyLock[kLockMenuBack] = 0;
+  if ((Joy(kActionButton2) > 0.5f || Joy(kActionStart) > 0.5f) && KeyLock[kLockMenuBack] == 0)
+    goBack = true;
+  if (goBack) {
+    MenuLevel = kLevelTitleItems;
+    LockKeys();
+    PlaySFX(kSfxConfirm);
+  }
+}
+
+// The rows of the list, scrolled to the choice d, with their pointer input:
+// a tap on a row chooses it. Returns whether the list was confirmed.
+bool MyGame::DifficultyRows(const std::string& choices, int n, int& d) {
+  const float W = ScreenWidth, H = ScreenHeight;
+  bool confirmed = false;
   float h = 46, b = H - 128, t = 1;
   float t0 = b - (d - 1) * 46.0f;
   if (H > W) {
@@ -225,7 +278,7 @@ void MyGame::Menu_Default(std::string choices, std::string descriptions) {
     t = 1.2f;
     t0 -= 64;  // the scroll target keeps the 46 spacing
   }
-  if (AnyPointerDown == 0) TouchLock[0] = 0;
+  if (AnyPointerDown == 0) TouchLock[kTouchListLock] = 0;
   MenuScroll = MenuScroll - (MenuScroll - t0) / 4;
 
   for (int i = 0; i < n; i++) {
@@ -240,16 +293,18 @@ void MyGame::Menu_Default(std::string choices, std::string descriptions) {
     SetAlpha(i == d - 1 ? 0.7f : 0.3f * f);
     Rect(228, y, 256, 32);
 
-    if (MouseIn_Centered(228, y, 256, 32) && AnyPointerDown > 0 && TouchLock[0] == 0) {
+    if (MouseIn_Centered(228, y, 256, 32) && AnyPointerDown > 0 && TouchLock[kTouchListLock] == 0) {
       if (i != d - 1) {
-        TouchLock[0] = 1;
-        PlaySFX(98);
+        TouchLock[kTouchListLock] = 1;
+        PlaySFX(kSfxConfirm);
         d = i + 1;
         BoardPage = 0;
         BoardTimer = 0;
       }
-      if (i == d - 1) {  // tested after the selection above
-        TouchLock[0] = 1;
+      // Tested after the choice above, on purpose: a tap on another row
+      // chooses it and starts the game at once.
+      if (i == d - 1) {
+        TouchLock[kTouchListLock] = 1;
         confirmed = true;
       }
     }
@@ -266,61 +321,39 @@ void MyGame::Menu_Default(std::string choices, std::string descriptions) {
     SetAlpha(f);
     Text(chosen ? 132.0f : 100.0f, y, Trim(Split(choices, '|', i + 1)), 0);
   }
+  return confirmed;
+}
 
-  if (Joy(10) < 0.3f && Joy(8) < 0.3f) KeyLock[10] = 0;
-  if ((Joy(10) > 0.5f || Joy(8) > 0.5f) && PlayKey(99) == 0 && KeyLock[10] == 0) {
-    LockKeys();
-    confirmed = true;
+// The directions with their accelerating repeat: a step of -1, 0 or +1 (up and
+// left win when both ways are held).
+int MyGame::DifficultyStep() {
+  // The side lock counts down to the next step; the delay shrinks per step.
+  int& countdown = KeyLock[kLockMenuSide];
+  int& delay = KeyLock[kLockMenuDelay];
+  int step = 0;
+  countdown -= 1;
+  if (countdown < 0) countdown = 0;
+  if (delay <= 2) delay = 3;
+  if (Joy(kActionUp) < 0.25f && Joy(kActionRight) < 0.25f && Joy(kActionDown) < 0.25f &&
+      Joy(kActionLeft) < 0.25f) {
+    countdown = 0;
+    delay = 24;
   }
-
-  KeyLock[5] -= 1;
-  if (KeyLock[5] < 0) KeyLock[5] = 0;
-  if (KeyLock[6] <= 2) KeyLock[6] = 3;
-  if (Joy(0) < 0.25f && Joy(1) < 0.25f && Joy(2) < 0.25f && Joy(3) < 0.25f) {
-    KeyLock[5] = 0;
-    KeyLock[6] = 24;
-  }
-  if ((Joy(0) > 0.5f || Joy(3) > 0.5f) && KeyLock[5] == 0) {
-    KeyLock[5] = KeyLock[6];
-    KeyLock[6] -= 6;
-    d -= 1;
-    PlaySFX(99, 1.2f);
+  if ((Joy(kActionUp) > 0.5f || Joy(kActionLeft) > 0.5f) && countdown == 0) {
+    countdown = delay;
+    delay -= 6;
+    step -= 1;
+    PlaySFX(kSfxMove, 1.2f);
     BoardPage = 0;
     BoardTimer = 0;
   }
-  if ((Joy(2) > 0.5f || Joy(1) > 0.5f) && KeyLock[5] == 0) {
-    KeyLock[5] = KeyLock[6];
-    KeyLock[6] -= 6;
-    d += 1;
-    PlaySFX(99, 0.8f);
+  if ((Joy(kActionDown) > 0.5f || Joy(kActionRight) > 0.5f) && countdown == 0) {
+    countdown = delay;
+    delay -= 6;
+    step += 1;
+    PlaySFX(kSfxMove, 0.8f);
     BoardPage = 0;
     BoardTimer = 0;
   }
-  if (d <= 0) d = n;
-  if (d > n) d = 1;
-  Settings[101] = d;
-
-  if (confirmed) {
-    PlaySFX(98);
-    ScreenMode = 11;
-    GameDifficulty = d;
-    PointerStart = 1;
-    if (Joy(10) > 0.5f || Joy(8) > 0.5f) {
-      PointerStart = 0;
-      BumpCursor();
-    }
-  }
-
-  ResetDraw();
-  SetSize(2);
-  SetCol(255, 200, 200, 0.75f);
-  DrawImg(52, 32, 32, 0);
-  bool goBack = MouseIn_Centered(32, 32, 64, 64) && AnyPointerDown > 0 && TouchLock[0] == 0;
-  if (Joy(11) < 0.3f && Joy(8) < 0.3f) KeyLock[11] = 0;
-  if ((Joy(11) > 0.5f || Joy(8) > 0.5f) && KeyLock[11] == 0) goBack = true;
-  if (goBack) {
-    MenuLevel = 0;
-    LockKeys();
-    PlaySFX(98);
-  }
+  return step;
 }

@@ -44,7 +44,7 @@ void MyGame::LoadGame() {
   step = kBenchFirstStep;
   ScrollX = 720;
   WriteFile("debuglog.txt");
-  ScreenMode = 10;
+  ScreenMode = kModePlaying;
 }
 
 const BenchPhase* BenchmarkPhase(int s) {
@@ -76,7 +76,7 @@ void MyGame::DoGame() {
   const PhaseLoad load = phase ? phase->load : PhaseLoad::kScrollerOnly;
   if (phase) Text(W / 2, H - 180, std::string(phase->caption), 1);
 
-  if (load == PhaseLoad::kReloadLogo) LoadImg(60, "TavikLogo", 32);
+  if (load == PhaseLoad::kReloadLogo) LoadImg(kImgTavikLogo, "TavikLogo", 32);
   const bool grid = load == PhaseLoad::kImageGrid;
   const bool blendGrid = load == PhaseLoad::kBlendGrid;
   if (grid || blendGrid) {
@@ -86,7 +86,7 @@ void MyGame::DoGame() {
         const float s = Sin(120.0f - i - j);
         if (blendGrid) SetBlend(i <= 9 ? 1 : 3);
         SetSize(s);
-        DrawImg(60, W / 2 - 200 + 16 * j, H / 2 - 400 * s + 16 * i, n);
+        DrawImg(kImgTavikLogo, W / 2 - 200 + 16 * j, H / 2 - 400 * s + 16 * i, n);
       }
     }
   }
@@ -110,22 +110,24 @@ void MyGame::DoGame() {
     if (x > -64 && x < W + 64) Text(x, H - 128, c, 1);
     x += w / 2;
   }
-  if (x < -128) EndGame(1);
+  if (x < -128) EndGame(kEndGameOver);
 }
 
 void MyGame::Ingame() {
   ResetDraw();
   SetSize(1);
   SetCol(255, 255, 255, PointerStart == 0 ? 0.0f : 0.4f);  // invisible but still works
-  if (Button(50, 32, 32, 0)) {
+  if (Button(kImgIcons, 32, 32, kIconPause)) {
     Paused = 1;
     LockKeys();
-    PauseSelect = 1;
+    PauseSelect = kPauseResume;
   }
-  if (PlayKey(98) == 0 && Joy(8) < 0.3f) KeyLock[98] = 0;
-  if ((PlayKey(99) || Joy(8) > 0.5f) && KeyLock[98] == 0) {
+  // The lock follows Enter and Start, the keys that start a game, while Escape
+  // or Start pauses: kept so, although a held Escape pauses again on resuming.
+  if (PlayKey(kFixedConfirm) == 0 && Joy(kActionStart) < 0.3f) KeyLock[kLockPauseKey] = 0;
+  if ((PlayKey(kFixedCancel) || Joy(kActionStart) > 0.5f) && KeyLock[kLockPauseKey] == 0) {
     Paused = 1;
-    PauseSelect = 1;
+    PauseSelect = kPauseResume;
     LockKeys();
   }
 }
