@@ -149,8 +149,9 @@ struct StateGuard::Saved {
   SavedBytes game{
       &ThisGame, sizeof(ThisGame), {Part(ThisGame.CreditLine), Part(ThisGame.GameBlockB)}};
   // The platform object, less the draw queue (refilled before it is read),
-  // the reply text (a string) and what follows the resident textures (counts
-  // that only go up, and what the next upload must send).
+  // the reply text (a string), and what the resident textures are checked
+  // against: the slots' change counts (they only go up) and the rectangles
+  // that the next upload must send.
   SavedBytes sys{&ASys,
                  sizeof(ASys),
                  {Part(ASys.Draw), Part(ASys.URLGrabbed), Part(ASys.iGeneration),
