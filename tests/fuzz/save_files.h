@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "../start_up.h"
 #include "fuzz_support.h"
 
 namespace save_fuzz {
@@ -37,14 +38,9 @@ inline std::string Home() {
   return ThisGame.home;
 }
 
-// What start-up puts in place before loading.
+// What start-up puts in place before loading, and the default bindings.
 inline void StartUp() {
-  std::memset(ThisGame.Settings, 0, sizeof(ThisGame.Settings));
-  std::memset(ThisGame.ScoreTable, 0, sizeof(ThisGame.ScoreTable));
-  ThisGame.Settings[0] = 7;
-  ThisGame.Settings[1] = 7;
-  ThisGame.Settings[10] = 1;
-  ThisGame.Settings[101] = 2;
+  StartUpBeforeLoad(ThisGame);
   ThisGame.FlushKeys();
   ThisGame.KeyDefaults();
 }

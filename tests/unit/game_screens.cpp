@@ -12,22 +12,13 @@ constexpr int kFrameW = 800, kFrameH = 600;
 constexpr int kScreenClock = 200000;  // every screen starts at this Mills
 constexpr int kUpdateMs = 16;
 
-// Default settings, as Launch sets them before a settings file is read.
-void DefaultSettings(MyGame& g) {
-  std::memset(g.Settings, 0, sizeof(g.Settings));
-  g.Settings[0] = 7;
-  g.Settings[1] = 7;
-  g.Settings[10] = 1;
-  g.Settings[101] = 2;
-}
-
 // Everything a screen reads that an earlier screen may have moved: each
 // screen then looks the same whatever ran before it.
 void Neutral(MyGame& g) {
   FakeClock::now = kScreenClock;
   GameStartTime = 0;
   g.LastTick = g.ThisTick = kScreenClock - kUpdateMs;
-  DefaultSettings(g);
+  StartUpSettings(g);
   std::memset(g.KeyLock, 0, sizeof(g.KeyLock));
   std::memset(g.TouchLock, 0, sizeof(g.TouchLock));
   std::memset(g.Particle, 0, sizeof(g.Particle));
@@ -178,13 +169,6 @@ void LoadedGame::SetUp() {
   g.Render();  // settles the virtual screen on the window
   ASSERT_EQ(ASys.CanvasWidth, kFrameW);
   ASSERT_EQ(ASys.CanvasHeight, kFrameH);
-}
-
-void LoadedGame::TearDown() {
-  ASys.FeedDevices = nullptr;
-  ThisGame.LoadTo = 0;
-  ThisGame.ScreenMode = 0;
-  ThisGame.Overlay = 0;
 }
 
 void LoadedGame::Show(const GameScreen& screen, int updates) {

@@ -26,7 +26,6 @@ const GameScreen& FindScreen(const std::string& name);
 class LoadedGame : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // Enters the screen and runs `updates` updates, each followed by a render,
   // 16 ms apart on the fake clock. The last frame stays in the back buffer.

@@ -1,22 +1,323 @@
 #include "support.h"
 
+#include <GLFW/glfw3.h>
+#include <limits.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
-bool StartPlatform() {
-  static bool started = false;
-  if (!started) {
-    started = true;
+extern char** environ;
+
+// ------------------------------------------------------------------ platform
+namespace {
+
+constexpr int kWindowW = 800, kWindowH = 600;  // the game's window at start-up
+constexpr char kFreshVariable[] = "TAVIK_FRESH_TEST";
+constexpr int kStartAttempts = 3;
+
+bool begun = false;  // the platform was started at least once
+int platformBegins = 0;
+
+void BeginPlatform() {
+  if (begun) ASys.Close();
+  begun = true;
+  platformBegins++;
+  // What a fresh process holds before start-up, and start-up does not set.
+  ALChannel = 0;
+  for (int i = 0; i < kSources; i++) ALsourcebuffer[i] = -1;
+  ThisGame.Begin(550, "Test Game");
+  // Now and then the virtual display refuses GLFW's connection (more often on
+  // a loaded machine): the start is tried again before a test sees it.
+  for (int attempt = 1; !window && attempt < kStartAttempts; attempt++) {
+    fprintf(stderr, "[support] no window (attempt %d of %d): starting again\n", attempt,
+            kStartAttempts);
+    ASys.Close();
     ThisGame.Begin(550, "Test Game");
   }
+}
+
+// The sound device differs from the one start-up leaves: a channel taken, a
+// slot loaded, music under way, or the device closed.
+bool AudioMoved(bool hadDevice) {
+  if ((ALdev != nullptr) != hadDevice || (ALdev && !ALctx)) return true;
+  if (ALChannel != 0 || ASys.MusicPlaying != 0 || MusicFile != nullptr) return true;
+  for (int i = 0; i < kSoundSlots; i++)
+    if (ALbufferActive[i] != 0) return true;
+  for (int i = 0; i < kSources; i++)
+    if (ALsourcebuffer[i] != -1) return true;
+  return false;
+}
+
+// The sound device closed and opened again: every source stopped, every slot
+// and the music released, the channel ring back at its start.
+void ReopenAudio() {
+  ASys.AudioClose();
+  ALChannel = 0;
+  for (int i = 0; i < kSources; i++) ALsourcebuffer[i] = -1;
+  ASys.AudioInit();
+}
+
+}  // namespace
+
+bool StartPlatform() {
+  if (!begun || !window) BeginPlatform();
   return window != nullptr;
 }
 
+bool RestartPlatform() {
+  BeginPlatform();
+  return window != nullptr;
+}
+
+// ------------------------------------------------------------------ state guard
+namespace {
+
+// Copies of an object's bytes, less some parts of it: what is tied to a device
+// or only ever counts up, and members that are not plain data.
+class SavedBytes {
+ public:
+  SavedBytes(void* at, size_t size, std::vector<std::pair<const void*, size_t>> skip = {})
+      : at_((char*)at) {
+    std::sort(skip.begin(), skip.end());
+    size_t from = 0;
+    for (auto& s : skip) {
+      const size_t start = (size_t)((const char*)s.first - at_);
+      if (start > from) parts_.push_back({from, start - from});
+      from = start + s.second;
+    }
+    if (size > from) parts_.push_back({from, size - from});
+    size_t total = 0;
+    for (auto& p : parts_) total += p.second;
+    copy_.resize(total);
+  }
+  void Save() {
+    char* out = copy_.data();
+    for (auto& p : parts_) {
+      std::memcpy(out, at_ + p.first, p.second);
+      out += p.second;
+    }
+  }
+  void Restore() const {
+    const char* in = copy_.data();
+    for (auto& p : parts_) {
+      std::memcpy(at_ + p.first, in, p.second);
+      in += p.second;
+    }
+  }
+
+ private:
+  char* at_;
+  std::vector<std::pair<size_t, size_t>> parts_;  // offset, length
+  std::vector<char> copy_;
+};
+
+template <class T>
+std::pair<const void*, size_t> Part(const T& member) {
+  return {&member, sizeof(member)};
+}
+template <class T>
+SavedBytes Whole(T& object) {
+  return SavedBytes(&object, sizeof(object));
+}
+
+std::vector<std::string> Environment() {
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; e++) env.push_back(*e);
+  std::sort(env.begin(), env.end());
+  return env;
+}
+
+std::string CurrentFolder() {
+  char buf[PATH_MAX];
+  return getcwd(buf, sizeof(buf)) ? buf : "";
+}
+
+}  // namespace
+
+struct StateGuard::Saved {
+  // The game object, less its credit lines (strings) and the reserved block
+  // the Test Game never touches (48 MB).
+  SavedBytes game{
+      &ThisGame, sizeof(ThisGame), {Part(ThisGame.CreditLine), Part(ThisGame.GameBlockB)}};
+  // The platform object, less the draw queue (refilled before it is read),
+  // the reply text (a string), and what the resident textures are checked
+  // against: the slots' change counts (they only go up) and the rectangles
+  // that the next upload must send.
+  SavedBytes sys{&ASys,
+                 sizeof(ASys),
+                 {Part(ASys.Draw), Part(ASys.URLGrabbed), Part(ASys.iGeneration),
+                  Part(ASys.iBlurGeneration), Part(ASys.iDirty)}};
+  std::vector<SavedBytes> globals;
+  std::vector<std::string> credits, keyNames;
+  std::vector<std::vector<unsigned char>> image, imageBlur;
+  std::string urlGrabbed, websiteHtml, scrollText;
+
+  std::vector<std::string> environment;
+  std::string folder;
+  int begins = 0;
+  bool hadDevice = false;
+
+  Saved() {
+    // Process-wide values of the framework and the game, each plain data.
+    globals.push_back(Whole(GameTitleSys));
+    globals.push_back(Whole(rw2));
+    globals.push_back(Whole(rh2));
+    globals.push_back(Whole(iBump));
+    globals.push_back(Whole(ViewScale));
+    globals.push_back(Whole(OverscanScaleX));
+    globals.push_back(Whole(OverscanScaleY));
+    globals.push_back(Whole(wasCanvasWidth));
+    globals.push_back(Whole(wasCanvasHeight));
+    globals.push_back(Whole(GameStartTime));
+    globals.push_back(Whole(DebugMessages));
+    globals.push_back(Whole(UpdateCountLive));
+    globals.push_back(Whole(RenderCountLive));
+    globals.push_back(Whole(TempstrSys));
+    globals.push_back(Whole(ClockSource));
+    globals.push_back(Whole(SleepSink));
+    globals.push_back(Whole(DrawToRT));
+    globals.push_back(Whole(TexUse));
+    globals.push_back(Whole(TriCount));
+    globals.push_back(Whole(RenderMode));
+    globals.push_back(Whole(Wireframe));
+    globals.push_back(Whole(WhiteBlock));
+    globals.push_back(Whole(iFramesW));
+    globals.push_back(Whole(iFramesWz));
+    globals.push_back(Whole(iSize));
+    globals.push_back(Whole(PngDecodeCount));
+    globals.push_back(Whole(DebugToggle));
+    globals.push_back(Whole(ignorePress));
+    globals.push_back(Whole(FileCommitHook));
+    globals.push_back(Whole(webBuffer));
+    globals.push_back(Whole(TavikCore::WallClock));
+    globals.push_back(Whole(TempstrUse));
+    globals.push_back(Whole(jRand_Seed));
+    globals.push_back(Whole(jRand_Count));
+    globals.push_back(Whole(jRand_Bit));
+    globals.push_back(Whole(jRand_Plus));
+    globals.push_back(Whole(jRand_Out));
+    globals.push_back(Whole(jRand_tSeed));
+    globals.push_back(Whole(ms60));
+    globals.push_back(Whole(chug));
+    globals.push_back(Whole(step));
+    globals.push_back(Whole(ScrollX));
+    globals.push_back(SavedBytes((void*)&QuitRequested, sizeof(QuitRequested)));
+  }
+
+  void Save() {
+    game.Save();
+    sys.Save();
+    for (SavedBytes& b : globals) b.Save();
+    credits.assign(ThisGame.CreditLine, ThisGame.CreditLine + kCreditLines);
+    keyNames.assign(KeyName, KeyName + kKeyNames);
+    image.assign(Image, Image + kImageSlots);
+    imageBlur.assign(ImageBlur, ImageBlur + kImageSlots);
+    urlGrabbed = ASys.URLGrabbed;
+    websiteHtml = website_HTML;
+    scrollText = ScrollText;
+    environment = Environment();
+    folder = CurrentFolder();
+    begins = platformBegins;
+    hadDevice = ALdev != nullptr;
+  }
+
+  void RestoreEnvironment() const {
+    if (Environment() != environment) {
+      clearenv();
+      for (const std::string& e : environment) {
+        const size_t eq = e.find('=');
+        setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+      }
+      tzset();
+    }
+    if (!folder.empty() && CurrentFolder() != folder && chdir(folder.c_str()) != 0)
+      fprintf(stderr, "cannot return to %s\n", folder.c_str());
+  }
+
+  // The window and the sound device as they were: started again when a test
+  // closed them, changed the window's shape or started them its own way.
+  void RestorePlatform() {
+    if (!begun) return;
+    int w = 0, h = 0;
+    if (window) glfwGetWindowSize(window, &w, &h);
+    if (platformBegins != begins || !window || isFullscreen || w != kWindowW || h != kWindowH) {
+      BeginPlatform();
+    } else if (AudioMoved(hadDevice)) {
+      ReopenAudio();
+    }
+  }
+
+  void RestoreState() {
+    // Pictures changed by the test go back, and their textures follow.
+    for (int i = 0; i < kImageSlots; i++) {
+      if (Image[i] != image[i] || ImageBlur[i] != imageBlur[i]) {
+        Image[i] = image[i];
+        ImageBlur[i] = imageBlur[i];
+        ASys.ImageChanged(i);
+      }
+    }
+    // ImageChanged marks the blurred copies stale: the saved flags go back too.
+    game.Restore();
+    sys.Restore();
+    for (const SavedBytes& b : globals) b.Restore();
+    std::copy(credits.begin(), credits.end(), ThisGame.CreditLine);
+    std::copy(keyNames.begin(), keyNames.end(), KeyName);
+    ASys.URLGrabbed = urlGrabbed;
+    website_HTML = websiteHtml;
+    ScrollText = scrollText;
+  }
+};
+
+StateGuard::StateGuard() : saved_(new Saved) {}
+StateGuard::~StateGuard() { delete saved_; }
+
+void StateGuard::OnTestStart(const ::testing::TestInfo&) { saved_->Save(); }
+
+void StateGuard::OnTestEnd(const ::testing::TestInfo&) {
+  saved_->RestoreEnvironment();
+  saved_->RestorePlatform();
+  saved_->RestoreState();
+}
+
+bool InAFreshProcess() { return getenv(kFreshVariable) != nullptr; }
+
+bool RanInAFreshProcess() {
+  const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(t->test_suite_name()) + "." + t->name();
+  const char* fresh = getenv(kFreshVariable);
+  if (fresh && name == fresh) return false;
+  const std::string filter = "--gtest_filter=" + name;
+  fflush(stdout);
+  fflush(stderr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // A shard's variables would leave the lone test out of its own run.
+    unsetenv("GTEST_TOTAL_SHARDS");
+    unsetenv("GTEST_SHARD_INDEX");
+    setenv(kFreshVariable, name.c_str(), 1);
+    execl("/proc/self/exe", "unit_tests", filter.c_str(), (char*)nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  EXPECT_GT(pid, 0);
+  if (pid > 0) {
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the test failed in its own process (output above)";
+  return true;
+}
+
+// ------------------------------------------------------------------ home and clock
 TempHome::TempHome() {
   char tmpl[] = "/tmp/tavik-test-XXXXXX";
   char* dir = mkdtemp(tmpl);

@@ -1,16 +1,54 @@
 // support.h — shared test fixtures: the real platform on the virtual display,
-// a private home folder per test, and a fake clock.
+// a private home folder per test, a fake clock, and the guard that puts back
+// whatever a test changed, so that the whole suite runs in one process in any
+// order.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "../start_up.h"
 #include "MyGame.h"
 
-// Starts the framework once per test process (window on the virtual display,
-// OpenAL Soft's null output). Returns false when no window could be opened.
+// The platform as the game starts it (window on the virtual display, OpenAL
+// Soft's output chosen by the environment). The suite's main starts it once
+// before the first test; this opens it again when a test closed it. Returns
+// false when no window could be opened.
 bool StartPlatform();
+
+// Closes the platform and starts it anew, as a fresh process would: for tests
+// of start-up itself, or that must choose the sound output first. The guard
+// starts it again for the next test as the suite's environment says.
+bool RestartPlatform();
+
+// Restores, after every test, what tests may change: the environment, the
+// current folder, the clock, sleep, wall-clock and file seams, the game's and
+// the framework's state (fields, tables, image slots, key names), and the
+// platform itself (window shape, sound device and channels). Installed by the
+// suite's main.
+class StateGuard : public ::testing::EmptyTestEventListener {
+ public:
+  StateGuard();
+  ~StateGuard() override;
+  void OnTestStart(const ::testing::TestInfo& test) override;
+  void OnTestEnd(const ::testing::TestInfo& test) override;
+
+ private:
+  struct Saved;
+  Saved* saved_;
+};
+
+// For a test that needs a process of its own (one that chooses the sound
+// output before OpenAL Soft first reads it, or that forks without the helper
+// threads of earlier name lookups): runs the test again, alone, in a fresh copy
+// of the test program that starts nothing before it, and returns true once
+// that copy's result has been checked. Inside that copy it returns false, and
+// the test goes on itself.
+bool RanInAFreshProcess();
+
+// True in such a copy: the suite's main leaves the platform to the test.
+bool InAFreshProcess();
 
 // A fresh temporary folder that becomes ThisGame.home for the test's lifetime.
 class TempHome {

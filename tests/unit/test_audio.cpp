@@ -22,7 +22,7 @@ void LoadWav(const TempHome& home, int n, const Bytes& bytes) {
 }
 
 TEST(AudioDevice, StartUpEngagesSourcesAndListener) {
-  std::string log = Logged([] { ASSERT_TRUE(StartPlatform()); });
+  std::string log = Logged([] { ASSERT_TRUE(RestartPlatform()); });
   EXPECT_NE(log.find("> OpenAL Audio Engaged!\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("Error with Audio Buffers"), std::string::npos);
   // Between the first small window and the game's window.
@@ -74,8 +74,9 @@ TEST(AudioDevice, CloseReleasesSlotsSourcesAndMusicThenTheWindow) {
 
 // ALSOFT_DRIVERS naming no real output makes the device fail to open.
 TEST(AudioDevice, WithoutADeviceSoundIsSilentButFilesAreStillRead) {
+  if (RanInAFreshProcess()) return;  // OpenAL Soft reads the variable once
   setenv("ALSOFT_DRIVERS", "no-such-output", 1);
-  std::string log = Logged([] { ASSERT_TRUE(StartPlatform()); });
+  std::string log = Logged([] { ASSERT_TRUE(RestartPlatform()); });
   EXPECT_NE(log.find("> Audio Device Error\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("OpenAL Audio Engaged!"), std::string::npos);
   ASSERT_EQ(ALdev, nullptr);
@@ -416,10 +417,11 @@ TEST(EffectChannels, ReloadingAPlayingSlotFreesEveryChannelThatPlaysIt) {
 
 // OpenAL Soft's wave writer records what the device mixed.
 TEST(EffectOutput, APlayedSoundReachesTheOutput) {
+  if (RanInAFreshProcess()) return;  // OpenAL Soft reads its output once
   TempHome home;
   const std::string wav = home.file("out.wav");
   RecordTo(home.path(), wav);
-  ASSERT_TRUE(StartPlatform());
+  ASSERT_TRUE(RestartPlatform());
   LoadWav(home, 10, SimpleWav(44100));
   ThisGame.SFXVol = 1;
   ThisGame.PlaySFX(10, 1.0f);

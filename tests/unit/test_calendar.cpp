@@ -17,13 +17,10 @@ long long TickingClock() { return fixedNow + reads++; }
 class Calendar : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = TavikCore::WallClock;
     setenv("TZ", "UTC", 1);
     tzset();
     TavikCore::WallClock = FixedClock;
   }
-  void TearDown() override { TavikCore::WallClock = saved_; }
-  long long (*saved_)();
 };
 
 TEST_F(Calendar, NumbersAndPaddedTexts) {

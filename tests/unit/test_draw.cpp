@@ -27,21 +27,10 @@ class DrawRecords : public ::testing::Test {
     ASys.DrawTo = 0;
     ASys.CurBlend = 1;
     ThisGame.DebugMode = 0;
-    savedFrames_ = ASys.iFrames[kSheetSlot];
     ASys.iFrames[kSheetSlot] = 4;
     ThisGame.ResetDraw();
   }
-  void TearDown() override {
-    ASys.iFrames[kSheetSlot] = savedFrames_;
-    ASys.DrawTo = 0;
-    ASys.CurBlend = 1;
-    ViewScale = 2.0f / 800.0f;
-    ASys.TargetScale = 1;
-  }
   static const double* Rec(int k) { return ASys.Draw + k * kRecordWords; }
-
- private:
-  int savedFrames_ = -1;
 };
 
 struct RecordCase {

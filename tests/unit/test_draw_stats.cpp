@@ -16,18 +16,9 @@ class StatisticsLine : public ::testing::Test {
     ASys.TargetScale = 1;
     ASys.Ratio = 800.0f / 600.0f;
     ASys.DrawTo = 0;
-    savedFont_ = ASys.FontImage;
-    savedFrames_ = ASys.iFrames[7];
     ASys.FontImage = 7;  // any filled slot stands in for the font
     ASys.iFrames[7] = 95;
   }
-  void TearDown() override {
-    iBump = 0;
-    ThisGame.DebugMode = 0;
-    ASys.FontImage = savedFont_;
-    ASys.iFrames[7] = savedFrames_;
-  }
-  int savedFont_ = 0, savedFrames_ = -1;
 };
 
 TEST_F(StatisticsLine, DrawnLastAtHalfSizeEightUnitsAboveTheBottom) {

@@ -7,27 +7,7 @@ namespace {
 
 TavikCore& G = ThisGame;
 
-// Keeps the game object's identity as it was before the test.
-class Identity : public testing::Test {
- protected:
-  void SetUp() override {
-    std::memcpy(title_, G.GameTitle, sizeof(title_));
-    std::memcpy(key_, G.GameKey, sizeof(key_));
-    std::memcpy(table_, G.GameScramble, sizeof(table_));
-    num_ = G.GameNum;
-  }
-  void TearDown() override {
-    std::memcpy(G.GameTitle, title_, sizeof(title_));
-    std::memcpy(G.GameKey, key_, sizeof(key_));
-    std::memcpy(G.GameScramble, table_, sizeof(table_));
-    G.GameNum = num_;
-  }
-  char title_[1024], key_[1024];
-  unsigned char table_[64];
-  int num_;
-};
-
-TEST_F(Identity, TitleAndNumber) {
+TEST(Identity, TitleAndNumber) {
   G.SetTitle("Another Game");
   EXPECT_EQ(G.GetTitle(), "Another Game");
   G.SetTitle(std::string(3000, 't'));  // cut to the buffer, terminated
@@ -42,7 +22,7 @@ TEST_F(Identity, TitleAndNumber) {
   GameStartTime = savedStart;
 }
 
-TEST_F(Identity, TableFollowsKeywordAndNumber) {
+TEST(Identity, TableFollowsKeywordAndNumber) {
   G.GameNum = 550;
   G.SetKeyword("Tavik plays fair ok");
   const char* key = "Tavik plays fair ok";
@@ -62,7 +42,7 @@ TEST_F(Identity, TableFollowsKeywordAndNumber) {
   EXPECT_EQ(std::memcmp(before, G.GameScramble, 64), 0);
 }
 
-TEST_F(Identity, HighBitKeywordsKeepTheTableInRange) {
+TEST(Identity, HighBitKeywordsKeepTheTableInRange) {
   G.GameNum = 1;
   G.SetKeyword("\x80\xFF\xC3\xA9");
   for (int i = 0; i < 64; i++) EXPECT_LE(G.GameScramble[i], 91) << i;
@@ -73,7 +53,7 @@ TEST_F(Identity, HighBitKeywordsKeepTheTableInRange) {
   for (char c : out) EXPECT_TRUE(c >= 32 && c <= 123);
 }
 
-TEST_F(Identity, ScrambleKeepsLengthAndAlphabet) {
+TEST(Identity, ScrambleKeepsLengthAndAlphabet) {
   G.GameNum = 550;
   G.SetKeyword("Tavik plays fair ok");
   EXPECT_EQ(G.ScrambleTxt(""), "");
@@ -100,13 +80,13 @@ TEST_F(Identity, ScrambleKeepsLengthAndAlphabet) {
   }
 }
 
-TEST_F(Identity, ZeroTableLeavesAlphabetTextAlone) {
+TEST(Identity, ZeroTableLeavesAlphabetTextAlone) {
   std::memset(G.GameScramble, 0, 64);
   EXPECT_EQ(G.ScrambleTxt("Plain text {ok}"), "Plain text {ok ");
   EXPECT_EQ(G.ScrambleTxt("a\tb|c"), "a b c");
 }
 
-TEST_F(Identity, UnscrambleGivesItsNotice) {
+TEST(Identity, UnscrambleGivesItsNotice) {
   EXPECT_EQ(G.UnscrambleTxt(""), "I haven't coded this bit yet!");
   EXPECT_EQ(G.UnscrambleTxt("abc"), "I haven't coded this bit yet!");
 }

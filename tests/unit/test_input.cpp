@@ -553,7 +553,6 @@ class Poll : public ::testing::Test {
     ThisGame.DebugMode = 0;
     DebugToggle = 0;
   }
-  void TearDown() override { ASys.FeedDevices = nullptr; }
   DeviceSnapshot feed;
 };
 

@@ -1,6 +1,5 @@
 // Start-up and the main loop: home folder, the log lines, the clock, the
 // run-time line, and the update/render schedule and Delta on a fake clock.
-#include <cstring>
 #include <vector>
 
 #include "support.h"
@@ -25,7 +24,6 @@ TEST(Launch, HomeFolderComesFromTheProgramPath) {
 }
 
 TEST(DebugLog, LinesAreNumberedFromOneInEightColumns) {
-  const int saved = DebugMessages;
   DebugMessages = 0;
   testing::internal::CaptureStdout();
   ThisGame.Debuglog("hello");
@@ -33,7 +31,6 @@ TEST(DebugLog, LinesAreNumberedFromOneInEightColumns) {
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "       1> hello\n       2> second\n");
   EXPECT_EQ(ThisGame.Debug("x") + ThisGame.DebugLog("y"), 2);
-  DebugMessages = saved;
 }
 
 TEST(FstrSys, CutsLongResultsInsteadOfOverflowing) {
@@ -45,13 +42,11 @@ TEST(FstrSys, CutsLongResultsInsteadOfOverflowing) {
 
 TEST(Clock, MillsCountsFromBegin) {
   FakeClock clock(5000);
-  int savedStart = GameStartTime;
   GameStartTime = 4000;
   EXPECT_EQ(ThisGame.Mills(), 1000);
   clock.Advance(250);
   EXPECT_EQ(ThisGame.Mills(), 1250);
   EXPECT_EQ(ThisGame.StartTick(), 4000);
-  GameStartTime = savedStart;
 }
 
 TEST(Terminate, PrintsTheRunTimeInMinutesAndSecondsThenFarewell) {
@@ -62,7 +57,6 @@ TEST(Terminate, PrintsTheRunTimeInMinutesAndSecondsThenFarewell) {
                {61 * 60000 + 999, "Runtime : 61:00\n"},  // minutes do not wrap; part seconds drop
                {999, "Runtime : 0:00\n"}};
   FakeClock clock;
-  const int savedStart = GameStartTime;
   for (const auto& c : cases) {
     GameStartTime = clock.now - c.ms;
     testing::internal::CaptureStdout();
@@ -72,7 +66,6 @@ TEST(Terminate, PrintsTheRunTimeInMinutesAndSecondsThenFarewell) {
     ASSERT_GE(out.size(), tail.size()) << out;
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail) << out;
   }
-  GameStartTime = savedStart;
 }
 
 // ------------------------------------------------------------------ schedule
@@ -82,16 +75,11 @@ TEST(Terminate, PrintsTheRunTimeInMinutesAndSecondsThenFarewell) {
 class Schedule : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedStart_ = GameStartTime;
     GameStartTime = FakeClock::now;  // Mills starts at 0
     feed_.focused = 1;
     ASys.FeedDevices = &feed_;
     ASys.MusicPlaying = 0;
-    std::memset(ThisGame.Settings, 0, sizeof(ThisGame.Settings));
-    ThisGame.Settings[0] = 7;
-    ThisGame.Settings[1] = 7;
-    ThisGame.Settings[10] = 1;
-    ThisGame.Settings[101] = 2;
+    StartUpSettings(ThisGame);
     ThisGame.Active = 1;
     ThisGame.Paused = 0;
     ThisGame.GameBreak = 0;
@@ -105,11 +93,6 @@ class Schedule : public ::testing::Test {
     ThisGame.NextRender = 0;
     ThisGame.LastTick = ThisGame.ThisTick = 0;
   }
-  void TearDown() override {
-    ASys.FeedDevices = nullptr;
-    GameStartTime = savedStart_;
-  }
-
   void At(int ms) { clock_.Set(GameStartTime + ms); }  // Mills reads ms
   void Unfocus() {
     feed_.focused = 0;
@@ -156,7 +139,6 @@ class Schedule : public ::testing::Test {
 
   FakeClock clock_;
   DeviceSnapshot feed_;
-  int savedStart_ = 0;
 };
 
 TEST_F(Schedule, FocusedStepIs16MsAnd32MsWhilePaused) {

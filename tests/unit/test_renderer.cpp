@@ -92,11 +92,6 @@ class Renderer : public ::testing::Test {
     ThisGame.ResetDraw();
     ThisGame.CLS(0, 0, 0);
   }
-  void TearDown() override {
-    Wireframe = 0;
-    for (int n : {kSheet, kPicture, 92, 100, 101, 102}) ClearSlot(n);
-  }
-
   // Hands the queue over, renders it and reads the frame back.
   void Frame(float overscan = 0) {
     ThisGame.BufferGame();

@@ -35,15 +35,7 @@ class SaveFiles : public testing::Test {
     StartUp();
   }
 
-  // What start-up puts in place before loading.
-  static void StartUp() {
-    std::memset(ThisGame.Settings, 0, sizeof(ThisGame.Settings));
-    std::memset(ThisGame.ScoreTable, 0, sizeof(ThisGame.ScoreTable));
-    ThisGame.Settings[0] = 7;
-    ThisGame.Settings[1] = 7;
-    ThisGame.Settings[10] = 1;
-    ThisGame.Settings[101] = 2;
-  }
+  static void StartUp() { StartUpBeforeLoad(ThisGame); }
 
   // Runs Load and returns what it printed, one entry per line, debug-log
   // numbers removed; the "A" mark becomes an entry of its own.
@@ -141,7 +133,6 @@ long long FixedWallClock() {
 }
 
 TEST_F(SaveFiles, FirstRunMakesAUserAndBothFiles) {
-  auto savedClock = TavikCore::WallClock;
   TavikCore::WallClock = FixedWallClock;
   const auto lines = Load();
   const std::vector<std::string> expected = {
@@ -164,7 +155,6 @@ TEST_F(SaveFiles, FirstRunMakesAUserAndBothFiles) {
   EXPECT_EQ(std::vector<int>(s + 124, s + 127), Id());
   EXPECT_EQ(s[101], 1);  // start-up's 2 went with the cleared score entries
   EXPECT_EQ(s[0], 7);    // options keep their defaults
-  TavikCore::WallClock = savedClock;
 }
 
 TEST_F(SaveFiles, SecondRunIsQuietAndRewritesTheSameBytes) {

@@ -17,11 +17,7 @@ class Screens : public ::testing::Test {
     std::memset(ASys.redef, 0, sizeof(ASys.redef));
     ThisGame.KeyDefaults();
     ASys.FillKeyNames();
-    std::memset(ThisGame.Settings, 0, sizeof(ThisGame.Settings));
-    ThisGame.Settings[0] = 7;
-    ThisGame.Settings[1] = 7;
-    ThisGame.Settings[10] = 1;
-    ThisGame.Settings[101] = 2;
+    StartUpSettings(ThisGame);
     std::memset(ThisGame.KeyLock, 0, sizeof(ThisGame.KeyLock));
     std::memset(ThisGame.TouchLock, 0, sizeof(ThisGame.TouchLock));
     ThisGame.LoadTo = 0;
@@ -42,7 +38,6 @@ class Screens : public ::testing::Test {
     OverscanScaleX = OverscanScaleY = 1;
     Poll({});
   }
-  void TearDown() override { ASys.FeedDevices = nullptr; }
 
   // One input poll with these keys held (and optionally the mouse).
   void Poll(std::initializer_list<int> keys, bool mouse = false, float mx = 0, float my = 0) {
@@ -71,8 +66,8 @@ TEST_F(Screens, TitleItemNeighbours) {
   const struct {
     int from, key, to;
   } cases[] = {
-      {0, GLFW_KEY_LEFT, -1},  {0, GLFW_KEY_RIGHT, 1},  {-1, GLFW_KEY_LEFT, -2},
-      {-1, GLFW_KEY_RIGHT, 0}, {1, GLFW_KEY_LEFT, 0},   {1, GLFW_KEY_RIGHT, -1},
+      {0, GLFW_KEY_LEFT, -1},  {0, GLFW_KEY_RIGHT, 1},   {-1, GLFW_KEY_LEFT, -2},
+      {-1, GLFW_KEY_RIGHT, 0}, {1, GLFW_KEY_LEFT, 0},    {1, GLFW_KEY_RIGHT, -1},
       {-2, GLFW_KEY_LEFT, 1},  {-2, GLFW_KEY_RIGHT, -1},
   };
   for (const auto& c : cases) {
@@ -164,7 +159,7 @@ TEST_F(Screens, ConfirmByKeySetsPointerStartZero) {
 
 TEST_F(Screens, ConfirmByPointerSetsPointerStartOne) {
   ThisGame.MenuLevel = 1;
-  ThisGame.MenuScroll = 600 - 128 - 46;  // settled on Normal
+  ThisGame.MenuScroll = 600 - 128 - 46;   // settled on Normal
   Poll({}, true, 228, 472 - 46 * 0 + 0);  // Normal's row lies on the base line
   ThisGame.AnyPointerDown = 1;
   ThisGame.Menu_Default("Easy|Normal|Hard", "a|b|c");
@@ -247,7 +242,8 @@ TEST_F(Screens, Particles) {
   // The brief particle was drawn at x 150 - CamX.
   bool found = false;
   for (int r = 0; r < ASys.DrawTo; r++)
-    if (ASys.Draw[r * 30] == 11 && ASys.Draw[r * 30 + 28] == 55 && ASys.Draw[r * 30 + 1] == 50 - rw2)
+    if (ASys.Draw[r * 30] == 11 && ASys.Draw[r * 30 + 28] == 55 &&
+        ASys.Draw[r * 30 + 1] == 50 - rw2)
       found = true;
   EXPECT_TRUE(found);
   ThisGame.CamX = 0;

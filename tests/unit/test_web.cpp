@@ -396,8 +396,11 @@ void SilentNameServerChild(const std::string& dir, SilentReport& r) {
   r.stage = kDone;
 }
 
+// The child forks from this process: glibc's idle lookup threads of earlier
+// fetches would not exist in it, and its lookups would wait on them forever.
 TEST(URLData, SilentNameServerIsLeftAtTheDeadline) {
   if (getuid() != 0) GTEST_SKIP() << "needs root for a private network namespace";
+  if (RanInAFreshProcess()) return;
   char tmpl[] = "/tmp/tavik-dns-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const std::string dir = tmpl;
@@ -487,11 +490,9 @@ class FakeOpener : public testing::Test {
         << "mv \"$out.tmp\" \"$out\"\n";
     std::filesystem::permissions(dir_ + "/xdg-open", std::filesystem::perms::owner_all);
     const char* path = getenv("PATH");
-    savedPath_ = path ? path : "";
-    setenv("PATH", (dir_ + ":" + savedPath_).c_str(), 1);
+    setenv("PATH", (dir_ + ":" + (path ? path : "")).c_str(), 1);
   }
   void TearDown() override {
-    setenv("PATH", savedPath_.c_str(), 1);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -501,7 +502,7 @@ class FakeOpener : public testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return ReadAll(dir_ + "/args");
   }
-  std::string dir_, savedPath_;
+  std::string dir_;
 };
 
 TEST_F(FakeOpener, AddressIsOneArgumentAndRunsNoCommand) {
