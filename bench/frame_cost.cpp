@@ -22,6 +22,7 @@
 
 #include "MyGame.h"
 #include "benchmark_phases.h"
+#include "test_game.h"
 
 namespace {
 

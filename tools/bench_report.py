@@ -20,7 +20,7 @@ import zlib
 import game_tables
 from pngio import read_png, write_png
 
-# The game's phase table (src/game/benchmark_phases.def), in its order.
+# The game's phase table (games/test_game/benchmark_phases.def), in its order.
 PHASES = game_tables.bench_phases()
 CAPTION_ORDER = [p.caption for p in PHASES]
 

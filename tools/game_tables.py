@@ -4,7 +4,7 @@
     game_tables.py phases     one line per loaded benchmark phase:
                               first test, last test, caption (tab-separated)
 
-The benchmark's phase table (src/game/benchmark_phases.def), the font's
+The benchmark's phase table (games/test_game/benchmark_phases.def), the font's
 advance widths (src/core/font_widths.inc) and the integer constants of a
 source file are each written down once, in the C++; the report, the corpus
 maker and the end-to-end tests read them from there instead of keeping
@@ -17,7 +17,7 @@ import re
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-PHASE_TABLE = os.path.join(ROOT, "src", "game", "benchmark_phases.def")
+PHASE_TABLE = os.path.join(ROOT, "games", "test_game", "benchmark_phases.def")
 FONT_WIDTHS = os.path.join(ROOT, "src", "core", "font_widths.inc")
 
 Phase = collections.namedtuple("Phase", "first_test last_test load caption name")

@@ -1,9 +1,12 @@
-// MyGame.h — the game object: the loop, the standard screens and the Test Game.
+// MyGame.h — the game object: the loop, the standard screens and the hooks a
+// game fills in.
 //
 // One static object, ThisGame, derives from TavikCore and calls the framework
 // on itself. Sections follow the files in src/game/: loop, screen_flow,
 // options, redefine_keys, name_entry, pause_loading, particles, credits,
-// scoreboards, test_game, bindings, save_files. The numbers the screens share
+// scoreboards, bindings, save_files. The section "the game's own part" is not
+// in the framework library: each game defines it in its own sources (the Test
+// Game's are in games/test_game/), and the linker joins the two. The numbers the screens share
 // (settings slots, screen modes and overlays, key locks, sound and image slots)
 // are named below, before the class; the input numbers are the framework's
 // (TavikKeys.h).
@@ -121,9 +124,15 @@ constexpr int kOptBack = 0, kOptSfx = 1, kOptMusic = 2, kOptScreen = 3, kOptDebu
 // Frames of the "menu" sheet: the title backdrop.
 constexpr int kMenuBackdrop = 0, kMenuHalo = 2;
 
-// Benchmark state of the Test Game.
-extern int ms60, chug, step, ScrollX;
-extern std::string ScrollText;
+// The game's identity, set at launch: its number (which names its data folder,
+// Data/<number>/, and its save files), its window title and the keyword of the
+// text scrambler. Defined by the game, not the framework library.
+struct GameIdentity {
+  int number;
+  const char* title;
+  const char* keyword;  // the game's own sentence; any text works
+};
+extern const GameIdentity kGameIdentity;
 
 // Set from a signal handler: SIGINT/SIGTERM ask for the same orderly quit as F4.
 extern volatile int QuitRequested;
@@ -231,7 +240,7 @@ class MyGame : public TavikCore {
   int CreditCount = 0;
   float CreditScroll = 0;
   void AddCredits(std::string text);
-  void AddDefaultCredits();
+  void AddDefaultCredits();  // the game's own list: defined by the game
   void Credits();
 
   // ============================================================ scoreboards (scoreboards.cpp)
@@ -239,16 +248,24 @@ class MyGame : public TavikCore {
   void HandleDefaultScoreboards();
   void DisplayScoreboard();
 
-  // ============================================================ test game (test_game.cpp)
+  // ============================================================ the game's own part
+  // Storage any game may use; the screens only read Score.
   float GameVars[kGameVars] = {};
   float& Score = GameVars[0];
   unsigned char GameBlockA[41000];     // reserved game state, unused by the Test Game
   unsigned char GameBlockB[48400000];  // reserved game state, unused by the Test Game
-  void FlushGame();
-  void LoadGame();
-  void DoGame();
-  void Ingame();
-  void EndGame(int code);
+  // The hooks the standard screens call. The framework library declares them
+  // and never defines them: every game defines all five (and AddDefaultCredits
+  // and GameLoaderStep) in its own sources, so a program is the library plus
+  // one game. A game left out shows as undefined references at link time.
+  void FlushGame();        // clear the game state: at launch and before each play
+  void LoadGame();         // start a play: set up, then ScreenMode = kModePlaying
+  void DoGame();           // one update of play: move and draw
+  void Ingame();           // after DoGame while playing: the pause button and keys
+  void EndGame(int code);  // end the play with an EndCode; the banner takes over
+  // The game's loader entries: the work at one start-up loader step, after the
+  // framework's own work at that step. Returns whether it did any.
+  bool GameLoaderStep(int step);
 
   // ============================================================ bindings (bindings.cpp)
   void KeyDefaults();
@@ -263,5 +280,3 @@ extern MyGame ThisGame;
 void Heartbeat();
 // The folder part of the program's path ("." when it has none).
 void HomeFolderOf(const char* path, char* out, size_t size);
-// The benchmark's caption for a phase step, or nullptr for an unloaded phase.
-const char* BenchmarkCaption(int step);

@@ -1,8 +1,9 @@
 // credits.cpp — the credits list and its overlay.
 //
-// Owns: AddCredits, AddDefaultCredits (this build's own credits, 72 lines) and
-// Credits (drifting, spreading lines over the backdrop and swinging lines,
-// plus three statistics lines). Leans on drawing, text, actions and sounds.
+// Owns: AddCredits and Credits (drifting, spreading lines over the backdrop
+// and swinging lines, plus three statistics lines). The list itself is the
+// game's own (AddDefaultCredits, in the game's sources). Leans on drawing,
+// text, actions and sounds.
 #include <cmath>
 
 #include "MyGame.h"
@@ -14,85 +15,6 @@ void MyGame::AddCredits(std::string text) {
   if (CreditCount >= kCreditLines - 1) return;
   CreditCount += 1;
   CreditLine[CreditCount] = text;
-}
-
-void MyGame::AddDefaultCredits() {
-  static const char* const lines[] = {
-      "TavikFrame and the Test Game were made by",
-      "",
-      "The TavikFrame Team",
-      "See README.md in the source",
-      "-=-=-",
-      "Programmed in",
-      "C++17",
-      "with our own game framework",
-      "TavikFrame",
-      "Framework",
-      "-=-=-",
-      "Graphics",
-      "",
-      "Mostly by",
-      "The TavikFrame Team",
-      "",
-      "using",
-      "",
-      "make_images, drawn in code",
-      "on Debian Linux",
-      "",
-      "FreeType and lodepng",
-      "on Debian Linux",
-      "-=-=-",
-      "Font",
-      "",
-      "DejaVu Sans Bold",
-      "by",
-      "the DejaVu fonts team",
-      "-=-=-",
-      "Audio",
-      "",
-      "Sound Effects",
-      "created with",
-      "make_sounds, our own synthesiser",
-      "",
-      "Checked with",
-      "SoX",
-      "-=-=-",
-      "Music",
-      "",
-      "Created with",
-      "make_sounds and oggenc",
-      "on Debian Linux",
-      "-=-=-",
-      "Special Thanks",
-      "",
-      "Everyone who runs",
-      "the benchmark",
-      "and",
-      "everyone who sends",
-      "the logs back",
-      "Thank you for your feedback!",
-      "",
-      "The Xiph.Org Foundation",
-      "(xiph.org)",
-      "Thank you for libvorbis",
-      "and libogg, the free",
-      "Ogg Vorbis reference codec",
-      "",
-      "The GLFW, OpenAL Soft,",
-      "lodepng, Mesa and",
-      "Debian projects",
-      "Thank you all for",
-      "the free software",
-      "this game stands on",
-      "",
-      "",
-      "",
-      "",
-      "",
-      "-=-=-",
-  };
-  static_assert(sizeof(lines) / sizeof(lines[0]) == 72, "the default credits hold 72 lines");
-  for (const char* line : lines) AddCredits(line);
 }
 
 void MyGame::Credits() {

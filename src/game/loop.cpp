@@ -2,8 +2,9 @@
 // and the end-of-game banner.
 //
 // Owns: ThisGame, Launch, GameLoop, KeepAlive, Update, Render, Loader,
-// EndBanner, Heartbeat and the quit signal. Leans on every screen file and on
-// the framework for drawing, input, audio and files.
+// EndBanner, Heartbeat and the quit signal. Calls the game's own part
+// (kGameIdentity, GameLoaderStep, FlushGame) at launch and loading. Leans on
+// every screen file and on the framework for drawing, input, audio and files.
 #include <csignal>
 #include <cstring>
 
@@ -11,9 +12,6 @@
 
 MyGame ThisGame;
 volatile int QuitRequested = 0;
-
-// The keyword behind the scramble table: 19 letters and spaces.
-static const char kGameKeyword[] = "Tavik plays fair ok";
 
 // The schedule, in milliseconds of Mills.
 constexpr int kFocusedStepMs = 16;
@@ -52,13 +50,13 @@ int MyGame::Launch(const char* path) {
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
 
-  Begin(550, "Test Game");
+  Begin(kGameIdentity.number, kGameIdentity.title);
   if (!WindowOpen()) {
     fprintf(stderr, "TavikFrame: no window could be opened (is a display available?)\n");
     Terminate();
     return 1;
   }
-  SetKeyword(kGameKeyword);
+  SetKeyword(kGameIdentity.keyword);
   Smooth(0);
   std::memset(Settings, 0, sizeof(Settings));
   Settings[kSlotSfxVolume] = 7;
@@ -172,10 +170,7 @@ void MyGame::Loader() {
     case 3: LoadImg(kImgIcons, "icons", 64); break;
     case 4: LoadImg(kImgParticles, "particles", 32); break;
     case 5: LoadSFX(kSfxReturn); break;
-    case 6:
-      PlaySFX(kSfxReturn, 1.0f);
-      LoadSFX(kSfxGame);
-      break;
+    case 6: PlaySFX(kSfxReturn, 1.0f); break;
     case 7: LoadImg(kImgOptions, "options", 32); break;
     case 8: LoadSFX(kSfxMove); break;
     case 9: LoadSFX(kSfxConfirm); break;
@@ -183,9 +178,10 @@ void MyGame::Loader() {
     case 11: LoadImg(kImgLogo, "logo", 1024); break;
     case 12: CreateBuffer(kImgBackdrop, 1024); break;
     case 13: MakePlatBG(); break;
-    case 20: LoadImg(kImgGfx, "gfx", 32); break;
     default: worked = 0; break;
   }
+  // The game's own entries come after the framework's at the same step.
+  if (GameLoaderStep(LoadTo)) worked = 1;
   LoadTo += 1;
   LoadingScreen();
   if (LoadTo > 120 && !worked) LoadTo = 0;

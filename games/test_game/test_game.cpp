@@ -1,16 +1,29 @@
 // test_game.cpp — the Test Game: a renderer benchmark with timed phases.
 //
-// Owns: the benchmark state (ms60, chug, step, ScrollX, ScrollText), FlushGame,
+// Owns: its identity (number 550, title, keyword), its loader entries, the
+// benchmark state (ms60, chug, step, ScrollX, ScrollText), FlushGame,
 // LoadGame, DoGame (phase clock, log lines, captions, the image grid and its
 // blend variant, the fans, the per-update reload, the scroller), Ingame (the
 // pause button and keys) and EndGame. Leans on the phase table
 // (benchmark_phases.def), drawing, images, text, music and the file
 // primitives (the log "debuglog.txt").
+#include "test_game.h"
+
 #include <cstdint>
 #include <cstring>
 
-#include "MyGame.h"
 #include "benchmark_phases.h"
+
+// The keyword behind the scramble table: 19 letters and spaces.
+const GameIdentity kGameIdentity = {550, "Test Game", "Tavik plays fair ok"};
+
+bool MyGame::GameLoaderStep(int at) {
+  switch (at) {
+    case 6: LoadSFX(kSfxGame); return true;  // after the chime the framework plays
+    case 20: LoadImg(kImgGfx, "gfx", 32); return true;
+    default: return false;
+  }
+}
 
 int ms60 = 0, chug = 0, step = 0, ScrollX = 0;
 
