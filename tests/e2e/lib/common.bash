@@ -19,6 +19,10 @@ WATCH="$SRC_DIR/tools/window_watch.py"
 export PYTHONPATH="$SRC_DIR/tools${PYTHONPATH:+:$PYTHONPATH}"
 
 REPEAT_BEFORE=""
+# The program's file name in the home folder and its window's title: the Test
+# Game's unless a test of another game sets them.
+GAME_EXE="${GAME_EXE:-TestGame}"
+GAME_TITLE="${GAME_TITLE:-Test Game}"
 
 cleanup() {
   if [ -n "$REPEAT_BEFORE" ]; then python3 "$WATCH" autorepeat "$REPEAT_BEFORE" >/dev/null 2>&1 || true; fi
@@ -56,7 +60,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 start_game() {
   LOG="$WORK/out.log"
-  (cd "$WORK" && exec ./TestGame >"$LOG" 2>&1) &
+  (cd "$WORK" && exec "./$GAME_EXE" >"$LOG" 2>&1) &
   GAME_PID=$!
   GAME_WINDOW=""
 }
@@ -99,7 +103,7 @@ game_window() {
   local want="${1:-2}" start=$SECONDS ids
   while :; do
     if [ "$(log_count "> Opened \(Window\|Fullscreen\)$")" -ge "$want" ]; then
-      ids="$(xdotool search --onlyvisible --name "^Test Game$" 2>/dev/null || true)"
+      ids="$(xdotool search --onlyvisible --name "^$(sed 's/[][\\.*^$+?(){}|]/\\&/g' <<<"$GAME_TITLE")\$" 2>/dev/null || true)"
       if [ -n "$ids" ] && [ "$(wc -l <<<"$ids")" = 1 ]; then
         GAME_WINDOW="$ids"
         timeout 60 xdotool windowfocus --sync "$GAME_WINDOW" 2>/dev/null || fail "cannot give the game's window the focus"
@@ -107,7 +111,7 @@ game_window() {
       fi
     fi
     game_alive || fail "the game stopped before its window showed"
-    ((SECONDS - start < E2E_LIMIT)) || fail "no single \"Test Game\" window within ${E2E_LIMIT}s"
+    ((SECONDS - start < E2E_LIMIT)) || fail "no single \"$GAME_TITLE\" window within ${E2E_LIMIT}s"
     sleep 0.1
   done
 }

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# ./tavik new: refuses what would make a broken project; otherwise the project
+# it makes builds against the framework installed from this build, starts,
+# shows the standard title menu under its own title, and quits with F4 and
+# status 0, its save files written under that title. The title holds quote,
+# shell, printf and regex characters, which the generated files must carry
+# through unharmed.
+GAME_TITLE='Dot'"'"'s Quest (1+1) & $HOME %s'
+GAME_EXE=DotSQuest11HOMES
+source "$(dirname "$0")/lib/common.bash"
+build="$(dirname "$GAME_BIN")"
+new() { "$SRC_DIR/tavik" new "$@"; }
+
+# Refusals: status 2 and nothing written.
+mkdir "$WORK/full" && touch "$WORK/full/keep"
+while IFS='|' read -r dir number title; do
+  rc=0
+  new "$WORK/$dir" "$number" "$title" 2>/dev/null || rc=$?
+  [ "$rc" = 2 ] || fail "'./tavik new $dir $number \"$title\"' gave status $rc, not 2"
+  [ "$dir" = full ] || [ ! -e "$WORK/$dir" ] || fail "a refused './tavik new' wrote $dir"
+done <<'CASES'
+full|12|A Game
+zero|0|A Game
+big|10000|A Game
+word|12a|A Game
+negative|-3|A Game
+fraction|1.5|A Game
+empty|12|
+blank|12|   
+long|12|An Overly Long Title That Goes On And On And On
+slash|12|Up/Down
+quote|12|Say "Hi"
+backslash|12|A\B
+leading|12| Spaced
+dot|12|The End.
+CASES
+rc=0
+new "$WORK/ctrl" 12 $'Two\nLines' 2>/dev/null || rc=$?
+[ "$rc" = 2 ] && [ ! -e "$WORK/ctrl" ] || fail "a title with a line break was not refused ($rc)"
+
+# The project, built against the installed framework, from a folder of its own.
+new "$WORK/game" 4242 "$GAME_TITLE" >/dev/null
+for f in CMakeLists.txt game.cpp README.md Data/4242/entplain.png Data/4242/gfx.png Data/4242/audio/01.wav; do
+  [ -f "$WORK/game/$f" ] || fail "./tavik new made no $f"
+done
+! cmp -s "$WORK/game/Data/4242/logo.png" "$SRC_DIR/data/Data/550/logo.png" || fail "the logo still says Test Game"
+cmake --install "$build" --prefix "$WORK/prefix" >/dev/null
+cmake -S "$WORK/game" -B "$WORK/game-build" -DCMAKE_PREFIX_PATH="$WORK/prefix" >"$WORK/configure.log" 2>&1 ||
+  { cat "$WORK/configure.log"; fail "the new project did not configure"; }
+cmake --build "$WORK/game-build" -j 2 >"$WORK/build.log" 2>&1 || { cat "$WORK/build.log"; fail "the new project did not build"; }
+[ -x "$WORK/game-build/$GAME_EXE" ] && [ -f "$WORK/game-build/Data/4242/entplain.png" ] ||
+  fail "the build made no $GAME_EXE with its Data/4242 beside it"
+
+# The other route, this source tree built along with the game: it configures
+# (building it would compile the whole framework once more).
+cmake -S "$WORK/game" -B "$WORK/tree-build" -DTAVIKFRAME_SOURCE_DIR="$SRC_DIR" >"$WORK/tree.log" 2>&1 ||
+  { cat "$WORK/tree.log"; fail "the new project did not configure with TAVIKFRAME_SOURCE_DIR"; }
+
+cp "$WORK/game-build/$GAME_EXE" "$WORK/$GAME_EXE"
+cp -r "$WORK/game-build/Data" "$WORK/Data"
+start_game
+wait_loaded
+press_to_quit F4
+wait_exit
+[ "$GAME_RC" = 0 ] || fail "exit status $GAME_RC"
+grep -q "^Farewell happy gamer$" "$LOG" || fail "no farewell"
+! grep -q "Save Failed" "$LOG" || fail "a save file could not be written"
+[ -f "$WORK/Save_4242_$GAME_TITLE.sav" ] || fail "no save file named after the title"
+echo "./tavik new: refusals, install, build, title menu, F4: ok"

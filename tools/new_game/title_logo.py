@@ -1,0 +1,106 @@
+"""title_logo.py — the title menu's logo for a new game: the Test Game's logo
+(data/Data/550/logo.png) with its "Test Game" lettering replaced by the new
+game's title, drawn with the bitmap font (entplain.png, 10 x 10 cells of 32
+pixels, codes 32..126) enlarged, filled with a warm gradient and outlined; the
+"TavikFrame" plate below stays."""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from pngio import read_png  # noqa: E402
+
+SIZE = 1024
+CELL = 32
+# The old lettering: every row above the plate, and beside the plate below that.
+PLATE_TOP, PLATE_X0, PLATE_X1 = 549, 205, 818
+# Where the new title goes: centred in this box.
+BOX_X0, BOX_X1, BOX_Y0, BOX_Y1 = 62, 962, 372, 540
+MAX_SCALE = 5
+OUTLINE = 5
+TOP, BOTTOM, EDGE = (255, 226, 92), (255, 120, 28), (42, 15, 64)
+
+
+def font_widths(root):
+    with open(os.path.join(root, "src", "core", "font_widths.inc")) as f:
+        text = re.sub(r"//.*", "", f.read())
+    return [int(n) for n in re.findall(r"\d+", text)]
+
+
+def make_logo(root, data, title, out):
+    logo = bytearray(read_png(os.path.join(data, "logo.png")).rgba())
+    font = read_png(os.path.join(data, "entplain.png"))
+    fa = font.rgba()
+    fw = font.width
+    widths = font_widths(root)
+    for y in range(SIZE):
+        for x in range(SIZE):
+            if y < PLATE_TOP or x < PLATE_X0 or x > PLATE_X1:
+                logo[(y * SIZE + x) * 4 + 3] = 0
+
+    advances = [widths[ord(c) - 32] - 1 for c in title]
+    scale = max(1, min(MAX_SCALE, (BOX_X1 - BOX_X0 - 2 * OUTLINE) // max(1, sum(advances) + CELL)))
+    # The glyphs' coverage, enlarged, on a mask the size of the box.
+    bw, bh = BOX_X1 - BOX_X0, BOX_Y1 - BOX_Y0
+    mask = bytearray(bw * bh)
+    x = (bw - sum(advances) * scale) / 2
+    y0 = (bh - CELL * scale) // 2
+    for c, adv in zip(title, advances):
+        cx = x + adv * scale / 2
+        cell = ord(c) - 32
+        gx, gy = (cell % 10) * CELL, (cell // 10) * CELL
+        left = int(cx - CELL * scale / 2)
+        for py in range(CELL * scale):
+            for px in range(CELL * scale):
+                a = fa[((gy + py // scale) * fw + gx + px // scale) * 4 + 3]
+                mx, my = left + px, y0 + py
+                if a and 0 <= mx < bw and 0 <= my < bh:
+                    mask[my * bw + mx] = max(mask[my * bw + mx], a)
+        x += adv * scale
+    # A glyph need not sit in the middle of its cell: centre what was drawn.
+    cols = [mx for mx in range(bw) if any(mask[my * bw + mx] for my in range(bh))]
+    if cols:
+        shift = (bw - 1 - cols[-1] - cols[0]) // 2
+        moved = bytearray(bw * bh)
+        for my in range(bh):
+            for mx in range(max(0, -shift), min(bw, bw - shift)):
+                moved[my * bw + mx + shift] = mask[my * bw + mx]
+        mask = moved
+    # Outline: the coverage grown by OUTLINE pixels (rows, then columns).
+    grown = bytearray(mask)
+    for along_rows in (True, False):
+        src = bytes(grown)
+        step, limit = (1, bw) if along_rows else (bw, bh)
+        for my in range(bh):
+            for mx in range(bw):
+                pos = mx if along_rows else my
+                v = 0
+                for d in range(max(-OUTLINE, -pos), min(OUTLINE, limit - 1 - pos) + 1):
+                    v = max(v, src[my * bw + mx + d * step])
+                grown[my * bw + mx] = v
+    for my in range(bh):
+        t = min(1.0, max(0.0, (my - y0) / float(CELL * scale)))
+        fill = [round(TOP[i] + (BOTTOM[i] - TOP[i]) * t) for i in range(3)]
+        for mx in range(bw):
+            g = grown[my * bw + mx]
+            if not g:
+                continue
+            a = mask[my * bw + mx] / 255.0
+            o = ((BOX_Y0 + my) * SIZE + BOX_X0 + mx) * 4
+            logo[o:o + 4] = bytes([round(EDGE[i] * (1 - a) + fill[i] * a) for i in range(3)] + [g])
+    write_png_rgba(out, logo)
+
+
+def write_png_rgba(path, rgba):
+    import struct
+    import zlib
+    rows = b"".join(b"\0" + bytes(rgba[y * SIZE * 4:(y + 1) * SIZE * 4]) for y in range(SIZE))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(rows, 6)))
+        f.write(chunk(b"IEND", b""))
