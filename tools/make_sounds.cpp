@@ -1,13 +1,14 @@
-// make_sounds.cpp — offline synthesiser for Test Game 550's sound effects and
-// its benchmark-screen music. Standalone C++17, no libraries, fully
-// deterministic (fixed noise seeds, no clocks), so re-running it reproduces
-// the committed files bit for bit on the same toolchain. This part writes the
-// WAV files; the sounds come from sound_effects.cpp and music_*.cpp.
+// make_sounds.cpp — offline synthesiser for the games' sound effects and
+// music: Test Game 550 and Star Sweeper 551. Standalone C++17, no libraries,
+// fully deterministic (fixed noise seeds, no clocks), so re-running it
+// reproduces the committed files bit for bit on the same toolchain. This part
+// writes the WAV files; the sounds come from sound_*.cpp and music_*.cpp.
 //
-// Usage: make_sounds <audio_dir> <music_wav>
-//   writes <audio_dir>/01.wav, 95.wav, 98.wav, 99.wav (mono 16-bit 44.1 kHz)
-//   and <music_wav> (stereo 16-bit 44.1 kHz), which make_sounds.sh then
-//   encodes to Internet.ogg with oggenc.
+// Usage: make_sounds [--sweeper] <audio_dir> <music_wav>
+//   550: writes <audio_dir>/01.wav, 95.wav, 98.wav, 99.wav
+//   --sweeper (551): writes <audio_dir>/01.wav .. 09.wav
+//   Effects are mono 16-bit 44.1 kHz; <music_wav> is stereo 16-bit 44.1 kHz,
+//   which make_sounds.sh then encodes to Ogg Vorbis with oggenc.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -71,16 +72,34 @@ bool writeWav(const std::string& path, const std::vector<float>& interleaved, in
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <audio_dir> <music_wav>\n", argv[0]);
+  const bool sweeper = argc == 4 && std::string(argv[1]) == "--sweeper";
+  if (argc != (sweeper ? 4 : 3)) {
+    std::fprintf(stderr, "usage: %s [--sweeper] <audio_dir> <music_wav>\n", argv[0]);
     return 2;
   }
-  const std::string dir = argv[1];
+  const std::string dir = argv[sweeper ? 2 : 1];
+  const char* musicPath = argv[sweeper ? 3 : 2];
+  struct Effect {
+    const char* file;
+    std::vector<float> (*make)();
+  };
+  static const Effect testGame[] = {
+      {"01.wav", makeCoin}, {"95.wav", makeJingle}, {"98.wav", makeSelect}, {"99.wav", makeTick}};
+  // The menu sounds (95, 98, 99) of Star Sweeper are the framework's, copied
+  // from 550 by the build.
+  static const Effect starSweeper[] = {
+      {"01.wav", makeSweeperShot},      {"02.wav", makeSweeperBigBoom},
+      {"03.wav", makeSweeperCrack},     {"04.wav", makeSweeperGem},
+      {"05.wav", makeSweeperShipLost},  {"06.wav", makeSweeperNova},
+      {"07.wav", makeSweeperWaveClear}, {"08.wav", makeSweeperBoost},
+      {"09.wav", makeSweeperExtra}};
   bool ok = true;
-  ok = writeWav(dir + "/01.wav", makeCoin(), 1) && ok;
-  ok = writeWav(dir + "/95.wav", makeJingle(), 1) && ok;
-  ok = writeWav(dir + "/98.wav", makeSelect(), 1) && ok;
-  ok = writeWav(dir + "/99.wav", makeTick(), 1) && ok;
-  ok = writeWav(argv[2], mixMusic(renderScore()), 2) && ok;
+  if (sweeper) {
+    for (const Effect& e : starSweeper) ok = writeWav(dir + "/" + e.file, e.make(), 1) && ok;
+    ok = writeWav(musicPath, mixMusic(renderSweeperScore()), 2) && ok;
+  } else {
+    for (const Effect& e : testGame) ok = writeWav(dir + "/" + e.file, e.make(), 1) && ok;
+    ok = writeWav(musicPath, mixMusic(renderScore()), 2) && ok;
+  }
   return ok ? 0 : 1;
 }

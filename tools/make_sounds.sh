@@ -1,25 +1,43 @@
 #!/bin/sh
-# Rebuilds Test Game 550's sound effects and music from tools/make_sounds.cpp
-# and its parts (sound_*.cpp, music_*.cpp).
+# Rebuilds the games' sound effects and music from tools/make_sounds.cpp and
+# its parts (sound_*.cpp, music_*.cpp): Test Game 550 ("Internet") and Star
+# Sweeper 551 ("Sweeper").
+# usage: tools/make_sounds.sh [550|551]   (both when no game is named)
 # Needs g++ and oggenc (Debian: g++, vorbis-tools). Output is deterministic;
-# the Ogg gets a fixed stream serial so it is reproducible too.
+# each Ogg gets a fixed stream serial (the game number) so it is reproducible
+# too.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-out="$root/data/Data/550/audio"
 bin_dir="${BUILD_DIR:-$root/build/tools}"
 cxx="${CXX:-g++}"
+games="${1:-550 551}"
 
-mkdir -p "$bin_dir" "$out"
+mkdir -p "$bin_dir"
 "$cxx" -std=c++17 -O2 -Wall -Wextra -o "$bin_dir/make_sounds" "$here/make_sounds.cpp" \
   "$here"/sound_*.cpp "$here"/music_*.cpp
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM
 
-"$bin_dir/make_sounds" "$out" "$tmp/music.wav"
-oggenc -Q -q 4 --serial 550 -t "Internet" -o "$out/Internet.ogg" "$tmp/music.wav"
-
-echo "wrote:"
-ls -l "$out"
+for game in $games; do
+  out="$root/data/Data/$game/audio"
+  mkdir -p "$out"
+  case "$game" in
+    550)
+      "$bin_dir/make_sounds" "$out" "$tmp/music.wav"
+      oggenc -Q -q 4 --serial 550 -t "Internet" -o "$out/Internet.ogg" "$tmp/music.wav"
+      ;;
+    551)
+      "$bin_dir/make_sounds" --sweeper "$out" "$tmp/music.wav"
+      oggenc -Q -q 4 --serial 551 -t "Sweeper" -o "$out/Sweeper.ogg" "$tmp/music.wav"
+      ;;
+    *)
+      echo "make_sounds.sh: no sounds for game $game (550 or 551)" >&2
+      exit 2
+      ;;
+  esac
+  echo "wrote:"
+  ls -l "$out"
+done

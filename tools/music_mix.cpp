@@ -12,25 +12,18 @@
 std::vector<float> mixMusic(const Score& score) {
   const Bus &drums = score.drums, &bass = score.bass, &pad = score.pad, &arp = score.arp;
   const Bus& leadBus = score.lead;
-  const std::vector<BarInfo>& bars = score.bars;
-  const int numBars = int(bars.size());
   const size_t total = drums.size();
 
   // Side-chain style ducking of the pad, bass and arp on every kick gives
-  // the typical pumping groove; computed from the same kick grid, wrapped.
+  // the typical pumping groove; computed from the kicks the score played,
+  // wrapped round the loop.
   std::vector<float> duck(total, 1.0f);
-  for (int b = 0; b < numBars; ++b) {
-    const BarInfo& bi = bars[size_t(b)];
-    for (int st = 0; st < 16; ++st) {
-      bool k = kickOn(bi, st);
-      if (!k || (b == numBars - 1 && st > 8)) continue;
-      size_t start = size_t(b) * kBarLen + size_t(st) * kStep;
-      for (size_t i = 0; i < size_t(0.3 * kRate); ++i) {
-        double t = double(i) / kRate;
-        double e = std::min(1.0, t / 0.005) * std::exp(-t / 0.09);
-        size_t j = (start + i) % total;
-        duck[j] = std::min(duck[j], float(1.0 - 0.45 * e));
-      }
+  for (size_t start : score.kicks) {
+    for (size_t i = 0; i < size_t(0.3 * kRate); ++i) {
+      double t = double(i) / kRate;
+      double e = std::min(1.0, t / 0.005) * std::exp(-t / 0.09);
+      size_t j = (start + i) % total;
+      duck[j] = std::min(duck[j], float(1.0 - 0.45 * e));
     }
   }
 
@@ -39,7 +32,7 @@ std::vector<float> mixMusic(const Score& score) {
   // end of the loop are already present at its start.
   std::vector<float> wetL(total, 0.0f), wetR(total, 0.0f);
   {
-    const size_t d = size_t(3 * kStep);
+    const size_t d = score.delay;
     std::vector<float> lineL(d, 0.0f), lineR(d, 0.0f);
     OnePoleLP dampL, dampR;
     dampL.set(3500.0);
@@ -106,7 +99,7 @@ std::vector<float> mixMusic(const Score& score) {
   // cut right on the downbeat puts the kick and crash onset at sample 0,
   // which Vorbis smears into the first decoded samples. Cutting instead a
   // little earlier, inside the rest that ends the last bar, keeps both
-  // file ends in near-silence; the file is still exactly 28 bars long.
+  // file ends in near-silence; the file is still exactly the loop's length.
   // A few-millisecond fade at the cut then pins the end samples to zero
   // for players that do not loop sample-accurately.
   const size_t cut = total - kCutLead;

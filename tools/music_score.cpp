@@ -14,13 +14,6 @@
 
 namespace {
 
-struct Note {
-  int step;  // absolute 16th index from the start of the loop
-  int len;   // in 16ths
-  int midi;
-  double vel;
-};
-
 int parseNoteName(const std::string& s) {
   static const int base[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
   int n = base[s[0] - 'A'];
@@ -30,6 +23,8 @@ int parseNoteName(const std::string& s) {
   int oct = std::atoi(s.c_str() + i);
   return n + 12 * (oct + 1);
 }
+
+}  // namespace
 
 // Melody text: "E5/4 A5/2 r/2 ..." - note name or r for a rest, then the
 // length in 16ths. Returns the number of 16ths consumed.
@@ -48,6 +43,8 @@ int addMelody(std::vector<Note>& out, int startStep, const char* text, double ve
   return step - startStep;
 }
 
+namespace {
+
 Chord chordFor(const std::string& n) {
   if (n == "Am") return {33, {57, 60, 64}};
   if (n == "F") return {29, {57, 60, 65}};
@@ -58,12 +55,14 @@ Chord chordFor(const std::string& n) {
   std::exit(1);
 }
 
-}  // namespace
-
+// Whether the kick plays on 16th `step` of a bar: half-time in the first
+// intro bars, four on the floor after.
 bool kickOn(const BarInfo& bar, int step) {
   const bool sparseIntro = bar.sec == kIntro && bar.indexInSection < 2;
   return sparseIntro ? (step == 0 || step == 8 || step == 10) : (step % 4 == 0);
 }
+
+}  // namespace
 
 Score renderScore() {
   // Arrangement: intro 4 bars, A 8, B 8, A' 8 = 28 bars = 53.33 s.
@@ -120,7 +119,7 @@ Score renderScore() {
     for (Note& n : harmony) n.midi -= 12;
   }
 
-  Score score{bars, Bus(total), Bus(total), Bus(total), Bus(total), Bus(total)};
+  Score score{Bus(total), Bus(total), Bus(total), Bus(total), Bus(total), {}, size_t(3 * kStep)};
   Bus &drums = score.drums, &bass = score.bass, &pad = score.pad, &arp = score.arp;
   Bus& leadBus = score.lead;
   Rng rng(550);
@@ -137,7 +136,10 @@ Score renderScore() {
     if (b == 0) crash(drums, bar0, 0.30, rng);
     for (int st = 0; st < 16; ++st) {
       bool sparseIntro = bi.sec == kIntro && bi.indexInSection < 2;
-      if (kickOn(bi, st) && !(last && st > 8)) kick(drums, at(st), 0.95, rng);
+      if (kickOn(bi, st) && !(last && st > 8)) {
+        kick(drums, at(st), 0.95, rng);
+        score.kicks.push_back(at(st));
+      }
       // Snare on 2 and 4, with fills into each new section.
       bool backbeat = !sparseIntro && (st == 4 || st == 12);
       if (last) {

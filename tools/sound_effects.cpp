@@ -12,6 +12,8 @@ namespace {
 
 constexpr double kEffectPeak = 0.7071;  // -3 dBFS leaves headroom for mixing
 
+}  // namespace
+
 // Common finishing so every effect is click-free and centred: high-pass away
 // any DC, fade the very ends to exactly zero, remove what mean is left using
 // a window that is itself zero at the ends, then normalise the peak.
@@ -45,8 +47,6 @@ void finishEffect(std::vector<float>& x, double fadeInSec, double fadeOutSec) {
   x.front() = 0.0f;
   x.back() = 0.0f;
 }
-
-}  // namespace
 
 // 01: coin / pickup. The classic two-step square "ba-ding" (B5 then E6),
 // with a quiet octave sparkle and a soft low-pass so it is bright, not harsh.

@@ -1,5 +1,5 @@
-// sounds.h — what the parts of make_sounds share: the four effects, and the
-// music's timing, buses, instruments, score and mix.
+// sounds.h — what the parts of make_sounds share: the effects of both games,
+// and the music's timing, buses, instruments, scores and mix.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,21 @@ std::vector<float> makeCoin();    // 01: coin / pickup
 std::vector<float> makeJingle();  // 95: start-up / back-to-menu jingle
 std::vector<float> makeSelect();  // 98: menu confirm
 std::vector<float> makeTick();    // 99: menu cursor tick
+
+// The finish every effect gets: high-passed, faded to exactly zero at both
+// ends, mean removed and normalised to -3 dBFS peak.
+void finishEffect(std::vector<float>& x, double fadeInSec, double fadeOutSec);
+
+// ------------------------------------------------------------ Star Sweeper (sound_sweeper.cpp)
+std::vector<float> makeSweeperShot();       // 01: laser shot
+std::vector<float> makeSweeperBigBoom();    // 02: big explosion
+std::vector<float> makeSweeperCrack();      // 03: small explosion / rock crack
+std::vector<float> makeSweeperGem();        // 04: gem pickup
+std::vector<float> makeSweeperShipLost();   // 05: ship lost
+std::vector<float> makeSweeperNova();       // 06: nova bomb
+std::vector<float> makeSweeperWaveClear();  // 07: wave clear fanfare
+std::vector<float> makeSweeperBoost();      // 08: boost
+std::vector<float> makeSweeperExtra();      // 09: extra life / extra nova
 
 // ------------------------------------------------------------ music timing
 // "Internet" - 126 BPM chiptune/synthwave loop in A minor. 126 BPM makes a
@@ -47,7 +62,19 @@ void padChord(Bus& bus, size_t at, double gateSec, const int* tones, double vel,
 void arpNote(Bus& bus, size_t at, double gateSec, int midi, double vel);
 void leadNote(Bus& bus, size_t at, double gateSec, int midi, double vel, bool soft);
 
-// ------------------------------------------------------------ score (music_score.cpp)
+// ------------------------------------------------------------ scores (music_score.cpp,
+// music_sweeper.cpp)
+struct Note {
+  int step;  // absolute 16th index from the start of the loop
+  int len;   // in 16ths
+  int midi;
+  double vel;
+};
+// Melody text: "E5/4 A5/2 r/2 ..." - note name (sharps as F#5) or r for a
+// rest, then the length in 16ths. Appends the notes from 16th `startStep`
+// and returns the number of 16ths the text spans.
+int addMelody(std::vector<Note>& out, int startStep, const char* text, double vel);
+
 struct Chord {
   int root;      // bass note
   int tones[3];  // pad voicing around A3..E4
@@ -61,16 +88,15 @@ struct BarInfo {
   Chord chord;
 };
 
-// Whether the kick plays on 16th `step` of a bar: half-time in the first
-// intro bars, four on the floor after. The drums and the ducking share it.
-bool kickOn(const BarInfo& bar, int step);
-
-// The whole loop, each group of instruments on its own bus.
+// The whole loop, each group of instruments on its own bus, and what the mix
+// needs to know of the arrangement.
 struct Score {
-  std::vector<BarInfo> bars;
   Bus drums, bass, pad, arp, lead;
+  std::vector<size_t> kicks;  // where the kicks fall, for the ducking
+  size_t delay;               // ping-pong delay time in samples (a dotted 8th)
 };
-Score renderScore();
+Score renderScore();         // "Internet"
+Score renderSweeperScore();  // "Sweeper" (music_sweeper.cpp)
 
 // ------------------------------------------------------------ mix (music_mix.cpp)
 // Interleaved stereo samples of the finished loop, cut where the file starts.
