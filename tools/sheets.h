@@ -1,5 +1,6 @@
 // sheets.h — the picture sheets make_images draws, one function per file of
-// data/Data/550 (sheet_*.cpp), and the font face they share.
+// data/Data/550 (sheet_*.cpp), and the font face they share; and Star
+// Sweeper's sheet, drawn by make_sweeper_images.
 #pragma once
 #include <string>
 
@@ -20,3 +21,6 @@ Image makeLogo(Fonts& f);
 Image makeTavikLogo(Fonts& f);
 Image makeParticles(Fonts& f);
 Image makeGfx(Fonts& f);
+
+// Star Sweeper (551): gfx.png, 64 px sprites, 8 x 4 (sheet_sweeper.cpp).
+Image makeSweeperGfx();
