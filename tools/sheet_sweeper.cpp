@@ -203,12 +203,13 @@ void whiteAlpha(const Cell& c, std::function<float(V2)> fn) {
 float edgeFade(V2 d, float r0 = 28.5f, float r1 = 31.5f) { return 1 - smooth(r0, r1, len(d)); }
 
 // The atlas puts a transparent gutter round every frame: soft glows must
-// reach nothing by the cell's border, or the game would draw a straight cut.
+// fade out before the cell's border (the outer `width` pixels stay clear,
+// the next `width` ramp up), or the game would draw a straight cut.
 void fadeBorder(const Cell& c, float width) {
   for (int y = 0; y < c.h; y++)
     for (int x = 0; x < c.w; x++) {
       float edge = std::min(std::min(x + 0.5f, c.w - x - 0.5f), std::min(y + 0.5f, c.h - y - 0.5f));
-      float k = clamp01(edge / width);
+      float k = clamp01((edge - width) / width);
       float* px = &c.img->px[(size_t(c.y0 + y) * c.img->w + c.x0 + x) * 4];
       for (int i = 0; i < 4; i++) px[i] *= k;
     }
@@ -227,14 +228,14 @@ Image makeSweeperGfx() {
   // 2: shield bubble (additive): a thin bright rim, a soft glow inside it,
   // and a brighter arc towards the light
   whiteAlpha(cell(2), [](V2 d) {
-    float r = len(d), rim = 28.0f;
+    float r = len(d), rim = 27.0f;
     float line = std::exp(-(r - rim) * (r - rim) / 1.4f);
     float inner = r < rim ? 0.32f * std::exp(-(rim - r) / 6.5f) + 0.06f : 0;
     float ang = std::atan2(d.y, d.x);
     float lit = 0.5f + 0.5f * std::cos(ang + 0.75f * PI);
-    return (0.65f * line + inner) * (0.7f + 0.3f * lit) * edgeFade(d, 29.5f, 31.5f);
+    return (0.65f * line + inner) * (0.7f + 0.3f * lit) * edgeFade(d, 28.3f, 29.5f);
   });
-  fill(cell(2), arc(kC, 24.5f, 1.0f, PI * 1.1f, PI * 1.4f), Col{1, 1, 1, 0.5f});
+  fill(cell(2), arc(kC, 23.5f, 1.0f, PI * 1.1f, PI * 1.4f), Col{1, 1, 1, 0.5f});
 
   // 3: shot (additive): white core, cyan glow, head to the right
   {
@@ -278,15 +279,15 @@ Image makeSweeperGfx() {
   // 10: soft round glow (additive, tinted by the game)
   whiteAlpha(cell(10), [](V2 d) {
     float r = len(d);
-    return std::exp(-(r * r) / (2 * 10.5f * 10.5f)) * edgeFade(d, 24, 31.5f);
+    return std::exp(-(r * r) / (2 * 10.5f * 10.5f)) * edgeFade(d, 24, 29.5f);
   });
 
   // 11: nova ring (additive): thin at the cell's edge, soft towards the inside
   whiteAlpha(cell(11), [](V2 d) {
-    float r = len(d), rim = 29.0f;
+    float r = len(d), rim = 27.5f;
     float a = r < rim ? std::exp(-(rim - r) / 2.2f) + 0.25f * std::exp(-(rim - r) / 8.0f)
                       : std::exp(-(r - rim) * (r - rim) / 0.8f);
-    return a * edgeFade(d, 30.5f, 31.8f);
+    return a * edgeFade(d, 28.5f, 29.5f);
   });
 
   // 12: comet tail (additive): bright at the right end, fading to the left
@@ -341,7 +342,7 @@ Image makeSweeperGfx() {
         d +
         V2(fbm(p.x / 14, p.y / 14, 2, 1771) - 0.5f, fbm(p.x / 14, p.y / 14, 2, 1777) - 0.5f) * 22;
     float body = std::exp(-dot(w, w) / (2 * 12.0f * 12.0f));
-    float a = 0.5f * body * (0.45f + 0.9f * n) * edgeFade(d, 24, 31.5f);
+    float a = 0.5f * body * (0.45f + 0.9f * n) * edgeFade(d, 24, 29.5f);
     Col col = mix(hex(0x6a3cf0), hex(0x30a8ff), clamp01(n * 1.4f - 0.2f));
     col = mix(col, hex(0xe060ff), clamp01((d.x + d.y) / 40 + 0.1f) * 0.5f);
     col.a = clamp01(a);
@@ -364,6 +365,6 @@ Image makeSweeperGfx() {
     fill(c, ellipse(V2(39, 32), V2(4.5f, 1.1f)), kWhite);
   }
   // 20..31 stay empty.
-  for (int i = 0; i < 20; i++) fadeBorder(cell(i), 2.5f);
+  for (int i = 0; i < 20; i++) fadeBorder(cell(i), 1.5f);
   return img;
 }
