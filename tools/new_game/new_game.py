@@ -22,10 +22,14 @@ SOURCE_DATA = os.path.join(ROOT, "data", "Data", "550")
 MAX_TITLE = 40
 # Not in a file name on one system or another; the save files carry the title.
 NOT_IN_FILE_NAMES = '/\\:*?"<>|'
-# What the standard screens and the starter game load; the Test Game's music is left out.
-DATA_FILES = ["entplain.png", "gfx.png", "TavikLogo.png", "icons.png", "particles.png",
-              "options.png", "menu.png",
-              "audio/01.wav", "audio/95.wav", "audio/98.wav", "audio/99.wav"]
+# The starter game's sprite sheet and sound, taken from the Test Game's.
+STARTER_FILES = ["gfx.png", "audio/01.wav"]
+
+
+def framework_files():
+    """What the standard screens load, one path a line in data/framework_files.txt."""
+    with open(os.path.join(ROOT, "data", "framework_files.txt")) as f:
+        return [line.strip() for line in f if line.strip() and not line.startswith("#")]
 
 
 def refuse(why):
@@ -90,13 +94,18 @@ def main(argv):
         with open(os.path.join(target, out), "w") as f:
             f.write(text)
     data = os.path.join(target, "Data", number)
-    for rel in DATA_FILES:
+    for rel in framework_files() + STARTER_FILES:
         os.makedirs(os.path.dirname(os.path.join(data, rel)), exist_ok=True)
         shutil.copyfile(os.path.join(SOURCE_DATA, rel), os.path.join(data, rel))
     # The title menu shows the logo: it carries the new game's title.
     title_logo.make_logo(ROOT, SOURCE_DATA, title, os.path.join(data, "logo.png"))
-    print("made %s (game %s, %s): cmake -S %s -B %s/build -DCMAKE_PREFIX_PATH=<framework prefix>"
-          % (target, number, project, target, target))
+    games = os.path.join(ROOT, "games")
+    if os.path.dirname(os.path.abspath(target)) == games:
+        # A folder of this tree's games/: built with the others.
+        print("made %s (game %s, %s): ./tavik run %s" % (target, number, project, project))
+    else:
+        print("made %s (game %s, %s): cmake -S %s -B %s/build -DCMAKE_PREFIX_PATH=<framework prefix>"
+              % (target, number, project, target, target))
     return 0
 
 

@@ -49,7 +49,7 @@ fail() {
 
 # The home folder is the executable's folder: give each test its own.
 prepare_home() {
-  cp "$GAME_BIN" "$WORK/TestGame"
+  cp "$GAME_BIN" "$WORK/$GAME_EXE"
   cp -r "$(dirname "$GAME_BIN")/Data" "$WORK/Data"
 }
 
