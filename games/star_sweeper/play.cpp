@@ -1,0 +1,289 @@
+// play.cpp — Star Sweeper's devices and pictures: the sixteen actions, the
+// mouse and the right stick made into Controls; the starfield, comets, gems,
+// shots, ship, nova and the corner read-outs drawn each update.
+#include <cmath>
+
+#include "sweeper.h"
+
+namespace sweeper {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kDeg = kPi / 180;
+constexpr float kPressed = 0.5f;
+constexpr float kStickAim = 0.4f;      // right-stick push that aims and fires
+constexpr int kMouseAimUpdates = 180;  // the mouse keeps the aim 3 s after it moved
+constexpr int kTwinkles = 48;
+constexpr int kBannerUpdates = 150;
+
+float Clamp1(float v) { return v < -1 ? -1 : (v > 1 ? 1 : v); }
+
+// Hues of InkRot: comets icy blue, hunters red, gems green.
+constexpr float kHueComet = 205, kHueHunter = 10, kHueGem = 140, kHueShot = 185;
+
+}  // namespace
+
+Controls ReadControls(MyGame& g) {
+  Controls c;
+  c.moveX = Clamp1(g.Joy(kActionRight) - g.Joy(kActionLeft));
+  c.moveY = Clamp1(g.Joy(kActionDown) - g.Joy(kActionUp));
+  const float push = std::sqrt(c.moveX * c.moveX + c.moveY * c.moveY);
+  if (push > 1) {
+    c.moveX /= push;
+    c.moveY /= push;
+  }
+  c.turn = g.Joy(kActionRightShoulder) - g.Joy(kActionLeftShoulder);
+  c.fire = g.Joy(kActionButton1) > kPressed;
+  c.nova = g.Joy(kActionButton2) > kPressed || g.MouseDown_Alt() != 0;
+  c.brake = g.Joy(kActionButton3) > kPressed;
+  c.boost = g.Joy(kActionButton4) > kPressed;
+
+  // The right stick aims and fires at once, twin-stick style.
+  const float rx = g.Joy(kActionRightStickRight) - g.Joy(kActionRightStickLeft);
+  const float ry = g.Joy(kActionRightStickDown) - g.Joy(kActionRightStickUp);
+  if (rx * rx + ry * ry > kStickAim * kStickAim) {
+    c.aimed = true;
+    c.aim = std::atan2(ry, rx) / kDeg;
+    c.fire = true;
+    P.mouseAimTimer = 0;
+    return c;
+  }
+  // The mouse aims while it moves or a button is held, and fires with the left one.
+  const float mx = g.MouseX(), my = g.MouseY();
+  if (std::fabs(mx - P.lastMouseX) + std::fabs(my - P.lastMouseY) > 0.5f)
+    P.mouseAimTimer = kMouseAimUpdates;
+  P.lastMouseX = mx;
+  P.lastMouseY = my;
+  if (g.MouseDown()) {
+    P.mouseAimTimer = kMouseAimUpdates;
+    c.fire = true;
+  }
+  if (P.mouseAimTimer > 0) {
+    P.mouseAimTimer--;
+    const float dx = mx - P.ship.x, dy = my - P.ship.y;
+    if (dx * dx + dy * dy > 4) {
+      c.aimed = true;
+      c.aim = std::atan2(dy, dx) / kDeg;
+    }
+  }
+  return c;
+}
+
+// The starfield: soft nebulae stamped from the sheet, then single stars on top.
+void PaintStars(MyGame& g) {
+  g.CreateBuffer(kImgStars, kStarsSide);
+  g.BufferCLS(kImgStars);
+  g.SeedRnd(551);  // the same sky every time
+  for (int i = 0; i < 14; i++)
+    g.BufferTile(kImgStars, kImgGfx, g.Rnd(32, kStarsSide - 32), g.Rnd(32, kStarsSide - 32),
+                 kFrNebula);
+  g.ResetDraw();
+  for (int i = 0; i < 700; i++) {
+    const float b = g.Rnd(60, 200);
+    g.SetCol(b * 0.85f, b * 0.9f, b, 255);
+    g.BufferPlot(kImgStars, g.Rnd(kStarsSide), g.Rnd(kStarsSide));
+  }
+  g.ResetDraw();
+  g.SeedRnd();
+}
+
+namespace {
+
+void DrawBackdrop(MyGame& g, float ox, float oy) {
+  const float W = g.ScreenWidth, H = g.ScreenHeight;
+  g.ResetDraw();
+  // The far sky shifts a little against the ship: depth without a camera.
+  const float px = (P.ship.x - W / 2) * -0.04f, py = (P.ship.y - H / 2) * -0.04f;
+  for (float y = H / 2 - kStarsSide; y < H + kStarsSide / 2; y += kStarsSide)
+    if (y + kStarsSide * 1.5f > 0)
+      g.DrawImg(kImgStars, W / 2 + px - ox, y + kStarsSide + py - oy, 0);
+  // Near stars twinkle, added over the sky.
+  g.SetBlend(kBlendAdd);
+  for (int i = 0; i < kTwinkles; i++) {
+    const float x = g.Mod(97.0f * i * i + 13 * i - P.ship.x * 0.1f + W, W);
+    const float y = g.Mod(57.0f * i * 7 + 31 * i * i - P.ship.y * 0.1f + H, H);
+    g.SetAlpha(0.35f + 0.3f * g.Sin(g.Mills() / 6.0f + 40 * i));
+    g.SetSize(0.25f + 0.05f * (i % 4));
+    g.DrawImg(kImgGfx, x - ox, y - oy, kFrStar);
+  }
+  g.ResetDraw();
+}
+
+void DrawComets(MyGame& g, float ox, float oy) {
+  for (const Comet& c : P.comets) {
+    if (!c.alive) continue;
+    const float scale = c.hunter ? kHunterScale : kCometKinds[c.size].scale;
+    const float course = std::atan2(c.vy, c.vx) / kDeg;
+    // The tail, added: trails behind whatever way the comet flies.
+    g.ResetDraw();
+    g.SetBlend(kBlendAdd);
+    g.InkRot(c.hunter ? kHueHunter : kHueComet, 0.6f);
+    g.SetAlpha(0.55f);
+    g.SetSize(scale * 1.3f, scale);
+    g.SetRot(course);
+    const float back = 30 * scale;
+    g.DrawImg(kImgGfx, c.x - back * g.Cos(course) - ox, c.y - back * g.Sin(course) - oy, kFrTail);
+    g.SetBlend(kBlendAlpha);
+    g.ResetDraw();
+    g.SetSize(scale);
+    g.SetRot(c.angle);
+    if (c.flash > 0) g.SetCol(255, 255, 255, 1);
+    g.DrawImg(kImgGfx, c.x - ox, c.y - oy, c.hunter ? kFrHunter : kFrComet + c.shape);
+    if (c.flash > 0) {
+      g.SetBlend(kBlendAdd);
+      g.SetAlpha(c.flash / 6.0f);
+      g.DrawImg(kImgGfx, c.x - ox, c.y - oy, c.hunter ? kFrHunter : kFrComet + c.shape);
+      g.SetBlend(kBlendAlpha);
+    }
+  }
+  g.ResetDraw();
+}
+
+void DrawGems(MyGame& g, float ox, float oy) {
+  for (const Gem& m : P.gems) {
+    if (m.life <= 0) continue;
+    // The last two seconds it blinks.
+    if (m.life < 120 && (m.life / 6) % 2 == 0) continue;
+    g.ResetDraw();
+    g.SetBlend(kBlendAdd);
+    g.InkRot(kHueGem, 0.7f);
+    g.SetAlpha(0.5f + 0.2f * g.Sin(g.Mills() / 2.0f));
+    g.SetSize(0.9f);
+    g.DrawImg(kImgGfx, m.x - ox, m.y - oy, kFrGlow);
+    g.SetBlend(kBlendAlpha);
+    g.ResetDraw();
+    g.SetSize(0.8f);
+    g.SetRot(g.Sin(g.Mills() / 3.0f) * 20);
+    g.DrawImg(kImgGfx, m.x - ox, m.y - oy, kFrGem);
+  }
+  g.ResetDraw();
+}
+
+void DrawShots(MyGame& g, float ox, float oy) {
+  g.ResetDraw();
+  g.SetBlend(kBlendAdd);
+  g.InkRot(kHueShot, 0.3f);
+  for (const Shot& t : P.shots) {
+    if (t.life <= 0) continue;
+    g.SetAlpha(t.life < 8 ? t.life / 8.0f : 1);
+    g.SetRot(std::atan2(t.vy, t.vx) / kDeg);
+    g.DrawImg(kImgGfx, t.x - ox, t.y - oy, kFrShot);
+  }
+  g.SetBlend(kBlendAlpha);
+  g.ResetDraw();
+}
+
+void DrawShip(MyGame& g, float ox, float oy) {
+  const Ship& s = P.ship;
+  if (!s.alive) return;
+  g.ResetDraw();
+  g.SetRot(s.angle);
+  g.DrawImg(kImgGfx, s.x - ox, s.y - oy, s.thrust || s.boosting ? kFrShipThrust : kFrShip);
+  // The shield blinks out over its last 40 updates.
+  if (s.shield > 0 && (s.shield > 40 || (s.shield / 4) % 2 == 0)) {
+    g.SetBlend(kBlendAdd);
+    g.InkRot(185, 0.5f);
+    g.SetAlpha(0.8f);
+    g.SetRot(g.Mills() / 4.0f);
+    g.SetSize(0.9f + 0.05f * g.Sin(g.Mills() / 1.5f));
+    g.DrawImg(kImgGfx, s.x - ox, s.y - oy, kFrShield);
+    g.SetBlend(kBlendAlpha);
+  }
+  g.ResetDraw();
+}
+
+void DrawNova(MyGame& g, float ox, float oy) {
+  const float W = g.ScreenWidth, H = g.ScreenHeight;
+  g.ResetDraw();
+  g.SetBlend(kBlendAdd);
+  if (P.novaOn > 0) {
+    const float r = 22.0f * P.novaOn;
+    g.InkRot(50 + 4 * P.novaOn, 0.5f);
+    g.SetAlpha(1 - P.novaOn / 50.0f);
+    g.SetSize(r / 30);
+    g.SetRot(P.novaOn * 3.0f);
+    g.DrawImg(kImgGfx, P.novaX - ox, P.novaY - oy, kFrNovaRing);
+  }
+  if (P.flash > 0) {
+    g.SetRot(0);
+    g.SetCol(255, 240, 200, P.flash / 40.0f);
+    g.Rect(W / 2, H / 2, W, H);
+  }
+  g.SetBlend(kBlendAlpha);
+  g.ResetDraw();
+}
+
+void DrawCorner(MyGame& g) {
+  const float W = g.ScreenWidth, H = g.ScreenHeight;
+  const Difficulty& d = DifficultyOf(P.difficulty);
+  g.ResetDraw();
+  g.SetSize(1.2f);
+  g.SetGradient(255, 255, 255, 1, 160, 220, 255, 1);
+  g.Text(72, 30, g.fstr("%08d", (int)g.Score), 0);
+  g.ResetDraw();
+  g.SetSize(0.75f);
+  g.SetCol(180, 200, 255, 0.8f);
+  g.Text(72, 58, g.fstr("%s  wave %i", d.name, P.wave), 0);
+  // The multiplier, with a bar that empties until it drops.
+  if (P.multiplier > 1) {
+    g.ResetDraw();
+    g.InkRot(kHueGem + 12 * P.multiplier, 0.7f, 1.2f);
+    g.SetSize(1.3f);
+    g.Text(W / 2, 30, g.fstr("x%i", P.multiplier), 1);
+    const float full = P.multTimer > kMultiplierStep ? 1 : P.multTimer / (float)kMultiplierStep;
+    g.SetAlpha(0.6f);
+    g.Rect_UL(W / 2 - 40, 50, 80 * full, 4);
+  }
+  // Ships and novas left, right-aligned.
+  g.ResetDraw();
+  g.SetSize(0.6f);
+  for (int i = 0; i < P.ships - (P.ship.alive ? 1 : 0) && i < 8; i++)
+    g.DrawImg(kImgGfx, W - 28 - 26 * i, 26, kFrLife);
+  for (int i = 0; i < P.novas && i < 8; i++) g.DrawImg(kImgGfx, W - 28 - 26 * i, 56, kFrNovaIcon);
+  g.ResetDraw();
+
+  // The wave's caption, then the bonus of a cleared one.
+  if (P.banner < kBannerUpdates && P.clearTimer == 0) {
+    // The last half second it fades.
+    const float fade = P.banner < kBannerUpdates - 30 ? 1 : (kBannerUpdates - P.banner) / 30.0f;
+    g.SetSize(2);
+    g.SetGradient(255, 230, 120, fade, 255, 140, 40, fade);
+    g.Text(W / 2, H / 2 - 80, g.fstr("Wave %i", P.wave), 1);
+  }
+  if (P.clearTimer > 0) {
+    g.SetSize(1.5f);
+    g.SetGradient(200, 255, 200, 1, 120, 220, 255, 1);
+    g.Text(W / 2, H / 2 - 80, "Wave clear!", 1);
+    g.SetSize(1);
+    g.Text(W / 2, H / 2 - 40, g.fstr("Bonus %i", P.clearedBonus), 1);
+  }
+  g.ResetDraw();
+}
+
+}  // namespace
+
+void DrawPlay(MyGame& g) {
+  // The camera shake moves the particles too (the framework subtracts CamX/CamY).
+  g.CamX = P.shake > 0 ? g.Rnd(-P.shake, P.shake) : 0;
+  g.CamY = P.shake > 0 ? g.Rnd(-P.shake, P.shake) : 0;
+  const float ox = g.CamX, oy = g.CamY;
+  g.CLS(4, 3, 18);
+  DrawBackdrop(g, ox, oy);
+  DrawGems(g, ox, oy);
+  DrawComets(g, ox, oy);
+  DrawShots(g, ox, oy);
+  DrawShip(g, ox, oy);
+  DrawNova(g, ox, oy);
+  DrawCorner(g);
+  if (P.mouseAimTimer > 0 && P.ship.alive) {
+    g.ResetDraw();
+    g.SetAlpha(0.7f);
+    g.SetSize(0.6f);
+    g.SetRot(g.Mills() / 8.0f);
+    g.DrawImg(kImgGfx, g.MouseX(), g.MouseY(), kFrCrosshair);
+    g.ResetDraw();
+  }
+}
+
+}  // namespace sweeper

@@ -1,0 +1,191 @@
+// rules_test.cpp — Star Sweeper's rules, played without devices: splitting,
+// points and the multiplier, crashes and the end, waves per difficulty.
+#include <gtest/gtest.h>
+
+#include "sweeper.h"
+
+using namespace sweeper;
+
+namespace {
+
+class Rules : public ::testing::Test {
+ protected:
+  MyGame& g = ThisGame;
+  void SetUp() override {
+    g.ScreenWidth = 800;
+    g.ScreenHeight = 600;
+    g.FlushGame();
+    g.SeedRnd(7);
+  }
+  // A play of the difficulty with the field emptied and the ship unshielded.
+  void Empty(int difficulty) {
+    NewPlay(g, difficulty);
+    for (Comet& c : P.comets) c.alive = 0;
+    P.ship.shield = 0;
+  }
+  Comet& Put(float x, float y, int size, int hunter = 0) {
+    EXPECT_TRUE(SpawnComet(g, x, y, 0, 0, size, hunter));
+    for (Comet& c : P.comets)
+      if (c.alive && c.x == x && c.y == y) return c;
+    return P.comets[0];
+  }
+  int Count(int size) {
+    int n = 0;
+    for (const Comet& c : P.comets) n += c.alive && !c.hunter && c.size == size;
+    return n;
+  }
+  int Shots() {
+    int n = 0;
+    for (const Shot& t : P.shots) n += t.life > 0;
+    return n;
+  }
+};
+
+TEST_F(Rules, ShotCometsSplitDownToSmallAndTheNovaTakesThemWhole) {
+  Empty(2);
+  g.Score = 0;
+  HitComet(g, Put(100, 100, kBig), false);
+  EXPECT_EQ(Count(kBig), 0);
+  EXPECT_EQ(Count(kMedium), 2);
+  Comet* medium = nullptr;
+  for (Comet& c : P.comets)
+    if (c.alive && c.size == kMedium) medium = &c;
+  HitComet(g, *medium, false);
+  EXPECT_EQ(Count(kMedium), 1);
+  EXPECT_EQ(Count(kSmall), 2);
+  for (Comet& c : P.comets)
+    if (c.alive && c.size == kSmall) {
+      HitComet(g, c, false);
+      break;
+    }
+  EXPECT_EQ(Count(kSmall), 1) << "small comets only break";
+  // 20 + 50 + 100 points, times Normal's 2.
+  EXPECT_EQ(g.Score, 340);
+  HitComet(g, Put(300, 300, kBig), true);
+  EXPECT_EQ(Count(kBig) + Count(kMedium), 1) << "a nova leaves no halves";
+  EXPECT_EQ(g.Score, 340 + kNovaPoints * 2);
+}
+
+TEST_F(Rules, HuntersTakeTwoHitsAndNeverSplit) {
+  Empty(3);
+  Comet& h = Put(200, 200, kBig, 1);
+  HitComet(g, h, false);
+  EXPECT_TRUE(h.alive);
+  HitComet(g, h, false);
+  EXPECT_FALSE(h.alive);
+  EXPECT_EQ(CometsAlive(), 0);
+  EXPECT_EQ(g.Score, (float)(kHunterPoints * 3));
+}
+
+TEST_F(Rules, PointsScaleWithMultiplierAndDifficultyAndEarnNovas) {
+  const struct {
+    int difficulty, multiplier, base;
+    float expected;
+  } cases[] = {{1, 1, 100, 100}, {2, 3, 100, 600}, {3, 9, 50, 1350}};
+  for (const auto& k : cases) {
+    Empty(k.difficulty);
+    g.Score = 0;
+    P.multiplier = k.multiplier;
+    AddPoints(g, k.base, 0, 0);
+    EXPECT_EQ(g.Score, k.expected) << "difficulty " << k.difficulty;
+  }
+  Empty(1);
+  const int novas = P.novas;
+  g.Score = kNovaEvery - 50;
+  AddPoints(g, 100, 0, 0);
+  EXPECT_EQ(P.novas, novas + 1);
+  EXPECT_EQ(P.nextBonus, 2 * kNovaEvery);
+}
+
+TEST_F(Rules, AGemRaisesTheMultiplierWhichThenRunsDown) {
+  Empty(2);
+  Put(700, 500, kBig);  // keeps the wave from counting as cleared
+  SpawnGem(P.ship.x + 5, P.ship.y, 0, 0);
+  Step(g, Controls());
+  EXPECT_EQ(P.multiplier, 2);
+  for (int i = 0; i < kMultiplierHold + 2; i++) {
+    P.ship.shield = 1000;
+    Step(g, Controls());
+  }
+  EXPECT_EQ(P.multiplier, 1);
+}
+
+TEST_F(Rules, TheGunFiresMoreBarrelsWithTheMultiplierAndWaitsBetweenShots) {
+  const struct { int multiplier, shots; } cases[] = {{1, 1}, {3, 2}, {6, 3}, {9, 3}};
+  for (const auto& k : cases) {
+    Empty(2);
+    Put(700, 500, kBig);
+    P.multiplier = k.multiplier;
+    P.multTimer = 10000;
+    Controls c;
+    c.fire = true;
+    Step(g, c);
+    EXPECT_EQ(Shots(), k.shots) << "multiplier " << k.multiplier;
+    Step(g, c);
+    EXPECT_EQ(Shots(), k.shots) << "the gun waits";
+  }
+}
+
+TEST_F(Rules, ACrashCostsAShipUnlessShieldedAndTheLastOneEndsThePlay) {
+  Empty(3);
+  Put(100, 100, kBig);  // far away: keeps the wave going
+  const int ships = P.ships;
+  P.ship.shield = 10;
+  Put(P.ship.x, P.ship.y, kSmall);
+  Step(g, Controls());
+  EXPECT_EQ(P.ships, ships) << "the shield passes through";
+  for (Comet& c : P.comets)
+    if (c.size == kSmall) c.alive = 0;
+  P.ship.shield = 0;
+  P.ships = 1;
+  Put(P.ship.x, P.ship.y, kSmall);
+  Step(g, Controls());
+  EXPECT_EQ(P.ships, 0);
+  EXPECT_FALSE(P.ship.alive);
+  EXPECT_EQ(g.GameEnded, 0) << "the wreck burns first";
+  for (int i = 0; i < kRespawnUpdates; i++) Step(g, Controls());
+  EXPECT_EQ(g.GameEnded, kEndGameOver);
+  EXPECT_EQ(g.EndCode, kEndGameOver);
+}
+
+TEST_F(Rules, ANewShipPushesNearbyCometsOut) {
+  Empty(2);
+  P.ship.alive = 0;
+  P.ship.respawn = 1;
+  Comet& c = Put(g.ScreenWidth / 2 + 20, g.ScreenHeight / 2, kBig);
+  Step(g, Controls());
+  ASSERT_TRUE(P.ship.alive);
+  EXPECT_GE(c.x - P.ship.x, kSpawnClearRadius - 1);
+  EXPECT_GT(P.ship.shield, 0);
+}
+
+TEST_F(Rules, WavesGrowAndTheDifficultyDecidesHuntersAndSpeed) {
+  const struct {
+    int difficulty, wave, big, hunters;
+  } cases[] = {{1, 1, 2, 0}, {1, 5, 6, 0}, {2, 1, 3, 0},  {2, 3, 5, 1},
+               {3, 1, 4, 1}, {3, 3, 6, 2}, {3, 20, 10, 4}};
+  for (const auto& k : cases) {
+    Empty(k.difficulty);
+    StartWave(g, k.wave);
+    int hunters = 0;
+    for (const Comet& c : P.comets) hunters += c.alive && c.hunter;
+    EXPECT_EQ(Count(kBig), k.big) << DifficultyOf(k.difficulty).name << " wave " << k.wave;
+    EXPECT_EQ(hunters, k.hunters) << DifficultyOf(k.difficulty).name << " wave " << k.wave;
+  }
+  EXPECT_LT(DifficultyOf(1).cometSpeed, DifficultyOf(2).cometSpeed);
+  EXPECT_LT(DifficultyOf(2).cometSpeed, DifficultyOf(3).cometSpeed);
+  EXPECT_STREQ(DifficultyOf(0).name, "Normal");
+  EXPECT_STREQ(DifficultyOf(7).name, "Normal");
+}
+
+TEST_F(Rules, AClearedWaveGivesItsBonusAndTheNextFollows) {
+  Empty(2);
+  g.Score = 0;
+  Step(g, Controls());
+  EXPECT_EQ(g.Score, (float)(kWaveBonus * 1 * 2));
+  for (int i = 0; i < kWaveClearPause; i++) Step(g, Controls());
+  EXPECT_EQ(P.wave, 2);
+  EXPECT_EQ(Count(kBig), DifficultyOf(2).firstComets + 1);
+}
+
+}  // namespace
