@@ -3,10 +3,11 @@
 
     doc_screens.py grab WINDOW OUT.png [--width W]
         saves what the window shows now, scaled down to W pixels wide (400)
-    doc_screens.py loading WINDOW OUT.png [--width W] [--pid PID] [--limit S]
-        watches the start-up loader and, once the title menu is up, saves the
-        last loading-screen frame it saw (the logo assembled, "Loading..."
-        fading in); fails when it saw none
+    doc_screens.py loading TITLE OUT.png [--width W] [--limit S]
+        started before the game: finds its window by its title as soon as it
+        shows, watches the start-up loader and, once the title menu is up,
+        saves the last loading-screen frame it saw (the logo assembled,
+        "Loading..." fading in); fails when it saw none
     doc_screens.py press-grab WINDOW KEY OUT.png [--width W] [--pid PID] [--limit S]
         a key press as window_watch.py's, saving the frame drawn by the first
         update that saw the key, for a screen that lasts only so long
@@ -21,6 +22,7 @@ game stopped first, 4 when its window went away.
 """
 import argparse
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -109,20 +111,34 @@ def is_loading(shot):
     return all(abs(v - want) <= 2 for v, want in zip((r, g, b), LOADING_CLEAR))
 
 
+def find_window(title):
+    """The id of the one visible window with that title, or 0."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title)],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout.split()
+    return int(found[0]) if len(found) == 1 else 0
+
+
 def watch_loading(args):
-    win = Window(int(args.target, 0))
+    # The loader lasts 120 updates, two seconds: watching starts before the
+    # game does, so that no start-up delay can hide it.
+    win = Window(0)
     deadline = time.monotonic() + args.limit
     last = None
     while True:
-        shot = win.grab()
-        if shot is not None:
+        shot = None
+        if not win.wid:
+            win.wid = find_window(args.target)
+        if win.wid:
+            try:
+                shot = win.grab()
+            except Gone:
+                win.wid = 0  # the first small window made way for the game's
+        # The first window is small; the loader draws in the game's own.
+        if shot is not None and shot.w >= 400:
             if title_menu_up(shot):
                 break
             if is_loading(shot):
                 last = shot
-        if not alive(args.pid):
-            print("doc_screens: the game stopped during loading", file=sys.stderr)
-            return 3
         if time.monotonic() > deadline:
             print("doc_screens: no title menu within %d s" % args.limit, file=sys.stderr)
             return 1
@@ -199,7 +215,7 @@ def check(out_dir, names):
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     p.add_argument("what", choices=["grab", "loading", "press-grab", "check"])
-    p.add_argument("target", help="the window, or OUT_DIR for check")
+    p.add_argument("target", help="the window; its title for loading; OUT_DIR for check")
     p.add_argument("out", nargs="*")
     p.add_argument("--width", type=int, default=400)
     p.add_argument("--pid", type=int, default=0)

@@ -45,7 +45,9 @@ GRID_LINES="$(python3 "$DOC_TOOLS/game_tables.py" phases |
 [ -n "$GRID_LINES" ] || { echo "no image-grid phase in the benchmark's table" >&2; exit 1; }
 
 DOC_WORK="$(mktemp -d /tmp/tavik-docs-XXXXXX)"
+LOADING_PID=""
 doc_cleanup() {
+  if [ -n "$LOADING_PID" ]; then kill "$LOADING_PID" 2>/dev/null || true; fi
   bench_stop_game
   [ "${KEEP_WORK:-0}" = 1 ] || rm -rf "$DOC_WORK"
 }
@@ -74,9 +76,14 @@ keys() {
   for k in "$@"; do bench_key "$k"; done
 }
 
+# The loading screen lasts two seconds from the window's opening: its watcher
+# starts first, finds the window itself and ends once the title menu is up.
+python3 "$DOC_TOOLS/doc_screens.py" loading "Test Game" "$DOC_WORK/shots/loading.png" \
+  --width "$WIDTH" --limit "$BENCH_WAIT" &
+LOADING_PID=$!
 bench_start "$DOC_WORK/game"
-python3 "$DOC_TOOLS/doc_screens.py" loading "$BENCH_WINDOW" "$DOC_WORK/shots/loading.png" \
-  --width "$WIDTH" --pid "$BENCH_PID" --limit "$BENCH_WAIT" || bench_fail "no picture of the loading screen"
+wait "$LOADING_PID" || { LOADING_PID=""; bench_fail "no picture of the loading screen"; }
+LOADING_PID=""
 doc_say loading
 
 # The title items, Start selected; the menu's logo and items settle in a few updates.
