@@ -18,6 +18,7 @@ PLATE_TOP, PLATE_X0, PLATE_X1 = 549, 205, 818
 BOX_X0, BOX_X1, BOX_Y0, BOX_Y1 = 62, 962, 372, 540
 MAX_SCALE = 5
 OUTLINE = 5
+INK_LEFT = 2  # the font sheet's first ink column in a cell (tools/README.md)
 TOP, BOTTOM, EDGE = (255, 226, 92), (255, 120, 28), (42, 15, 64)
 
 
@@ -46,10 +47,12 @@ def make_logo(root, data, title, out):
     x = (bw - sum(advances) * scale) / 2
     y0 = (bh - CELL * scale) // 2
     for c, adv in zip(title, advances):
-        cx = x + adv * scale / 2
         cell = ord(c) - 32
         gx, gy = (cell % 10) * CELL, (cell // 10) * CELL
-        left = int(cx - CELL * scale / 2)
+        # Each glyph's ink starts at column INK_LEFT of its cell: set the ink at
+        # the pen, so the letters are evenly spaced however wide each is (the
+        # engine centres the cell instead, which at this size shows as gaps).
+        left = int(x - INK_LEFT * scale)
         for py in range(CELL * scale):
             for px in range(CELL * scale):
                 a = fa[((gy + py // scale) * fw + gx + px // scale) * 4 + 3]
