@@ -48,6 +48,9 @@ no_key_repeat
 start_game
 wait_loaded
 [ -f "$SCORES" ] || fail "start-up did not create the score file"
+# Only the return to the menu saves from here on: the play may end and save
+# before the script has looked again.
+stamp="$(file_stamp "$SCORES")"
 
 # Title: Start, then the difficulty list, which starts on Easy on a first run;
 # Up from Easy wraps round to Hard.
@@ -77,7 +80,6 @@ wait_for_log "Star Sweeper: Resumed at"
   fail "the score moved while paused: $(points_of "Paused at") -> $(points_of "Resumed at")"
 
 # Left alone, the hunters take every ship.
-stamp="$(file_stamp "$SCORES")"
 wait_for_log "Star Sweeper: Game over at"
 final="$(points_of "Game over at")"
 ((final > 0)) || fail "the play ended with $final points"
@@ -88,11 +90,11 @@ wait_saved "$stamp"
 
 # Back on the difficulty list with Hard chosen: a second play, quit from the
 # pause menu (Left from Resume selects Quit).
+stamp="$(file_stamp "$SCORES")"
 press Return
 wait_count "Star Sweeper: Hard, 3 ships" 2
 press Escape
 wait_count "Star Sweeper: Paused at" 2
-stamp="$(file_stamp "$SCORES")"
 press Left
 press Return
 wait_for_log "Star Sweeper: Quit at"
