@@ -95,9 +95,12 @@ void DrawBackdrop(MyGame& g, float ox, float oy) {
   g.ResetDraw();
   // The far sky shifts a little against the ship: depth without a camera.
   const float px = (P.ship.x - W / 2) * -0.04f, py = (P.ship.y - H / 2) * -0.04f;
-  for (float y = H / 2 - kStarsSide; y < H + kStarsSide / 2; y += kStarsSide)
-    if (y + kStarsSide * 1.5f > 0)
-      g.DrawImg(kImgStars, W / 2 + px - ox, y + kStarsSide + py - oy, 0);
+  // One copy covers an 800 x 600 screen; a tall window gets more above and below.
+  for (int k = -1; k <= 1; k++) {
+    const float cy = H / 2 + py + k * kStarsSide;
+    if (cy + kStarsSide / 2 > 0 && cy - kStarsSide / 2 < H)
+      g.DrawImg(kImgStars, W / 2 + px - ox, cy - oy, 0);
+  }
   // Near stars twinkle, added over the sky.
   g.SetBlend(kBlendAdd);
   for (int i = 0; i < kTwinkles; i++) {

@@ -74,10 +74,11 @@ void MyGame::Ingame() {
   SetSize(0.75f);
   SetCol(255, 255, 255, PointerStart ? 0.6f : 0.25f);
   bool pause = Button(kImgIcons, 32, 32, kIconPause) != 0;
-  // Escape, Start or Back pauses; the lock waits for the key that started the
-  // play to be let go, so it cannot pause at once.
+  // Escape, Start or Back pauses; a pad's Start that started or resumed the
+  // play must be let go first (the screens lock every key), and fire held on
+  // Enter does not keep the lock on.
   const bool keys = PlayKey(kFixedCancel) || Joy(kActionStart) > 0.5f || Joy(kActionBack) > 0.5f;
-  if (!keys && PlayKey(kFixedConfirm) == 0) KeyLock[kLockPauseKey] = 0;
+  if (!keys) KeyLock[kLockPauseKey] = 0;
   if (keys && KeyLock[kLockPauseKey] == 0) pause = true;
   if (pause && GameEnded == 0) {
     Paused = 1;
