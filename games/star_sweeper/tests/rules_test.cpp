@@ -2,6 +2,8 @@
 // points and the multiplier, crashes and the end, waves per difficulty.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "sweeper.h"
 
 using namespace sweeper;
@@ -186,6 +188,81 @@ TEST_F(Rules, AClearedWaveGivesItsBonusAndTheNextFollows) {
   for (int i = 0; i < kWaveClearPause; i++) Step(g, Controls());
   EXPECT_EQ(P.wave, 2);
   EXPECT_EQ(Count(kBig), DifficultyOf(2).firstComets + 1);
+}
+
+// The devices, through the default bindings, as the game reads them.
+class Devices : public Rules {
+ protected:
+  void SetUp() override {
+    Rules::SetUp();
+    Clear();
+    g.FlushKeys();
+    g.KeyDefaults();
+    NewPlay(g, 2);
+  }
+  void TearDown() override { Clear(); }
+  static void Clear() {
+    ASys.Devices = DeviceSnapshot();
+    std::memset(ASys.Joy, 0, sizeof(ASys.Joy));
+    std::memset(ASys.Touch, 0, sizeof(ASys.Touch));
+    ASys.PollRedef();
+  }
+  Controls Read() {
+    ASys.PollRedef();
+    return ReadControls(g);
+  }
+};
+
+TEST_F(Devices, KeysMoveFireAndTurn) {
+  ASys.Devices.keys[kKeyRight] = 1;
+  ASys.Devices.keys[kKeyUp] = 1;
+  ASys.Devices.keys[kKeySpace] = 1;
+  ASys.Devices.keys[kKeyN] = 1;  // the right shoulder
+  Controls c = Read();
+  EXPECT_NEAR(c.moveX, 0.7071f, 1e-3f) << "a diagonal is no faster";
+  EXPECT_NEAR(c.moveY, -0.7071f, 1e-3f);
+  EXPECT_TRUE(c.fire);
+  EXPECT_EQ(c.turn, 1);
+  EXPECT_FALSE(c.aimed);
+  Clear();
+  ASys.Devices.keys[kKeyX] = 1;
+  ASys.Devices.keys[kKeyC] = 1;
+  ASys.Devices.keys[kKeyV] = 1;
+  c = Read();
+  EXPECT_TRUE(c.nova && c.brake && c.boost);
+  EXPECT_FALSE(c.fire);
+}
+
+TEST_F(Devices, TheRightStickAimsAndFiresWhereItPoints) {
+  ASys.Joy[1][kPadReady] = ASys.Joy[1][kPadPresent] = 1;
+  const struct { float x, y, aim; } cases[] = {{1, 0, 0}, {0, 1, 90}, {0, -1, -90}, {-1, 0, 180}};
+  for (const auto& k : cases) {
+    ASys.Joy[1][kPadRightStickX] = k.x;
+    ASys.Joy[1][kPadRightStickY] = k.y;
+    const Controls c = Read();
+    EXPECT_TRUE(c.aimed && c.fire) << k.x << "," << k.y;
+    EXPECT_NEAR(c.aim, k.aim, 0.01f) << k.x << "," << k.y;
+  }
+  ASys.Joy[1][kPadRightStickX] = 0;
+  ASys.Joy[1][kPadRightStickY] = 0;
+  ASys.Joy[1][kPadLeftStickX] = -1;  // the left stick moves
+  const Controls c = Read();
+  EXPECT_FLOAT_EQ(c.moveX, -1);
+  EXPECT_FALSE(c.aimed);
+}
+
+TEST_F(Devices, TheMouseAimsWhenItMovesFiresWithTheLeftButtonAndNovasWithTheRight) {
+  EXPECT_FALSE(Read().aimed) << "a mouse that never moved does not aim";
+  ASys.Touch[0][kPtrX] = P.ship.x;
+  ASys.Touch[0][kPtrY] = P.ship.y + 100;  // straight below the ship
+  Controls c = Read();
+  EXPECT_TRUE(c.aimed);
+  EXPECT_NEAR(c.aim, 90, 0.01f);
+  EXPECT_FALSE(c.fire);
+  ASys.Touch[0][kPtrDown] = 1;
+  ASys.Touch[0][kPtrAltDown] = 1;
+  c = Read();
+  EXPECT_TRUE(c.fire && c.nova && c.aimed);
 }
 
 }  // namespace
