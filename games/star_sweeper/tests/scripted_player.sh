@@ -89,8 +89,10 @@ wait_saved "$stamp"
 [ "$(board_entry $HARD 5)" = "$final" ] || fail "Last 5 starts with $(board_entry $HARD 5), not $final"
 
 # Back on the difficulty list with Hard chosen: a second play, quit from the
-# pause menu (Left from Resume selects Quit).
+# pause menu (Left from Resume selects Quit). The banner locks every key while
+# it fades (40 updates after the save), so the press waits for it to go.
 stamp="$(file_stamp "$SCORES")"
+wait_frames 60
 press Return
 wait_count "Star Sweeper: Hard, 3 ships" 2
 press Escape
