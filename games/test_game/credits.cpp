@@ -3,7 +3,7 @@
 
 void MyGame::AddDefaultCredits() {
   static const char* const lines[] = {
-      "TavikFrame and the Test Game were made by",
+      "The Test Game was made by",  // fits the screen at the credits' size 1.4
       "",
       "The TavikFrame Team",
       "See README.md in the source",
