@@ -2,7 +2,8 @@
 # ./tavik new: refuses what would make a broken project; otherwise the project
 # it makes builds against the framework installed from this build, starts,
 # shows the standard title menu under its own title, and quits with F4 and
-# status 0, its save files written under that title. The title holds quote,
+# status 0, its save files written under that title; made inside a copy of
+# this tree's games/, it configures with the tree. The title holds quote,
 # shell, printf and regex characters, which the generated files must carry
 # through unharmed.
 GAME_TITLE='Dot'"'"'s Quest (1+1) & $HOME %s'
@@ -55,6 +56,18 @@ cmake --build "$WORK/game-build" -j 2 >"$WORK/build.log" 2>&1 || { cat "$WORK/bu
 # (building it would compile the whole framework once more).
 cmake -S "$WORK/game" -B "$WORK/tree-build" -DTAVIKFRAME_SOURCE_DIR="$SRC_DIR" >"$WORK/tree.log" 2>&1 ||
   { cat "$WORK/tree.log"; fail "the new project did not configure with TAVIKFRAME_SOURCE_DIR"; }
+
+# And as a folder of a TavikFrame tree's games/ (a copy of this one, without
+# its builds): configured with the tree, its program is one of the tree's.
+mkdir "$WORK/tree"
+tar -C "$SRC_DIR" --exclude='./build*' --exclude='./.git' -cf - . | tar -C "$WORK/tree" -xf -
+"$WORK/tree/tavik" new "$WORK/tree/games/my_game" 4243 "My Game" >"$WORK/intree.log" ||
+  { cat "$WORK/intree.log"; fail "./tavik new did not make a game inside games/"; }
+grep -q "./tavik run MyGame" "$WORK/intree.log" || fail "no run command for a game in the tree: $(cat "$WORK/intree.log")"
+cmake -S "$WORK/tree" -B "$WORK/intree-build" >"$WORK/intree.log" 2>&1 ||
+  { cat "$WORK/intree.log"; fail "the tree did not configure with a new game in games/"; }
+targets="$(cmake --build "$WORK/intree-build" --target help)"
+grep -q "^\.\.\. MyGame$" <<<"$targets" || fail "the tree's build has no MyGame program"
 
 cp "$WORK/game-build/$GAME_EXE" "$WORK/$GAME_EXE"
 cp -r "$WORK/game-build/Data" "$WORK/Data"
