@@ -235,6 +235,13 @@ class TavikCore {
   int WriteFileSafe(std::string name);
   // Closes like CloseFile; 1 when everything written reached the named file.
   int CommitFile();
+  // Takes the home folder for this running copy of the game (a lock file,
+  // "Saves.lock", held until the program ends): 1 when this copy has it, 0
+  // when another running copy of a game holds the folder.
+  int LockHome();
+  // 1 when the data folder Data/<game number>/ is in the home folder; else 0,
+  // and the log names the folder that was expected.
+  int CheckDataFolder();
 
   // ============================================================ strings (strings.cpp)
   char* fstr(const char* format, ...) __attribute__((format(printf, 2, 3)));

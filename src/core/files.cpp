@@ -1,13 +1,17 @@
 // files.cpp — the game's file calls: one sequential file in the home folder.
 //
 // Owns: WriteFile, ReadFile, the Write/Read calls, CloseFile and the safe-write
-// pair WriteFileSafe/CommitFile. Names are relative to `home`. Leans on: the
-// _Sys workers of ASys and the Tempstr ring (ReadString).
+// pair WriteFileSafe/CommitFile, the home folder's lock and the data folder's
+// check. Names are relative to `home`. Leans on: the _Sys workers of ASys, the
+// Tempstr ring (ReadString) and the data-path rules.
 #include <cstring>
 
 #include "TavikCore.h"
+#include "data_path.h"
 
 namespace {
+constexpr char kHomeLockFile[] = "Saves.lock";
+
 std::string InHome(const char* home, const std::string& name) {
   return std::string(home) + "/" + name;
 }
@@ -47,3 +51,12 @@ int TavikCore::ReadString() {
 
 void TavikCore::CloseFile() { ASys.CloseFile_Sys(); }
 int TavikCore::CommitFile() { return ASys.CommitFile_Sys(); }
+
+int TavikCore::LockHome() { return ASys.LockHome_Sys(InHome(home, kHomeLockFile).c_str()); }
+
+int TavikCore::CheckDataFolder() {
+  const std::string folder = DataPath(home, GameNum, "", "");
+  if (ASys.IsFolder_Sys(folder.c_str())) return 1;
+  Debuglog(fstr("Missing Data Folder '%s'", folder.c_str()));
+  return 0;
+}

@@ -272,6 +272,9 @@ class MyGame : public TavikCore {
   void LockKeys();
 
   // ============================================================ save files (save_files.cpp)
+  // 1 when another running copy holds the home folder: this copy loads the
+  // files but saves nothing, and its title menu says so.
+  int HomeShared = 0;
   void Load();
   void Save();
 };

@@ -51,6 +51,12 @@ int MyGame::Launch(const char* path) {
   sigaction(SIGTERM, &sa, nullptr);
 
   Begin(kGameIdentity.number, kGameIdentity.title);
+  CheckDataFolder();
+  // One copy saves into a home folder: two copies each writing their whole
+  // state would lose each other's changes, or pair one copy's settings with
+  // the other's sealed scores, which clears every scoreboard.
+  HomeShared = LockHome() ? 0 : 1;
+  if (HomeShared == 1) Debuglog(fstr("Home Folder In Use '%s' - nothing will be saved", home));
   if (!WindowOpen()) {
     fprintf(stderr, "TavikFrame: no window could be opened (is a display available?)\n");
     Terminate();

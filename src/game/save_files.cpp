@@ -77,6 +77,7 @@ static std::string ScoreFileName(MyGame& g) {
 
 // ------------------------------------------------------------------ Save
 void MyGame::Save() {
+  if (HomeShared == 1) return;  // the copy that holds the folder keeps the files
   // The safe mode keeps the previous file whole until the new one is on disk.
   WriteFileSafe(kSettingsFile);
   for (int i = 0; i < kSavedSettings; i++) WriteInt(Settings[i]);

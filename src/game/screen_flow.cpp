@@ -63,6 +63,13 @@ void MyGame::DoMenu() {
                  "For learning the ropes|Just right|When you feel like a challenge");
     DisplayScoreboard();
   }
+  if (HomeShared == 1) {
+    SetSize(0.75f);
+    SetCol(255, 200, 80);
+    Text(ScreenWidth / 2, 20, std::string("Another copy is running here: nothing will be saved"),
+         1);
+    ResetDraw();
+  }
 }
 
 void MyGame::Menu_Background() {

@@ -180,6 +180,18 @@ extern int FileOpen;
 // Test seam: when set, called with the target path just before a safe write's
 // temporary file is renamed over it (the moment a crash must lose nothing).
 extern void (*FileCommitHook)(const char* path);
+// The home folder's lock (see LockHome_Sys), or -1 when this copy holds none.
+extern int HomeLockFd;
+
+// Every file the game reads goes through these: a regular file only, opened
+// without blocking, so a FIFO, a device or a folder in a file's place is a
+// failed open and never hangs the game. Links are followed (a data folder may
+// be one).
+FILE* OpenRegularFile(const char* path);
+bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes);
+// Writes the bytes to a new file beside path and renames it over path: a link,
+// a FIFO or a hard link planted at the name is replaced, never written through.
+bool ReplaceFile(const char* path, const void* bytes, size_t size);
 
 // -------------------------------------------------------------------- net
 extern char webBuffer[kWebBuffer];
@@ -370,6 +382,13 @@ class TavikSys {
   // Closes the open file as CloseFile_Sys does; 1 when every write since the
   // open reached the file (for a safe write: synced and renamed into place).
   int CommitFile_Sys();
+  // Takes the lock file at path for this copy of the game, for as long as it
+  // runs: 1 when taken (or when the folder cannot hold a lock, where saving
+  // fails anyway), 0 when another running copy holds it.
+  int LockHome_Sys(const char* path);
+  void UnlockHome_Sys();
+  // 1 when path names a folder (links followed).
+  int IsFolder_Sys(const char* path);
 
   // ============================================================ net
   std::string URLGrabbed;

@@ -149,7 +149,7 @@ void TavikSys::GetWAV(int slot, const char* path) {
   const bool live = AudioLive();
   if (live) RenewSlotBuffer(*this, slot);
 
-  FILE* f = path ? fopen(path, "rb") : nullptr;
+  FILE* f = OpenRegularFile(path);
   if (!f) {
     Debuglog("Error Opening Wave");
     return;

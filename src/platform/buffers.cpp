@@ -2,7 +2,7 @@
 //
 // Owns: Buffer_Create, Buffer_Fill, Buffer_Plot, Buffer_Line, Buffer_Tile,
 // GrabBuffer, Screenshot, SavePNG. Leans on: the image table (images.cpp),
-// OpenGL's glReadPixels, lodepng (encoding), Debuglog.
+// OpenGL's glReadPixels, lodepng (encoding), ReplaceFile (writing), Debuglog.
 #include <GLFW/glfw3.h>
 #include <lodepng.h>
 
@@ -71,6 +71,9 @@ bool ReadFrame(int w, int h) {
   return true;
 }
 
+// lodepng's own code for a file that cannot be written, as its save_file gives.
+constexpr unsigned kPngFileError = 79;
+
 // Writes the pixels as an RGBA file even when every pixel is opaque (left to
 // itself the encoder would pick a narrower colour type).
 unsigned EncodeRgba(const char* path, const unsigned char* pixels, unsigned w, unsigned h) {
@@ -82,7 +85,8 @@ unsigned EncodeRgba(const char* path, const unsigned char* pixels, unsigned w, u
   state.info_png.color.bitdepth = 8;
   std::vector<unsigned char> png;
   const unsigned error = lodepng::encode(png, pixels, w, h, state);
-  return error ? error : lodepng::save_file(png, path);
+  if (error) return error;
+  return ReplaceFile(path, png.data(), png.size()) ? 0 : kPngFileError;
 }
 
 }  // namespace

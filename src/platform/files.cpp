@@ -4,7 +4,9 @@
 // safe-write mode used for the save files (a temporary file beside the target,
 // flushed and synced, then renamed over it, so a crash or a full disk never
 // leaves a truncated save), including the clean-up of temporary files that a
-// killed save left behind. Leans on: C stdio and POSIX (fsync, rename, flock,
+// killed save left behind; the door every read and write of the game's files
+// goes through (regular files only, never written through a planted link);
+// the home folder's lock. Leans on: C stdio and POSIX (fsync, rename, flock,
 // directory reading).
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,6 +24,7 @@
 FILE* MyOpenFile = nullptr;
 int FileOpen = 0;
 void (*FileCommitHook)(const char* path) = nullptr;
+int HomeLockFd = -1;
 
 namespace {
 
@@ -41,11 +45,12 @@ void ReportWriteError() {
   fflush(stdout);
 }
 
-// The replacement keeps the old file's permissions; a new file gets what
-// fopen would have given it.
+// The replacement keeps the old file's permissions; a new file, or one that
+// replaces anything but a regular file (a link's target is not ours to copy),
+// gets what fopen would have given it.
 mode_t ModeForReplacement(const char* target) {
   struct stat st;
-  if (stat(target, &st) == 0) return st.st_mode & 07777;
+  if (lstat(target, &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
   mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
@@ -112,6 +117,16 @@ int OpenTemp(const std::string& path, std::string& temp) {
   return -1;
 }
 
+// A new, locked temporary file beside path with the permissions path's
+// replacement gets; -1 when the folder refuses one.
+int CreateBeside(const char* path, std::string& temp) {
+  RemoveStaleTemps(path);
+  // A unique name, so two games writing into one folder never share a temp.
+  const int fd = OpenTemp(path, temp);
+  if (fd >= 0) fchmod(fd, ModeForReplacement(path));
+  return fd;
+}
+
 void Opened(FILE* f, OpenKind kind) {
   MyOpenFile = f;
   FileOpen = 1;
@@ -121,10 +136,82 @@ void Opened(FILE* f, OpenKind kind) {
 
 }  // namespace
 
+// ------------------------------------------------------------------ the door
+FILE* OpenRegularFile(const char* path) {
+  if (!path) return nullptr;
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* f = fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
+}
+
+bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes) {
+  bytes.clear();
+  FILE* f = OpenRegularFile(path);
+  if (!f) return false;
+  constexpr size_t kChunk = 1 << 16;
+  size_t got = 0;
+  for (;;) {
+    bytes.resize(got + kChunk);
+    const size_t n = fread(bytes.data() + got, 1, kChunk, f);
+    got += n;
+    if (n < kChunk) break;
+  }
+  bytes.resize(got);
+  const bool ok = !ferror(f);
+  fclose(f);
+  return ok;
+}
+
+// Not synced: a screenshot is taken mid-frame, and a crash can at worst lose
+// the newest picture, never an older file.
+bool ReplaceFile(const char* path, const void* bytes, size_t size) {
+  if (!path) return false;
+  std::string temp;
+  const int fd = CreateBeside(path, temp);
+  if (fd < 0) return false;
+  const char* p = (const char*)bytes;
+  bool ok = true;
+  for (size_t done = 0; ok && done < size;) {
+    const ssize_t n = write(fd, p + done, size - done);
+    if (n > 0)
+      done += (size_t)n;
+    else if (!(n < 0 && errno == EINTR))
+      ok = false;
+  }
+  // Renamed while still open, and so locked against another copy's clean-up.
+  if (ok && rename(temp.c_str(), path) != 0) ok = false;
+  if (!ok) unlink(temp.c_str());
+  ::close(fd);
+  return ok;
+}
+
 // ------------------------------------------------------------------ opening
+// The new file takes the name at once, in one rename: whatever stood there (a
+// link, a FIFO, a hard link to another file) is replaced, not written through.
 int TavikSys::WriteFile_Sys(const char* path) {
   if (FileOpen == 1) CloseFile_Sys();
-  FILE* f = path ? fopen(path, "w") : nullptr;
+  FILE* f = nullptr;
+  if (path) {
+    std::string temp;
+    const int fd = CreateBeside(path, temp);
+    if (fd >= 0) {
+      if (rename(temp.c_str(), path) == 0) {
+        f = fdopen(fd, "w");
+        if (!f) ::close(fd);
+      } else {
+        unlink(temp.c_str());
+        ::close(fd);
+      }
+    }
+  }
   if (!f) {
     ReportWriteError();
     return 0;
@@ -137,12 +224,9 @@ int TavikSys::WriteFileSafe_Sys(const char* path) {
   if (FileOpen == 1) CloseFile_Sys();
   FILE* f = nullptr;
   if (path) {
-    RemoveStaleTemps(path);
-    // A unique name, so two games saving into one folder never share a temp.
     std::string temp;
-    const int fd = OpenTemp(path, temp);
+    const int fd = CreateBeside(path, temp);
     if (fd >= 0) {
-      fchmod(fd, ModeForReplacement(path));
       f = fdopen(fd, "w");
       if (f) {
         SafeTarget = path;
@@ -163,7 +247,7 @@ int TavikSys::WriteFileSafe_Sys(const char* path) {
 
 int TavikSys::ReadFile_Sys(const char* path) {
   if (FileOpen == 1) CloseFile_Sys();
-  FILE* f = path ? fopen(path, "r") : nullptr;
+  FILE* f = OpenRegularFile(path);
   if (!f) {
     puts("Error Reading File");
     fflush(stdout);
@@ -262,4 +346,38 @@ int TavikSys::CommitFile_Sys() {
     return 0;
   }
   return 1;
+}
+
+// ------------------------------------------------------------------ the home folder
+// flock, not a file that says "in use": the lock goes with the process, so a
+// copy that crashed or was killed never leaves the folder locked.
+int TavikSys::LockHome_Sys(const char* path) {
+  if (HomeLockFd >= 0) return 1;
+  if (!path) return 1;
+  const mode_t mask = umask(0);
+  umask(mask);
+  const int fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666 & ~mask);
+  if (fd < 0) return 1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return 1;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    HomeLockFd = fd;
+    return 1;
+  }
+  const bool held = errno == EWOULDBLOCK;
+  ::close(fd);
+  return held ? 0 : 1;
+}
+
+void TavikSys::UnlockHome_Sys() {
+  if (HomeLockFd >= 0) ::close(HomeLockFd);
+  HomeLockFd = -1;
+}
+
+int TavikSys::IsFolder_Sys(const char* path) {
+  struct stat st;
+  return path && stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
 }

@@ -178,7 +178,7 @@ struct PngFile {
 // Reads the file and its header only; false when it cannot be read or claims
 // a side past the largest picture kept, so such a picture is never inflated.
 bool ReadHeader(const char* path, PngFile& png) {
-  if (!path || lodepng::load_file(png.bytes, path) != 0 || png.bytes.empty()) return false;
+  if (!ReadWholeFile(path, png.bytes) || png.bytes.empty()) return false;
   lodepng::State state;
   if (lodepng_inspect(&png.w, &png.h, &state, png.bytes.data(), png.bytes.size()) != 0)
     return false;

@@ -274,6 +274,7 @@ struct StateGuard::Saved {
     ASys.URLGrabbed = urlGrabbed;
     website_HTML = websiteHtml;
     ScrollText = scrollText;
+    ASys.UnlockHome_Sys();  // no test leaves its home folder locked
   }
 };
 
