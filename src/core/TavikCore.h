@@ -16,7 +16,7 @@
 constexpr int kTempstrCount = 30;
 constexpr int kTempstrSize = 16384;
 
-extern int TempstrUse; // ring index of the buffer taken last
+extern int TempstrUse;  // ring index of the buffer taken last
 
 // Random generator state (process-wide, as the generator is defined).
 extern int jRand_Seed, jRand_Count, jRand_Bit, jRand_Plus, jRand_Out, jRand_tSeed;
@@ -130,7 +130,7 @@ class TavikCore {
   void BufferGame();
   void RenderGame(float& width, float& height);
 
-  // ============================================================ images, text, buffers (images_text.cpp)
+  // ======================================================= images, text, buffers (images_text.cpp)
   // Advance widths in pixels at size 1, by character code - 32 (codes 32..126
   // drawn; 127 and the rest 0). A glyph advances by its width minus 1.
   static constexpr int kFontWidths = 136;
@@ -247,7 +247,7 @@ class TavikCore {
   char* fstr(const char* format, ...) __attribute__((format(printf, 2, 3)));
   int tstr(const char* format, ...) __attribute__((format(printf, 2, 3)));
   char* nth(int n);
-  char* TakeTempstr(); // advances the ring and returns the cleared buffer
+  char* TakeTempstr();  // advances the ring and returns the cleared buffer
   std::string Mid(std::string text, int start, int count);
   std::string Left(std::string text, int count);
   std::string Right(std::string text, int count);
@@ -279,7 +279,7 @@ class TavikCore {
   int Checksum(std::string text, int key);
   int Checksum(std::string text);
 
-  // ============================================================ random, maths, collision (random_maths.cpp)
+  // =================================================== random, maths, collision (random_maths.cpp)
   void SeedRnd();
   void SeedRnd(int seed);
   float Rnd(float high);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "TavikCore.h"
+#include "platform_state.h"
 
 TavikCore::TavikCore() { std::memset(Tempstr, 0, sizeof(Tempstr)); }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "TavikCore.h"
+#include "platform_state.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "TavikCore.h"
+#include "platform_state.h"
 
 void TavikCore::SetTitle(std::string title) {
   snprintf(GameTitle, sizeof(GameTitle), "%s", title.c_str());  // cut to the buffer

@@ -7,6 +7,7 @@
 // the data path rules (data_path.h).
 #include "TavikCore.h"
 #include "data_path.h"
+#include "platform_state.h"
 
 // Codes 32..126 from the shared table; 127 and everything after it stay 0.
 const int TavikCore::fontw[TavikCore::kFontWidths] = {

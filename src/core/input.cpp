@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "TavikCore.h"
+#include "platform_state.h"
 
 namespace {
 

@@ -13,21 +13,22 @@
 #include <vector>
 
 #include "DrawRecord.h"
+#include "TavikKeys.h"
 
 struct GLFWwindow;
 struct OggVorbis_File;
 
 // ---------------------------------------------------------------- capacities
-constexpr int kImageSlots = 105;     // 0..99 pictures, 100..102 captures, 103..104 spare
-constexpr int kPictureSlots = 100;   // 0..99: what a game loads, creates and draws
-constexpr int kScreenshotSlot = 100; // the last screenshot, top row first
-constexpr int kReadBackSlot = 101;   // the frame as OpenGL read it, bottom row first
-constexpr int kGrabSlot = 102;       // the grabbed frame, drawable like a picture
-constexpr int kDrawWords = 500000;   // the update-side queue, in words
-constexpr int kDrawCapacity = 16666; // whole records that fit in kDrawWords
+constexpr int kImageSlots = 105;      // 0..99 pictures, 100..102 captures, 103..104 spare
+constexpr int kPictureSlots = 100;    // 0..99: what a game loads, creates and draws
+constexpr int kScreenshotSlot = 100;  // the last screenshot, top row first
+constexpr int kReadBackSlot = 101;    // the frame as OpenGL read it, bottom row first
+constexpr int kGrabSlot = 102;        // the grabbed frame, drawable like a picture
+constexpr int kDrawWords = 500000;    // the update-side queue, in words
+constexpr int kDrawCapacity = 16666;  // whole records that fit in kDrawWords
 constexpr int kDrawRCapacity = 50000;
 constexpr int kSoundSlots = 105;
-constexpr int kSources = 32; // 0..30 effects, 31 music
+constexpr int kSources = 32;  // 0..30 effects, 31 music
 constexpr int kEffectChannels = 31;
 constexpr int kMusicBuffers = 4;
 constexpr int kButtons = 128;
@@ -48,19 +49,18 @@ enum PointerField : int {
 constexpr float kPtrUp = -100;
 constexpr int kPads = 4;
 constexpr int kPadFields = 100;
-constexpr int kPadInputs = 45; // buttons or axes read per pad
-// Elements of a pad record (Joy[j]): buttons from 0, axes from kPadAxes, then
-// the two flags a pad must show before it counts.
-constexpr int kPadAxes = 50;
-constexpr int kPadReady = 98;   // 1 once the pad has been seen at rest
-constexpr int kPadPresent = 99; // 1 while the pad is connected
+constexpr int kPadInputs = 45;  // buttons or axes read per pad
+// Elements of a pad record (Joy[j]): buttons from 0, axes from kPadAxes
+// (TavikKeys.h), then the two flags a pad must show before it counts.
+constexpr int kPadReady = 98;    // 1 once the pad has been seen at rest
+constexpr int kPadPresent = 99;  // 1 while the pad is connected
 static_assert(kPadInputs <= kPadAxes && kPadAxes + kPadInputs <= kPadReady,
               "buttons, axes and flags of a pad record do not overlap");
-constexpr int kKeyCodes = 349; // GLFW key codes 0..348
+constexpr int kKeyCodes = 349;  // GLFW key codes 0..348
 constexpr int kKeyNames = 350;
 constexpr int kBindSlots = 64;
 constexpr int kActions = 16;
-constexpr int kBindCodes = 1024; // ignorePress entries, indexed by binding code
+constexpr int kBindCodes = 1024;  // ignorePress entries, indexed by binding code
 constexpr int kTempSys = 1024;
 constexpr int kWebBuffer = 10000;
 
@@ -81,132 +81,18 @@ struct PadSnapshot {
 };
 
 struct DeviceSnapshot {
-  unsigned char keys[kKeyCodes] = {}; // 1 = pressed, by GLFW key code
-  unsigned char mouse[8] = {};        // mouse buttons 0..7
-  double cursorX = 0, cursorY = 0;    // window pixels
+  unsigned char keys[kKeyCodes] = {};  // 1 = pressed, by GLFW key code
+  unsigned char mouse[8] = {};         // mouse buttons 0..7
+  double cursorX = 0, cursorY = 0;     // window pixels
   int focused = 0;
   int closeRequest = 0;
-  int monitorW = 0, monitorH = 0; // primary monitor's current video mode
+  int monitorW = 0, monitorH = 0;  // primary monitor's current video mode
   PadSnapshot pads[kPads];
 };
 
-// -------------------------------------------------- process-wide display values
-extern GLFWwindow* window;
-extern int isFullscreen;
-extern char GameTitleSys[1024];
-extern int rw2, rh2;
-extern int iBump;
-extern float ViewScale;
-extern float OverscanScaleX, OverscanScaleY;
-extern int wasCanvasWidth, wasCanvasHeight;
-
-// ---------------------------------------------------------- clock and log
-extern int GameStartTime;
-extern int DebugMessages;
-extern int UpdateCountLive, RenderCountLive;
-extern char TempstrSys[kTempSys];
-// The one function that reads the monotonic clock, in milliseconds. Tests may
-// point ClockSource at a fake clock.
-int ClockNowMs();
-extern int (*ClockSource)();
-// The one place the thread sleeps (the unfocused loop's rest). Tests may point
-// SleepSink at a fake that moves their fake clock instead.
-void SleepMs(int ms);
-extern void (*SleepSink)(int ms);
-
-// -------------------------------------------------------------- renderer
-extern double DrawR[kDrawRCapacity * kRecordWords];
-extern int DrawToRT;
-extern int TexUse;
-extern int TriCount;
-extern int RenderMode;
-extern int Wireframe;
-extern unsigned char WhiteBlock[256];
-// Counts the OpenGL contexts made (one per window): a texture object made in
-// an earlier one went with it, so each picture is uploaded again on first use.
-extern int ContextGeneration;
-
-// ----------------------------------------------------------------- images
-extern std::vector<unsigned char> Image[kImageSlots];
-extern std::vector<unsigned char> ImageBlur[kImageSlots];
-extern int iFramesW[kImageSlots];
-extern float iFramesWz[kImageSlots];
-extern int iSize[kImageSlots];
-// Pictures decoded so far, refusals from the header alone not counted: shows
-// tests that a load was refused before any of it was inflated.
-extern int PngDecodeCount;
-
-// ------------------------------------------------------------------ audio
-extern uint32_t ALbuffer[kSoundSlots];
-extern int32_t ALbufferActive[kSoundSlots];
-extern uint32_t ALsource[kSources];
-extern int32_t ALsourcebuffer[kSources];
-extern int32_t ALChannel;
-extern void* ALdev; // ALCdevice*
-extern void* ALctx; // ALCcontext*
-// RIFF chunk readers shared by the effect loader and the music stream.
-std::string WavTag(FILE* f);          // 4 bytes, or "" when fewer remain
-int WavInt(FILE* f);                  // 4 bytes little-endian, or kReadPastEnd
-int WavShort(FILE* f);                // 2 bytes little-endian, unsigned, or kReadPastEnd
-void WavSkip(FILE* f, long n);        // moves past n bytes, never beyond the end
-int ALFormatFor(int bytesPerSample, int channels); // 0 when OpenAL has no such format
-
-// ------------------------------------------------------------------ music
-struct MusicStats {
-  int format = 0;
-  int rate = 0;
-  int channels = 0;
-};
-extern uint32_t MusicBuffer[kMusicBuffers];
-extern MusicStats MusicBufferStats;
-extern FILE* MusicFile;
-extern OggVorbis_File* OggFile; // the piece's decoder, reading MusicFile; null for WAV
-extern long MusicFileBegin;
-// Whether f starts with an Ogg Vorbis stream whose headers libvorbis accepts;
-// leaves f at its start.
-bool OggHeadersReadable(FILE* f);
-
-// ------------------------------------------------------------------ input
-extern int DebugToggle;
-extern int ignorePress[kBindCodes];
-extern std::string KeyName[kKeyNames];
-// Presents a GLFW gamepad state (15 buttons, 6 axes) in the framework's pad
-// layout: XInput button order, sticks with Y positive for up.
-void GamepadToPad(const unsigned char* buttons, const float* axes, PadSnapshot& pad);
-
-// ------------------------------------------------------------------ files
-extern FILE* MyOpenFile;
-extern int FileOpen;
-// Test seam: when set, called with the target path just before a safe write's
-// temporary file is renamed over it (the moment a crash must lose nothing).
-extern void (*FileCommitHook)(const char* path);
-// The home folder's lock (see LockHome_Sys), or -1 when this copy holds none.
-extern int HomeLockFd;
-
-// Every file the game reads goes through these: a regular file only, opened
-// without blocking, so a FIFO, a device or a folder in a file's place is a
-// failed open and never hangs the game. Links are followed (a data folder may
-// be one).
-FILE* OpenRegularFile(const char* path);
-bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes);
-// Writes the bytes to a new file beside path and renames it over path: a link,
-// a FIFO or a hard link planted at the name is replaced, never written through.
-bool ReplaceFile(const char* path, const void* bytes, size_t size);
-
-// -------------------------------------------------------------------- net
-extern char webBuffer[kWebBuffer];
-extern std::string website_HTML;
-// One exchange (host-name lookup, connect, send, every receive) ends by this
-// deadline, so no name server or web server can hold the single game thread
-// for long.
-constexpr int kWebTimeoutMs = 5000;
-// The most reply text kept, in website_HTML and in URLGrabbed alike.
-constexpr size_t kWebTextCap = 1 << 20;
-// Frees the host-name lookups that fetches gave up on and that have finished
-// since; returns how many are still running. Each fetch calls it first.
-int ReapWebLookups();
-
-void error_callback(int code, const char* description);
+// The process-wide tables of the platform layer (the window, the image and
+// sound tables, the clock seam, ...) are declared in platform_state.h, which
+// is not installed: a game reaches them only through TavikCore.
 
 class TavikSys {
  public:
@@ -249,12 +135,12 @@ class TavikSys {
   long long LastUploadBytes = 0;
   void RenderBuffer();
   void RenderSys(float overscan);
-  void ReplayQueue(); // the part of RenderSys that walks DrawR
-  void StartBatch(int key); // the one place textures reach OpenGL
+  void ReplayQueue();        // the part of RenderSys that walks DrawR
+  void StartBatch(int key);  // the one place textures reach OpenGL
   // The texture object holding a batch key's pixels in the current context,
   // 0 when there is none yet.
   unsigned ResidentTexture(int key) const;
-  void ReleaseTextures(); // gives back every texture object of the current context
+  void ReleaseTextures();  // gives back every texture object of the current context
   void RenderRect(int i);
   void RenderQuad(int i);
   void RenderTri(int i);
@@ -281,19 +167,15 @@ class TavikSys {
   // small writes (plots, lines, tiles) touched since the slot's last upload,
   // and a count bumped whenever the blurred copy is made again.
   struct PixelRect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // [x0, x1) x [y0, y1); empty when x1 <= x0
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1); empty when x1 <= x0
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
   };
   unsigned iGeneration[kImageSlots] = {};
   unsigned iBlurGeneration[kImageSlots] = {};
   PixelRect iDirty[kImageSlots];
-  void ImageChanged(int slot);                        // the whole square
-  void ImageChanged(int slot, const PixelRect& part); // only this part
-  // A sheet's atlas always exceeds its sprite by the 8-pixel cell border;
-  // single images, buffers and grabs do not (a grab has no sprite side).
-  bool IsSheet(int slot) const {
-    return iSpriteSize[slot] > 0 && iSize[slot] >= iSpriteSize[slot] + 8;
-  }
+  void ImageChanged(int slot);                         // the whole square
+  void ImageChanged(int slot, const PixelRect& part);  // only this part
+  bool IsSheet(int slot) const;                        // a sprite sheet, whose cells have a border
 
   // ============================================================ buffers and captures
   char ScreenshotName[4200] = {};
@@ -307,8 +189,8 @@ class TavikSys {
   void SavePNG(const char* path, int slot, unsigned w, unsigned h);
 
   // ============================================================ audio
-  void AudioInit();  // device, context, sources, music buffers, listener
-  void AudioClose(); // the audio half of Close
+  void AudioInit();   // device, context, sources, music buffers, listener
+  void AudioClose();  // the audio half of Close
   void GetWAV(int slot, const char* path);
   void PlayWAV(int slot, float pitch, float gain, float pan, int loop);
 
@@ -331,7 +213,7 @@ class TavikSys {
   int Button[kButtons];
   float Touch[kPointers][kPointerFields];
   float Joy[kPads][kPadFields];
-  DeviceSnapshot Devices; // what the last poll read
+  DeviceSnapshot Devices;  // what the last poll read
   // Tests: when set, the poll takes this snapshot instead of reading GLFW.
   const DeviceSnapshot* FeedDevices = nullptr;
   // Window changes asked for by the last ApplyDevices (F11, Q + digit);
@@ -339,8 +221,8 @@ class TavikSys {
   int WantFlip = 0;
   int WantShapeW = 0, WantShapeH = 0;
   void PollInputB(int invert);
-  void ReadDevices(DeviceSnapshot& s);                // GLFW half
-  void ApplyDevices(const DeviceSnapshot& s, int invert); // rules half
+  void ReadDevices(DeviceSnapshot& s);                     // GLFW half
+  void ApplyDevices(const DeviceSnapshot& s, int invert);  // rules half
   // The steps of ApplyDevices, in order.
   void ApplyPointer(const DeviceSnapshot& s);
   void ApplyFixedKeys(const DeviceSnapshot& s);
@@ -349,7 +231,7 @@ class TavikSys {
   void FlushKeys();
   int IsBut(int k);
   void BumpCursorSys();
-  int PadCounts(int j) const; // 1 when pad j is ready and present
+  int PadCounts(int j) const;  // 1 when pad j is ready and present
 
   // ============================================================ bindings
   int redef[kBindSlots][kActions];

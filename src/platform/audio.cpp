@@ -10,7 +10,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "TavikSys.h"
+#include "platform_state.h"
 
 uint32_t ALbuffer[kSoundSlots];
 int32_t ALbufferActive[kSoundSlots];

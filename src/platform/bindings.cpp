@@ -5,7 +5,7 @@
 // device snapshot of the last poll, the pad records and PadCounts).
 #include <cstring>
 
-#include "TavikSys.h"
+#include "platform_state.h"
 
 int ignorePress[kBindCodes];
 std::string KeyName[kKeyNames];

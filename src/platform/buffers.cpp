@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "TavikSys.h"
+#include "platform_state.h"
 
 namespace {
 

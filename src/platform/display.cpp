@@ -9,14 +9,14 @@
 
 #include <cstring>
 
-#include "TavikSys.h"
+#include "platform_state.h"
 
 GLFWwindow* window = nullptr;
 int isFullscreen = 0;
 char GameTitleSys[1024];
 int rw2 = 400, rh2 = 300;
 int iBump = 0;
-float ViewScale = 2.0f / 800.0f; // valid before the first render sets it
+float ViewScale = 2.0f / 800.0f;  // valid before the first render sets it
 float OverscanScaleX = 1, OverscanScaleY = 1;
 int wasCanvasWidth = 0, wasCanvasHeight = 0;
 unsigned char WhiteBlock[256];
@@ -54,7 +54,7 @@ void TavikSys::SetScreen(int w, int h) {
     glfwDestroyWindow(window);
     window = nullptr;
   }
-  ContextGeneration++; // the old context's textures are gone with it
+  ContextGeneration++;  // the old context's textures are gone with it
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
   if (isFullscreen == 0) {
@@ -70,7 +70,7 @@ void TavikSys::SetScreen(int w, int h) {
   CanvasHeight = h;
   if (!window) {
     Debuglog("ERRORRZ");
-    return; // nothing to draw on; the caller decides how to stop
+    return;  // nothing to draw on; the caller decides how to stop
   }
   glfwMakeContextCurrent(window);
   glViewport(0, 0, CanvasWidth, CanvasHeight);
@@ -101,7 +101,8 @@ void TavikSys::Close() {
 // ------------------------------------------------------------------ virtual screen
 void TavikSys::BeginView(float overscan, float* sx, float* sy) {
   // A minimised window reports a zero framebuffer; keep the last shape then.
-  if (CanvasWidth > 0 && CanvasHeight > 0) Ratio = (1.0f / (float)CanvasHeight) * (float)CanvasWidth;
+  if (CanvasWidth > 0 && CanvasHeight > 0)
+    Ratio = (1.0f / (float)CanvasHeight) * (float)CanvasWidth;
   const float o = overscan;
   if (sx) *sx = (2.0f - o) / TargetWidth;
   if (sy) *sy = -(2.0f - Ratio * o) * Ratio / TargetWidth;

@@ -19,7 +19,7 @@
 #include <cstring>
 #include <string>
 
-#include "TavikSys.h"
+#include "platform_state.h"
 
 FILE* MyOpenFile = nullptr;
 int FileOpen = 0;

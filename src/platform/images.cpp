@@ -14,7 +14,7 @@
 #include <cstring>
 #include <memory>
 
-#include "TavikSys.h"
+#include "platform_state.h"
 
 std::vector<unsigned char> Image[kImageSlots];
 std::vector<unsigned char> ImageBlur[kImageSlots];
@@ -311,6 +311,12 @@ void BlurRegion(const unsigned char* src, unsigned char* dst, int side, int x0, 
 }
 
 }  // namespace
+
+// A sheet's atlas always exceeds its sprite by the 8-pixel cell border;
+// single images, buffers and grabs do not (a grab has no sprite side).
+bool TavikSys::IsSheet(int slot) const {
+  return iSpriteSize[slot] > 0 && iSize[slot] >= iSpriteSize[slot] + 8;
+}
 
 // ------------------------------------------------------------------ GetPNG
 void TavikSys::GetPNG(int slot, const char* path, unsigned size) {

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "TavikSys.h"
+#include "platform_state.h"
 
 int DebugToggle = 0;
 
@@ -23,16 +23,17 @@ struct FixedKey {
   int keys[5];  // 0 ends the list
 };
 constexpr FixedKey kFixedMap[] = {
-    {3, {GLFW_KEY_LEFT, GLFW_KEY_A, GLFW_KEY_KP_4}},
-    {5, {GLFW_KEY_RIGHT, GLFW_KEY_D, GLFW_KEY_KP_6}},
-    {0, {GLFW_KEY_UP, GLFW_KEY_W, GLFW_KEY_KP_8}},
-    {8, {GLFW_KEY_DOWN, GLFW_KEY_S, GLFW_KEY_KP_5, GLFW_KEY_KP_2}},
-    {10, {GLFW_KEY_Z, GLFW_KEY_J, GLFW_KEY_SPACE, GLFW_KEY_ENTER, GLFW_KEY_KP_7}},
-    {11, {GLFW_KEY_X, GLFW_KEY_K, GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL, GLFW_KEY_KP_9}},
-    {12, {GLFW_KEY_C, GLFW_KEY_L, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT}},
-    {13, {GLFW_KEY_V, GLFW_KEY_I, GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT}},
-    {14, {GLFW_KEY_B, GLFW_KEY_U}},
-    {15, {GLFW_KEY_N, GLFW_KEY_O}},
+    {kFixedLeft, {GLFW_KEY_LEFT, GLFW_KEY_A, GLFW_KEY_KP_4}},
+    {kFixedRight, {GLFW_KEY_RIGHT, GLFW_KEY_D, GLFW_KEY_KP_6}},
+    {kFixedUp, {GLFW_KEY_UP, GLFW_KEY_W, GLFW_KEY_KP_8}},
+    {kFixedDown, {GLFW_KEY_DOWN, GLFW_KEY_S, GLFW_KEY_KP_5, GLFW_KEY_KP_2}},
+    {kFixedButton1, {GLFW_KEY_Z, GLFW_KEY_J, GLFW_KEY_SPACE, GLFW_KEY_ENTER, GLFW_KEY_KP_7}},
+    {kFixedButton2,
+     {GLFW_KEY_X, GLFW_KEY_K, GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL, GLFW_KEY_KP_9}},
+    {kFixedButton3, {GLFW_KEY_C, GLFW_KEY_L, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT}},
+    {kFixedButton4, {GLFW_KEY_V, GLFW_KEY_I, GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT}},
+    {kFixedLeftShoulder, {GLFW_KEY_B, GLFW_KEY_U}},
+    {kFixedRightShoulder, {GLFW_KEY_N, GLFW_KEY_O}},
 };
 
 inline bool Held(const DeviceSnapshot& s, int key) {
@@ -67,12 +68,12 @@ void GamepadToPad(const unsigned char* buttons, const float* axes, PadSnapshot& 
   // GLFW's gamepad sticks are positive downwards; XInput's were positive up,
   // and the inversion setting expects that.
   pad.axisCount = 6;
-  pad.axes[0] = axes[GLFW_GAMEPAD_AXIS_LEFT_X];
-  pad.axes[1] = -axes[GLFW_GAMEPAD_AXIS_LEFT_Y];
-  pad.axes[2] = axes[GLFW_GAMEPAD_AXIS_RIGHT_X];
-  pad.axes[3] = -axes[GLFW_GAMEPAD_AXIS_RIGHT_Y];
-  pad.axes[4] = axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER];
-  pad.axes[5] = axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER];
+  pad.axes[kPadLeftStickX - kPadAxes] = axes[GLFW_GAMEPAD_AXIS_LEFT_X];
+  pad.axes[kPadLeftStickY - kPadAxes] = -axes[GLFW_GAMEPAD_AXIS_LEFT_Y];
+  pad.axes[kPadRightStickX - kPadAxes] = axes[GLFW_GAMEPAD_AXIS_RIGHT_X];
+  pad.axes[kPadRightStickY - kPadAxes] = -axes[GLFW_GAMEPAD_AXIS_RIGHT_Y];
+  pad.axes[kPadLeftTrigger - kPadAxes] = axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER];
+  pad.axes[kPadRightTrigger - kPadAxes] = axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER];
 }
 
 int TavikSys::PadCounts(int j) const {
@@ -195,30 +196,30 @@ void TavikSys::ApplyPointer(const DeviceSnapshot& s) {
 // The fixed map and the system keys (quit, full screen, screenshot, wire
 // frame, statistics) and the focus entry.
 void TavikSys::ApplyFixedKeys(const DeviceSnapshot& s) {
-  if (Held(s, GLFW_KEY_ESCAPE)) Button[99] = 1;
-  if (Held(s, GLFW_KEY_ENTER)) Button[98] = 1;
-  if (Held(s, GLFW_KEY_F4)) Button[100] = 1;
-  if (s.closeRequest) Button[100] = 1;
+  if (Held(s, GLFW_KEY_ESCAPE)) Button[kFixedCancel] = 1;
+  if (Held(s, GLFW_KEY_ENTER)) Button[kFixedConfirm] = 1;
+  if (Held(s, GLFW_KEY_F4)) Button[kFixedQuit] = 1;
+  if (s.closeRequest) Button[kFixedQuit] = 1;
   for (const FixedKey& f : kFixedMap)
     for (int key : f.keys)
       if (key && Held(s, key)) Button[f.button] = 1;
 
-  if (Held(s, GLFW_KEY_F10)) Button[66] = 1;
+  if (Held(s, GLFW_KEY_F10)) Button[kFixedScreenshot] = 1;
   if (Held(s, GLFW_KEY_F11)) {
-    Button[65] = 1;
+    Button[kFixedFullscreen] = 1;
     WantFlip = 1;  // every poll that reads it held; the new window reads it released
   }
   Wireframe = 0;
   if (Held(s, GLFW_KEY_F9)) {
-    Button[67] = 1;
+    Button[kFixedWireframe] = 1;
     Wireframe = 1;
   }
-  if (Held(s, GLFW_KEY_F1)) Button[68] = 1;
+  if (Held(s, GLFW_KEY_F1)) Button[kFixedStatistics] = 1;
 
   // Focus reads -1, not 0, while the window is in the background: the game's
   // Active field takes this value as it is.
-  Button[63] = -1;
-  if (s.focused) Button[63] = 1;
+  Button[kFixedFocus] = -1;
+  if (s.focused) Button[kFixedFocus] = 1;
 }
 
 // Window-shape hot keys (a debugging aid). The digits are tried 1 to 7; the

@@ -11,7 +11,7 @@
 #include <AL/al.h>
 #include <vorbis/vorbisfile.h>
 
-#include "TavikSys.h"
+#include "platform_state.h"
 
 uint32_t MusicBuffer[kMusicBuffers];
 MusicStats MusicBufferStats;

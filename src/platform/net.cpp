@@ -23,7 +23,7 @@
 #include <memory>
 #include <thread>
 
-#include "TavikSys.h"
+#include "platform_state.h"
 
 extern char** environ;
 

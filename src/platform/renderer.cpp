@@ -16,7 +16,7 @@
 #include <cstring>
 #include <vector>
 
-#include "TavikSys.h"
+#include "platform_state.h"
 
 double DrawR[kDrawRCapacity * kRecordWords];
 int DrawToRT = 0;
@@ -359,7 +359,7 @@ void TavikSys::RenderSys(float overscan) {
 
   glfwSwapInterval(1);
   glfwSwapBuffers(window);
-  if (Button[66] != 0) Screenshot();
+  if (Button[kFixedScreenshot] != 0) Screenshot();
   glfwPollEvents();
 }
 

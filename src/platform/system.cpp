@@ -9,7 +9,7 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "TavikSys.h"
+#include "platform_state.h"
 
 TavikSys ASys;
 

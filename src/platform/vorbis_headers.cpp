@@ -11,7 +11,7 @@
 #include <ogg/ogg.h>
 #include <vorbis/codec.h>
 
-#include "TavikSys.h"
+#include "platform_state.h"
 
 namespace {
 

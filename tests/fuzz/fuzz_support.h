@@ -12,6 +12,7 @@
 #include <string>
 
 #include "MyGame.h"
+#include "platform_state.h"
 
 // Sets ThisGame up as the Test Game (number 550) with a private temporary
 // home folder, removed at exit, holding Data/550/audio; once per process.

@@ -14,7 +14,9 @@ for f in lib/libtavikframe.a include/tavikframe/TavikCore.h include/tavikframe/M
   [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 # Only the public headers: a game never sees the framework's own ones.
-[ ! -e "$prefix/include/tavikframe/data_path.h" ] || { echo "an internal header was installed"; exit 1; }
+for h in data_path.h platform_state.h; do
+  [ ! -e "$prefix/include/tavikframe/$h" ] || { echo "an internal header was installed: $h"; exit 1; }
+done
 
 # The CMake route, from a copy elsewhere: nothing of the source tree is reachable.
 cp -r "$source/tests/sdk/consumer" "$work/game"

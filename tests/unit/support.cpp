@@ -11,7 +11,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -129,6 +132,47 @@ SavedBytes Whole(T& object) {
   return SavedBytes(&object, sizeof(object));
 }
 
+// Copies of values with copying of their own (strings, vectors), element by
+// element, so that what changed can be told apart when they are put back.
+class SavedObjects {
+ public:
+  using Changed = std::function<void(const void* array, size_t index)>;
+  template <class T, size_t N>
+  void Add(T (&array)[N]) {
+    Add(array, N);
+  }
+  template <class T>
+  void Add(T& one) {
+    Add(&one, 1);
+  }
+  void Save() {
+    for (auto& e : entries_) e.save();
+  }
+  // Puts every element back, calling changed for each one that differed.
+  void Restore(const Changed& changed) const {
+    for (auto& e : entries_) e.restore(changed);
+  }
+
+ private:
+  struct Entry {
+    std::function<void()> save;
+    std::function<void(const Changed&)> restore;
+  };
+  template <class T>
+  void Add(T* at, size_t n) {
+    auto copy = std::make_shared<std::vector<T>>();
+    entries_.push_back({[=] { copy->assign(at, at + n); },
+                        [=](const Changed& changed) {
+                          for (size_t i = 0; i < n; i++) {
+                            if (at[i] == (*copy)[i]) continue;
+                            at[i] = (*copy)[i];
+                            changed(at, i);
+                          }
+                        }});
+  }
+  std::vector<Entry> entries_;
+};
+
 std::vector<std::string> Environment() {
   std::vector<std::string> env;
   for (char** e = environ; e && *e; e++) env.push_back(*e);
@@ -157,9 +201,9 @@ struct StateGuard::Saved {
                  {Part(ASys.Draw), Part(ASys.URLGrabbed), Part(ASys.iGeneration),
                   Part(ASys.iBlurGeneration), Part(ASys.iDirty)}};
   std::vector<SavedBytes> globals;
-  std::vector<std::string> credits, keyNames;
-  std::vector<std::vector<unsigned char>> image, imageBlur;
-  std::string urlGrabbed, websiteHtml, scrollText;
+  SavedObjects objects;
+  std::vector<std::string> credits;
+  std::string urlGrabbed, scrollText;
 
   std::vector<std::string> environment;
   std::string folder;
@@ -167,37 +211,19 @@ struct StateGuard::Saved {
   bool hadDevice = false;
 
   Saved() {
-    // Process-wide values of the framework and the game, each plain data.
-    globals.push_back(Whole(GameTitleSys));
-    globals.push_back(Whole(rw2));
-    globals.push_back(Whole(rh2));
-    globals.push_back(Whole(iBump));
-    globals.push_back(Whole(ViewScale));
-    globals.push_back(Whole(OverscanScaleX));
-    globals.push_back(Whole(OverscanScaleY));
-    globals.push_back(Whole(wasCanvasWidth));
-    globals.push_back(Whole(wasCanvasHeight));
-    globals.push_back(Whole(GameStartTime));
-    globals.push_back(Whole(DebugMessages));
-    globals.push_back(Whole(UpdateCountLive));
-    globals.push_back(Whole(RenderCountLive));
-    globals.push_back(Whole(TempstrSys));
-    globals.push_back(Whole(ClockSource));
-    globals.push_back(Whole(SleepSink));
-    globals.push_back(Whole(DrawToRT));
-    globals.push_back(Whole(TexUse));
-    globals.push_back(Whole(TriCount));
-    globals.push_back(Whole(RenderMode));
-    globals.push_back(Whole(Wireframe));
-    globals.push_back(Whole(WhiteBlock));
-    globals.push_back(Whole(iFramesW));
-    globals.push_back(Whole(iFramesWz));
-    globals.push_back(Whole(iSize));
-    globals.push_back(Whole(PngDecodeCount));
-    globals.push_back(Whole(DebugToggle));
-    globals.push_back(Whole(ignorePress));
-    globals.push_back(Whole(FileCommitHook));
-    globals.push_back(Whole(webBuffer));
+    // The platform's process-wide values come from the lists that declare
+    // them, so none can be added without the guard taking it in; the device's
+    // own entries are restarted instead (RestorePlatform).
+#define KEEP_PLAIN(type, name, dims)                                               \
+  static_assert(std::is_trivially_copyable_v<type>,                                \
+                #name " is not plain data: it belongs in TAVIK_PLATFORM_OBJECTS"); \
+  globals.push_back(Whole(name));
+#define KEEP_OBJECT(type, name, dims) objects.Add(name);
+    TAVIK_PLATFORM_PLAIN(KEEP_PLAIN)
+    TAVIK_PLATFORM_OBJECTS(KEEP_OBJECT)
+#undef KEEP_PLAIN
+#undef KEEP_OBJECT
+    // The core's and the game's process-wide values, each plain data.
     globals.push_back(Whole(TavikCore::WallClock));
     globals.push_back(Whole(TempstrUse));
     globals.push_back(Whole(jRand_Seed));
@@ -218,11 +244,8 @@ struct StateGuard::Saved {
     sys.Save();
     for (SavedBytes& b : globals) b.Save();
     credits.assign(ThisGame.CreditLine, ThisGame.CreditLine + kCreditLines);
-    keyNames.assign(KeyName, KeyName + kKeyNames);
-    image.assign(Image, Image + kImageSlots);
-    imageBlur.assign(ImageBlur, ImageBlur + kImageSlots);
+    objects.Save();
     urlGrabbed = ASys.URLGrabbed;
-    websiteHtml = website_HTML;
     scrollText = ScrollText;
     environment = Environment();
     folder = CurrentFolder();
@@ -258,21 +281,15 @@ struct StateGuard::Saved {
 
   void RestoreState() {
     // Pictures changed by the test go back, and their textures follow.
-    for (int i = 0; i < kImageSlots; i++) {
-      if (Image[i] != image[i] || ImageBlur[i] != imageBlur[i]) {
-        Image[i] = image[i];
-        ImageBlur[i] = imageBlur[i];
-        ASys.ImageChanged(i);
-      }
-    }
+    objects.Restore([](const void* array, size_t i) {
+      if (array == Image || array == ImageBlur) ASys.ImageChanged((int)i);
+    });
     // ImageChanged marks the blurred copies stale: the saved flags go back too.
     game.Restore();
     sys.Restore();
     for (const SavedBytes& b : globals) b.Restore();
     std::copy(credits.begin(), credits.end(), ThisGame.CreditLine);
-    std::copy(keyNames.begin(), keyNames.end(), KeyName);
     ASys.URLGrabbed = urlGrabbed;
-    website_HTML = websiteHtml;
     ScrollText = scrollText;
     ASys.UnlockHome_Sys();  // no test leaves its home folder locked
   }

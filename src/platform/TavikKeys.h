@@ -1,13 +1,16 @@
 // TavikKeys.h — the input numbers a game uses: key codes, the sixteen actions,
 // the fixed-map buttons and the pad elements with their binding codes.
 //
-// Included by TavikCore.h, so a game binds keys and reads controls by name
-// without including GLFW. Key codes are GLFW 3's own numbers (the platform
-// checks each one against GLFW at compile time): stored bindings and the
-// settings file keep their meaning.
+// A leaf: it includes nothing, and both the platform (which fills the fixed
+// map and pad records) and the core (which reads them) use these names, so a
+// number has one spelling on both sides. Included by TavikCore.h, so a game
+// binds keys and reads controls by name without including GLFW. Key codes are
+// GLFW 3's own numbers (the platform checks each one against GLFW at compile
+// time): stored bindings and the settings file keep their meaning.
 #pragma once
 
-#include "TavikSys.h"  // kPadAxes: where a pad record's axes begin
+// Elements of a pad record (Joy[j]): buttons from 0, axes from kPadAxes.
+constexpr int kPadAxes = 50;
 
 // ---------------------------------------------------------------- key codes
 // Binding codes 1..349 are keys; real keys are 32..348.
@@ -201,6 +204,8 @@ enum TavikPadElement : int {
   kPadLeftStickY = kPadAxes + 1,
   kPadRightStickX = kPadAxes + 2,
   kPadRightStickY = kPadAxes + 3,
+  kPadLeftTrigger = kPadAxes + 4,
+  kPadRightTrigger = kPadAxes + 5,
 };
 
 // The binding code of element e of pad j (0..3).

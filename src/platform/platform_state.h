@@ -1,0 +1,177 @@
+// platform_state.h — the platform layer's process-wide state and its inner
+// helpers: for the framework's own sources and its tests, never installed.
+//
+// Every process-wide variable of the platform is named once, in one of the
+// three lists below, and declared from it; the unit tests' state guard walks
+// the same lists, so a variable added here is restored between tests without
+// anyone remembering to. Each theme file defines its own variables. An entry
+// is X(type, name, array dimensions or nothing).
+//   PLAIN   plain data: the guard copies its bytes back (checked at compile
+//           time: a std::string here does not build)
+//   OBJECTS values with their own copying (strings, vectors): the guard
+//           assigns them back
+//   DEVICE  tied to the window, the sound device or an open file: the guard
+//           leaves them and restarts the device instead
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "TavikSys.h"
+
+struct GLFWwindow;
+struct OggVorbis_File;
+
+struct MusicStats {
+  int format = 0;
+  int rate = 0;
+  int channels = 0;
+};
+
+// clang-format off
+#define TAVIK_PLATFORM_PLAIN(X)                                                \
+  /* display */                                                                \
+  X(char, GameTitleSys, [1024])                                                \
+  X(int, rw2, )                                                                \
+  X(int, rh2, )                                                                \
+  X(int, iBump, )                                                              \
+  X(float, ViewScale, )                                                        \
+  X(float, OverscanScaleX, )                                                   \
+  X(float, OverscanScaleY, )                                                   \
+  X(int, wasCanvasWidth, )                                                     \
+  X(int, wasCanvasHeight, )                                                    \
+  X(unsigned char, WhiteBlock, [256])                                          \
+  /* clock and log */                                                          \
+  X(int, GameStartTime, )                                                      \
+  X(int, DebugMessages, )                                                      \
+  X(int, UpdateCountLive, )                                                    \
+  X(int, RenderCountLive, )                                                    \
+  X(char, TempstrSys, [kTempSys])                                              \
+  X(ClockFunction, ClockSource, )                                              \
+  X(SleepFunction, SleepSink, )                                                \
+  /* renderer */                                                               \
+  X(int, DrawToRT, )                                                           \
+  X(int, TexUse, )                                                             \
+  X(int, TriCount, )                                                           \
+  X(int, RenderMode, )                                                         \
+  X(int, Wireframe, )                                                          \
+  /* images */                                                                 \
+  X(int, iFramesW, [kImageSlots])                                              \
+  X(float, iFramesWz, [kImageSlots])                                           \
+  X(int, iSize, [kImageSlots])                                                 \
+  X(int, PngDecodeCount, )                                                     \
+  /* input */                                                                  \
+  X(int, DebugToggle, )                                                        \
+  X(int, ignorePress, [kBindCodes])                                            \
+  /* files */                                                                  \
+  X(CommitHook, FileCommitHook, )                                              \
+  /* net */                                                                    \
+  X(char, webBuffer, [kWebBuffer])
+
+#define TAVIK_PLATFORM_OBJECTS(X)                                              \
+  X(std::vector<unsigned char>, Image, [kImageSlots])                          \
+  X(std::vector<unsigned char>, ImageBlur, [kImageSlots])                      \
+  X(std::string, KeyName, [kKeyNames])                                         \
+  X(std::string, website_HTML, )
+
+#define TAVIK_PLATFORM_DEVICE(X)                                               \
+  /* the window and its OpenGL context */                                      \
+  X(GLFWwindow*, window, )                                                     \
+  X(int, isFullscreen, )                                                       \
+  X(int, ContextGeneration, )                                                  \
+  X(double, DrawR, [kDrawRCapacity * kRecordWords])                            \
+  /* the sound device and the music stream */                                  \
+  X(uint32_t, ALbuffer, [kSoundSlots])                                         \
+  X(int32_t, ALbufferActive, [kSoundSlots])                                    \
+  X(uint32_t, ALsource, [kSources])                                            \
+  X(int32_t, ALsourcebuffer, [kSources])                                       \
+  X(int32_t, ALChannel, )                                                      \
+  X(void*, ALdev, )                                                            \
+  X(void*, ALctx, )                                                            \
+  X(uint32_t, MusicBuffer, [kMusicBuffers])                                    \
+  X(MusicStats, MusicBufferStats, )                                            \
+  X(FILE*, MusicFile, )                                                        \
+  X(OggVorbis_File*, OggFile, )                                                \
+  X(long, MusicFileBegin, )                                                    \
+  /* the open file and the home folder's lock */                               \
+  X(FILE*, MyOpenFile, )                                                       \
+  X(int, FileOpen, )                                                           \
+  X(int, HomeLockFd, )
+// clang-format on
+
+using ClockFunction = int (*)();
+using SleepFunction = void (*)(int ms);
+using CommitHook = void (*)(const char* path);
+
+#define TAVIK_DECLARE_STATE(type, name, dims) extern type name dims;
+TAVIK_PLATFORM_PLAIN(TAVIK_DECLARE_STATE)
+TAVIK_PLATFORM_OBJECTS(TAVIK_DECLARE_STATE)
+TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
+#undef TAVIK_DECLARE_STATE
+
+// What the entries mean, where the name does not say it all:
+//   DrawR              the renderer's copy of the last handed-over queue
+//   ContextGeneration  OpenGL contexts made (one per window): a texture
+//                      object made in an earlier one went with it, so each
+//                      picture is uploaded again on first use
+//   PngDecodeCount     pictures decoded so far, refusals from the header
+//                      alone not counted (shows tests a refusal inflated
+//                      nothing)
+//   OggFile            the piece's decoder, reading MusicFile; null for WAV
+//   ALdev, ALctx       the ALCdevice* and ALCcontext*
+//   FileCommitHook     test seam: called with the target path just before a
+//                      safe write's temporary file is renamed over it (the
+//                      moment a crash must lose nothing)
+//   HomeLockFd         the home folder's lock (LockHome_Sys), or -1
+
+// ---------------------------------------------------------- clock and log
+// The one function that reads the monotonic clock, in milliseconds. Tests may
+// point ClockSource at a fake clock.
+int ClockNowMs();
+// The one place the thread sleeps (the unfocused loop's rest). Tests may point
+// SleepSink at a fake that moves their fake clock instead.
+void SleepMs(int ms);
+
+// ------------------------------------------------------------------ audio
+// RIFF chunk readers shared by the effect loader and the music stream.
+std::string WavTag(FILE* f);    // 4 bytes, or "" when fewer remain
+int WavInt(FILE* f);            // 4 bytes little-endian, or kReadPastEnd
+int WavShort(FILE* f);          // 2 bytes little-endian, unsigned, or kReadPastEnd
+void WavSkip(FILE* f, long n);  // moves past n bytes, never beyond the end
+int ALFormatFor(int bytesPerSample, int channels);  // 0 when OpenAL has no such format
+
+// ------------------------------------------------------------------ music
+// Whether f starts with an Ogg Vorbis stream whose headers libvorbis accepts;
+// leaves f at its start.
+bool OggHeadersReadable(FILE* f);
+
+// ------------------------------------------------------------------ input
+// Presents a GLFW gamepad state (15 buttons, 6 axes) in the framework's pad
+// layout: XInput button order, sticks with Y positive for up.
+void GamepadToPad(const unsigned char* buttons, const float* axes, PadSnapshot& pad);
+
+// ------------------------------------------------------------------ files
+// Every file the game reads goes through these: a regular file only, opened
+// without blocking, so a FIFO, a device or a folder in a file's place is a
+// failed open and never hangs the game. Links are followed (a data folder may
+// be one).
+FILE* OpenRegularFile(const char* path);
+bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes);
+// Writes the bytes to a new file beside path and renames it over path: a link,
+// a FIFO or a hard link planted at the name is replaced, never written through.
+bool ReplaceFile(const char* path, const void* bytes, size_t size);
+
+// -------------------------------------------------------------------- net
+// One exchange (host-name lookup, connect, send, every receive) ends by this
+// deadline, so no name server or web server can hold the single game thread
+// for long.
+constexpr int kWebTimeoutMs = 5000;
+// The most reply text kept, in website_HTML and in URLGrabbed alike.
+constexpr size_t kWebTextCap = 1 << 20;
+// Frees the host-name lookups that fetches gave up on and that have finished
+// since; returns how many are still running. Each fetch calls it first.
+int ReapWebLookups();
+
+void error_callback(int code, const char* description);
