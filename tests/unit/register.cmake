@@ -1,5 +1,7 @@
 # register.cmake — read by ctest when it starts (CMakeLists.txt names it),
-# with UNIT_TESTS (the program) and UNIT_SHARDS set.
+# with UNIT_TESTS (the program), UNIT_SHARDS, and TEST_LAUNCHER and
+# TEST_ENVIRONMENT (the display and environment of every test, see
+# cmake/TavikTests.cmake) set.
 #
 # By default the suite runs as UNIT_SHARDS entries, unit.shardNofM, each one
 # process running one shard of the tests (GTEST_TOTAL_SHARDS/GTEST_SHARD_INDEX)
@@ -16,7 +18,8 @@ if(CTEST_CONFIGURATION_TYPE STREQUAL "each")
                   OUTPUT_VARIABLE listing RESULT_VARIABLE listed)
   if(NOT listed EQUAL 0)
     # An entry that fails with the reason, rather than no unit tests at all.
-    add_test(unit.list "${UNIT_TESTS}" --gtest_list_tests)
+    add_test(unit.list ${TEST_LAUNCHER} "${UNIT_TESTS}" --gtest_list_tests)
+    set_tests_properties(unit.list PROPERTIES ENVIRONMENT "${TEST_ENVIRONMENT}" FIXTURES_REQUIRED display)
     return()
   endif()
   string(REPLACE "\n" ";" lines "${listing}")
@@ -26,8 +29,9 @@ if(CTEST_CONFIGURATION_TYPE STREQUAL "each")
       set(suite "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^  ([^ ]+)")
       set(name "${suite}.${CMAKE_MATCH_1}")
-      add_test(unit.${name} "${UNIT_TESTS}" --gtest_filter=${name})
-      set_tests_properties(unit.${name} PROPERTIES TIMEOUT 120)
+      add_test(unit.${name} ${TEST_LAUNCHER} "${UNIT_TESTS}" --gtest_filter=${name})
+      set_tests_properties(unit.${name} PROPERTIES TIMEOUT 120 ENVIRONMENT "${TEST_ENVIRONMENT}"
+        FIXTURES_REQUIRED display)
     endif()
   endforeach()
   return()
@@ -43,9 +47,9 @@ math(EXPR last "${UNIT_SHARDS} - 1")
 foreach(index RANGE ${last})
   math(EXPR number "${index} + 1")
   set(name unit.shard${number}of${UNIT_SHARDS})
-  add_test(${name} "${UNIT_TESTS}" --gtest_shuffle --gtest_random_seed=${seed})
+  add_test(${name} ${TEST_LAUNCHER} "${UNIT_TESTS}" --gtest_shuffle --gtest_random_seed=${seed})
   # Every wait inside a test ends on a signal or its own limit; this only
   # stops a shard that hangs outside them.
-  set_tests_properties(${name} PROPERTIES TIMEOUT 900
-    ENVIRONMENT "GTEST_TOTAL_SHARDS=${UNIT_SHARDS};GTEST_SHARD_INDEX=${index}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900 FIXTURES_REQUIRED display
+    ENVIRONMENT "${TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${UNIT_SHARDS};GTEST_SHARD_INDEX=${index}")
 endforeach()
