@@ -11,7 +11,7 @@ API="$SRC_DIR/docs/API.md"
 
 # (a) The headers' methods against the reference's call lines: the first
 # cell of a table row, where each call's signature stands.
-python3 - "$SRC_DIR/src/core/TavikCore.h" "$SRC_DIR/src/game/MyGame.h" "$API" <<'PY' || fail "docs/API.md lacks lines"
+python3 - "$SRC_DIR/src/core/TavikCore.h" "$SRC_DIR/src/shell/MyGame.h" "$API" <<'PY' || fail "docs/API.md lacks lines"
 import re
 import sys
 

@@ -2,7 +2,7 @@
 // game fills in.
 //
 // One static object, ThisGame, derives from TavikCore and calls the framework
-// on itself. Sections follow the files in src/game/: loop, screen_flow,
+// on itself. Sections follow the files in src/shell/: loop, screen_flow,
 // options, redefine_keys, name_entry, pause_loading, particles, credits,
 // scoreboards, bindings, save_files. The section "the game's own part" is not
 // in the framework library: each game defines it in its own sources (the Test
