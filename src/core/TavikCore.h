@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include "TavikKeys.h"
 #include "TavikSys.h"
@@ -341,3 +342,9 @@ class TavikCore {
   // The data's token escaping for the request path (GetURL's first step).
   static std::string WebEscape(const std::string& data);
 };
+// Plain bytes, which the tests' state guard copies whole: a member with
+// copying of its own (a string, a vector) must not build until the guard
+// handles it (see MyGame's CreditLine).
+static_assert(std::is_trivially_copyable_v<TavikCore>,
+              "TavikCore holds plain data only: keep a string or vector outside the object, "
+              "listed for the tests' guard, and reference it, as MyGame's CreditLine does");

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "DrawRecord.h"
@@ -273,7 +274,9 @@ class TavikSys {
   int IsFolder_Sys(const char* path);
 
   // ============================================================ net
-  std::string URLGrabbed;
+  // Kept outside the object (platform_state.h lists it), so that the object
+  // stays plain bytes, which the tests' state guard copies whole.
+  std::string& URLGrabbed;
   void URLData(const char* host, const char* path, int port = 80);
   std::string SystemUsername();
   int OpenBrowserSys(const char* address);
@@ -282,5 +285,13 @@ class TavikSys {
   void Debuglog(const char* text);
   char* fstrSys(const char* format, ...) __attribute__((format(printf, 2, 3)));
 };
+
+// Plain bytes but for what the guard is told about: adding a member with
+// copying of its own (a string, a vector) must not build until it is kept
+// outside the object, in platform_state.h's TAVIK_PLATFORM_OBJECTS, as
+// URLGrabbed is.
+static_assert(std::is_trivially_copyable_v<TavikSys>,
+              "TavikSys holds plain data only: keep a string or vector in TAVIK_PLATFORM_OBJECTS "
+              "(platform_state.h) and reference it, as URLGrabbed does");
 
 extern TavikSys ASys;

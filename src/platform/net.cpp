@@ -29,6 +29,7 @@ extern char** environ;
 
 char webBuffer[kWebBuffer];
 std::string website_HTML;
+std::string URLGrabbedStore;  // ASys.URLGrabbed
 
 namespace {
 

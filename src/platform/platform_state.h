@@ -9,7 +9,9 @@
 //   PLAIN   plain data: the guard copies its bytes back (checked at compile
 //           time: a std::string here does not build)
 //   OBJECTS values with their own copying (strings, vectors): the guard
-//           assigns them back
+//           assigns them back. A member of the platform object that is not
+//           plain data lives here and the object holds a reference to it
+//           (URLGrabbed), which keeps the object itself plain bytes
 //   DEVICE  tied to the window, the sound device or an open file: the guard
 //           leaves them and restarts the device instead
 #pragma once
@@ -74,7 +76,8 @@ struct MusicStats {
   X(std::vector<unsigned char>, Image, [kImageSlots])                          \
   X(std::vector<unsigned char>, ImageBlur, [kImageSlots])                      \
   X(std::string, KeyName, [kKeyNames])                                         \
-  X(std::string, website_HTML, )
+  X(std::string, website_HTML, )                                               \
+  X(std::string, URLGrabbedStore, )
 
 #define TAVIK_PLATFORM_DEVICE(X)                                               \
   /* the window and its OpenGL context */                                      \

@@ -35,7 +35,7 @@ void (*SleepSink)(int ms) = ThreadSleepMs;
 void SleepMs(int ms) { SleepSink(ms); }
 
 // ------------------------------------------------------------------ object
-TavikSys::TavikSys() {
+TavikSys::TavikSys() : URLGrabbed(URLGrabbedStore) {
   std::memset(Draw, 0, sizeof(Draw));
   std::memset(DrawSet, 0, sizeof(DrawSet));
   DrawSet[kSetClearDivisor] = 1;  // the clear colour starts as an immediate change

@@ -236,7 +236,9 @@ class MyGame : public TavikCore {
   void AddPlatBG();
 
   // ============================================================ credits (credits.cpp)
-  std::string CreditLine[kCreditLines];
+  // Kept outside the object (shell_state.h lists it), so that the object
+  // stays plain bytes, which the tests' state guard copies whole.
+  std::string (&CreditLine)[kCreditLines];
   int CreditCount = 0;
   float CreditScroll = 0;
   void AddCredits(std::string text);
@@ -278,6 +280,13 @@ class MyGame : public TavikCore {
   void Load();
   void Save();
 };
+
+// Plain bytes but for what the guard is told about: adding a member with
+// copying of its own (a string, a vector) must not build until it is kept
+// outside the object, in shell_state.h's TAVIK_SHELL_OBJECTS, as CreditLine is.
+static_assert(std::is_trivially_copyable_v<MyGame>,
+              "MyGame holds plain data only: keep a string or vector in TAVIK_SHELL_OBJECTS "
+              "(src/shell/shell_state.h) and reference it, as CreditLine does");
 
 extern MyGame ThisGame;
 void Heartbeat();

@@ -7,6 +7,9 @@
 #include <cmath>
 
 #include "MyGame.h"
+#include "shell_state.h"
+
+std::string CreditLineStore[kCreditLines];  // ThisGame.CreditLine
 
 void MyGame::AddCredits(std::string text) {
   CreditScroll = 0;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "MyGame.h"
+#include "shell_state.h"
 
 MyGame ThisGame;
 volatile int QuitRequested = 0;
@@ -26,7 +27,7 @@ constexpr double kNominalStepMs = 16.666666666666668;
 
 static void OnQuitSignal(int) { QuitRequested = 1; }
 
-MyGame::MyGame() {}
+MyGame::MyGame() : CreditLine(CreditLineStore) {}
 
 void Heartbeat() { ThisGame.KeepAlive(); }
 

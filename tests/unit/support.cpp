@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "shell_state.h"
+
 extern char** environ;
 
 // ------------------------------------------------------------------ platform
@@ -188,22 +190,22 @@ std::string CurrentFolder() {
 }  // namespace
 
 struct StateGuard::Saved {
-  // The game object, less its credit lines (strings) and the reserved block
-  // the Test Game never touches (48 MB).
-  SavedBytes game{
-      &ThisGame, sizeof(ThisGame), {Part(ThisGame.CreditLine), Part(ThisGame.GameBlockB)}};
-  // The platform object, less the draw queue (refilled before it is read),
-  // the reply text (a string), and what the resident textures are checked
+  // The game object, less the reserved block the Test Game never touches
+  // (48 MB). It is plain bytes (MyGame.h checks it): its credit lines live
+  // outside it, in the shell's list below.
+  SavedBytes game{&ThisGame, sizeof(ThisGame), {Part(ThisGame.GameBlockB)}};
+  // The platform object (plain bytes: TavikSys.h checks it; its reply text
+  // lives in the platform's object list), less the draw queue (refilled
+  // before it is read), and what the resident textures are checked
   // against: the slots' change counts (they only go up) and the rectangles
   // that the next upload must send.
-  SavedBytes sys{&ASys,
-                 sizeof(ASys),
-                 {Part(ASys.Draw), Part(ASys.URLGrabbed), Part(ASys.iGeneration),
-                  Part(ASys.iBlurGeneration), Part(ASys.iDirty)}};
+  SavedBytes sys{
+      &ASys,
+      sizeof(ASys),
+      {Part(ASys.Draw), Part(ASys.iGeneration), Part(ASys.iBlurGeneration), Part(ASys.iDirty)}};
   std::vector<SavedBytes> globals;
   SavedObjects objects;
-  std::vector<std::string> credits;
-  std::string urlGrabbed, scrollText;
+  std::string scrollText;
 
   std::vector<std::string> environment;
   std::string folder;
@@ -221,6 +223,7 @@ struct StateGuard::Saved {
 #define KEEP_OBJECT(type, name, dims) objects.Add(name);
     TAVIK_PLATFORM_PLAIN(KEEP_PLAIN)
     TAVIK_PLATFORM_OBJECTS(KEEP_OBJECT)
+    TAVIK_SHELL_OBJECTS(KEEP_OBJECT)
 #undef KEEP_PLAIN
 #undef KEEP_OBJECT
     // The core's and the game's process-wide values, each plain data.
@@ -243,9 +246,7 @@ struct StateGuard::Saved {
     game.Save();
     sys.Save();
     for (SavedBytes& b : globals) b.Save();
-    credits.assign(ThisGame.CreditLine, ThisGame.CreditLine + kCreditLines);
     objects.Save();
-    urlGrabbed = ASys.URLGrabbed;
     scrollText = ScrollText;
     environment = Environment();
     folder = CurrentFolder();
@@ -288,8 +289,6 @@ struct StateGuard::Saved {
     game.Restore();
     sys.Restore();
     for (const SavedBytes& b : globals) b.Restore();
-    std::copy(credits.begin(), credits.end(), ThisGame.CreditLine);
-    ASys.URLGrabbed = urlGrabbed;
     ScrollText = scrollText;
     ASys.UnlockHome_Sys();  // no test leaves its home folder locked
   }

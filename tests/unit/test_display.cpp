@@ -61,7 +61,7 @@ TEST(VirtualScreen, OverscanInsetsFortyPixelsOn800x600) {
   float sx = 0, sy = 0;
   sys->BeginView(0.2f, &sx, &sy);
   // The screen's edges (centred coordinates +-400, +-300) land 40 px inside.
-  const float right = 400 * sx;   // normalised device units
+  const float right = 400 * sx;  // normalised device units
   const float bottom = -300 * sy;
   EXPECT_NEAR((1 - right) * 400, 40, 0.01);
   EXPECT_NEAR((1 - bottom) * 300, 40, 0.01);
