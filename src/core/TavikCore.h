@@ -59,6 +59,10 @@ class TavikCore {
   float ScreenWidth = 800, ScreenHeight = 600;
   char GameKey[1024] = {};
   unsigned char GameScramble[64] = {};
+  // What the edge queries compare with: the levels before this update's poll.
+  unsigned char PlayKeyWas[kButtons] = {};
+  unsigned char JoyWas[kActions] = {};
+  unsigned char PadWas[kPads][kPadInputs] = {};
 
   // ============================================================ runtime core (clock_log.cpp)
   void Begin(int gameNumber, std::string title);
@@ -210,6 +214,38 @@ class TavikCore {
   int MouseIn_Radius(float cx, float cy, float r);
   void BumpCursor();
   int Button(int slot, float x, float y, int frame);
+  // Edges: 1 in the one update in which a press or a release happened. A tap
+  // shorter than the gap between two polls still reads held for one update.
+  int PlayKeyPressed(int k);
+  int PlayKeyReleased(int k);
+  int JoyPressed(int a);
+  int JoyReleased(int a);
+  int PadPressed(int e);
+  int PadPressed(int e, int j);
+  int PadReleased(int e);
+  int PadReleased(int e, int j);
+  int PadConnected(int j);
+  std::string PadName(int j);
+  // Raw keys by key code (kKey...), whatever the player's bindings are.
+  int KeyHeld(int key);
+  int KeyPressed(int key);
+  int KeyReleased(int key);
+  // The mouse: the middle button, button edges (kMouseLeft, kMouseRight,
+  // kMouseMiddle), the wheel's steps this update and the cursor's mode.
+  int MouseDown_Middle();
+  int MousePressed(int button);
+  int MouseReleased(int button);
+  float MouseWheelX();
+  float MouseWheelY();
+  void SetCursorMode(int mode);
+  // Text typed this update (UTF-8, as the system's layout and dead keys make
+  // it) and the system clipboard.
+  std::string TypedText();
+  std::string GetClipboard();
+  void SetClipboard(std::string text);
+  // F9 (wire frame) and Q + digit (window shapes): on unless a game turns
+  // them off for its players.
+  void DeveloperKeys(int on);
   // bindings
   void SetKey(int a, int code);
   void FlushKeys();

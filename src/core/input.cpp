@@ -5,6 +5,7 @@
 // LockForGet, KeyName). Leans on: ASys (PollInputB, the Button/Touch/Joy
 // tables, bindings), DrawImg, DateTime_fileb and the clock.
 #include <cstdio>
+#include <cstring>
 
 #include "TavikCore.h"
 #include "platform_state.h"
@@ -13,6 +14,11 @@ namespace {
 
 inline bool PointerOk(int p) { return p >= 0 && p < kPointers; }
 inline bool PadOk(int j) { return j >= 0 && j < kPads; }
+inline bool KeyOk(int key) { return key >= 0 && key < kKeyCodes; }
+inline bool MouseOk(int b) { return b >= 0 && b < kMouseButtons; }
+
+// An action counts as held above this value (a button, or a stick pushed past half way).
+constexpr float kActionHeld = 0.5f;
 
 // A pad fall-back of PlayKey: does counting pad j hold what index k stands for?
 bool PadHolds(int j, int k) {
@@ -41,6 +47,12 @@ void TavikCore::PollInput(int invert) {
     UpdateCount = UpdateCountLive;
     UpdateCountLive = 0;
   }
+
+  // The edge queries compare this poll's levels with these.
+  for (int k = 0; k < kButtons; k++) PlayKeyWas[k] = PlayKey(k) != 0;
+  for (int a = 0; a < kActions; a++) JoyWas[a] = Joy(a) > kActionHeld;
+  for (int j = 0; j < kPads; j++)
+    for (int e = 0; e < kPadInputs; e++) PadWas[j][e] = JoyDown(e, j) != 0;
 
   ASys.PollInputB(invert);
 
@@ -177,3 +189,59 @@ int TavikCore::KeyValue(int a, int s) {
 int TavikCore::GetKey() { return ASys.AnyKey(); }
 void TavikCore::LockForGet() { ASys.LockAll(); }
 std::string TavikCore::KeyName(int code) { return ASys.ButtonName(code); }
+
+// ------------------------------------------------------------------ edges
+int TavikCore::PlayKeyPressed(int k) {
+  return k >= 0 && k < kButtons && PlayKey(k) && !PlayKeyWas[k] ? 1 : 0;
+}
+int TavikCore::PlayKeyReleased(int k) {
+  return k >= 0 && k < kButtons && !PlayKey(k) && PlayKeyWas[k] ? 1 : 0;
+}
+int TavikCore::JoyPressed(int a) {
+  return a >= 0 && a < kActions && Joy(a) > kActionHeld && !JoyWas[a] ? 1 : 0;
+}
+int TavikCore::JoyReleased(int a) {
+  return a >= 0 && a < kActions && !(Joy(a) > kActionHeld) && JoyWas[a] ? 1 : 0;
+}
+int TavikCore::PadPressed(int e) { return PadPressed(e, 0); }
+int TavikCore::PadPressed(int e, int j) {
+  return PadOk(j) && e >= 0 && e < kPadInputs && JoyDown(e, j) && !PadWas[j][e] ? 1 : 0;
+}
+int TavikCore::PadReleased(int e) { return PadReleased(e, 0); }
+int TavikCore::PadReleased(int e, int j) {
+  return PadOk(j) && e >= 0 && e < kPadInputs && !JoyDown(e, j) && PadWas[j][e] ? 1 : 0;
+}
+int TavikCore::PadConnected(int j) { return PadOk(j) && ASys.Joy[j][kPadPresent] == 1 ? 1 : 0; }
+std::string TavikCore::PadName(int j) {
+  if (!PadConnected(j)) return "";
+  const char* name = ASys.Devices.pads[j].name;
+  return std::string(name, strnlen(name, sizeof(ASys.Devices.pads[j].name)));
+}
+
+// ------------------------------------------------------------------ raw keys
+int TavikCore::KeyHeld(int key) { return KeyOk(key) && ASys.Devices.keys[key] ? 1 : 0; }
+int TavikCore::KeyPressed(int key) {
+  return KeyOk(key) && (ASys.KeyEdge[key] & kEdgePressed) ? 1 : 0;
+}
+int TavikCore::KeyReleased(int key) {
+  return KeyOk(key) && (ASys.KeyEdge[key] & kEdgeReleased) ? 1 : 0;
+}
+
+// ------------------------------------------------------------------ mouse
+int TavikCore::MouseDown_Middle() { return ASys.Devices.mouse[kMouseMiddle] ? 1 : 0; }
+int TavikCore::MousePressed(int button) {
+  return MouseOk(button) && (ASys.MouseEdge[button] & kEdgePressed) ? 1 : 0;
+}
+int TavikCore::MouseReleased(int button) {
+  return MouseOk(button) && (ASys.MouseEdge[button] & kEdgeReleased) ? 1 : 0;
+}
+float TavikCore::MouseWheelX() { return ASys.WheelX; }
+float TavikCore::MouseWheelY() { return ASys.WheelY; }
+void TavikCore::SetCursorMode(int mode) { ASys.SetCursorMode_Sys(mode); }
+
+// ------------------------------------------------------------------ text
+std::string TavikCore::TypedText() { return ASys.TextTyped; }
+std::string TavikCore::GetClipboard() { return ASys.GetClipboard_Sys(); }
+void TavikCore::SetClipboard(std::string text) { ASys.SetClipboard_Sys(text.c_str()); }
+
+void TavikCore::DeveloperKeys(int on) { ASys.DeveloperKeysOn = on ? 1 : 0; }

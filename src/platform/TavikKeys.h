@@ -210,3 +210,20 @@ enum TavikPadElement : int {
 
 // The binding code of element e of pad j (0..3).
 constexpr int PadCode(int j, int e) { return 500 + 100 * j + e; }
+
+// -------------------------------------------------------------------- mouse
+// Buttons for MousePressed and MouseReleased (GLFW's numbering).
+enum TavikMouseButton : int {
+  kMouseLeft = 0,
+  kMouseRight = 1,
+  kMouseMiddle = 2,
+};
+
+// What SetCursorMode does with the system's cursor over the window.
+enum TavikCursorMode : int {
+  kCursorNormal = 0,  // shown, free to leave the window
+  kCursorHidden = 1,  // hidden while over the window
+  // Hidden and held in the window: the pointer keeps moving without bound
+  // (its movement suits mouse-look), until the mode changes.
+  kCursorCaptured = 2,
+};

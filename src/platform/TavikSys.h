@@ -58,6 +58,10 @@ constexpr int kPadPresent = 99;  // 1 while the pad is connected
 static_assert(kPadInputs <= kPadAxes && kPadAxes + kPadInputs <= kPadReady,
               "buttons, axes and flags of a pad record do not overlap");
 constexpr int kKeyCodes = 349;  // GLFW key codes 0..348
+constexpr int kMouseButtons = 8;
+constexpr int kTextBytes = 256;  // characters typed between two polls, UTF-8 with its end
+// What a key or button did between the last two polls (KeyEdge, MouseEdge).
+constexpr unsigned char kEdgePressed = 1, kEdgeReleased = 2;
 constexpr int kKeyNames = 350;
 constexpr int kBindSlots = 64;
 constexpr int kActions = 16;
@@ -82,9 +86,18 @@ struct PadSnapshot {
 };
 
 struct DeviceSnapshot {
-  unsigned char keys[kKeyCodes] = {};  // 1 = pressed, by GLFW key code
-  unsigned char mouse[8] = {};         // mouse buttons 0..7
-  double cursorX = 0, cursorY = 0;     // window pixels
+  // 1 = pressed, by GLFW key code. A key pressed since the previous read
+  // reads 1 even when it was let go before this one, so no tap is lost.
+  unsigned char keys[kKeyCodes] = {};
+  unsigned char mouse[kMouseButtons] = {};  // mouse buttons 0..7, the same way
+  // Presses since the previous read (at most 255): a press that found the key
+  // held already means it was let go and pressed again in between.
+  unsigned char keyPresses[kKeyCodes] = {};
+  unsigned char mousePresses[kMouseButtons] = {};
+  float wheelX = 0,
+        wheelY = 0;            // wheel steps since the previous read (y > 0: away from the player)
+  char text[kTextBytes] = {};  // characters typed since the previous read, UTF-8
+  double cursorX = 0, cursorY = 0;  // window pixels
   int focused = 0;
   int closeRequest = 0;
   int monitorW = 0, monitorH = 0;  // primary monitor's current video mode
@@ -233,6 +246,23 @@ class TavikSys {
   int IsBut(int k);
   void BumpCursorSys();
   int PadCounts(int j) const;  // 1 when pad j is ready and present
+  // Edges of this update, from the last two polls (kEdgePressed,
+  // kEdgeReleased): a tap between polls reads pressed now and released at the
+  // next poll; a release and a new press between polls read as both.
+  unsigned char KeyEdge[kKeyCodes] = {};
+  unsigned char MouseEdge[kMouseButtons] = {};
+  unsigned char KeyWas[kKeyCodes] = {};  // the levels the edges were taken from
+  unsigned char MouseWas[kMouseButtons] = {};
+  float WheelX = 0, WheelY = 0;  // wheel steps of this update
+  char TextTyped[kTextBytes] = {};
+  // F9 (wire frame) and Q + digit (window shapes) act only while this is 1.
+  int DeveloperKeysOn = 1;
+  int CursorMode = 0;  // kCursorNormal, kCursorHidden or kCursorCaptured; kept across new windows
+  void ApplyEdges(const DeviceSnapshot& s);
+  void ApplyPadPresence(const DeviceSnapshot& s);
+  void SetCursorMode_Sys(int mode);
+  std::string GetClipboard_Sys();
+  void SetClipboard_Sys(const char* text);
 
   // ============================================================ bindings
   int redef[kBindSlots][kActions];

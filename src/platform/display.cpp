@@ -74,9 +74,9 @@ void TavikSys::SetScreen(int w, int h) {
   }
   glfwMakeContextCurrent(window);
   glViewport(0, 0, CanvasWidth, CanvasHeight);
-  glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
   glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_FALSE);
   glfwSetInputMode(window, GLFW_STICKY_MOUSE_BUTTONS, GLFW_FALSE);
+  WatchWindowInput(window, CursorMode);  // presses between polls are counted, not lost
 }
 
 void TavikSys::FlipFull() {

@@ -11,6 +11,15 @@
 #include "platform_state.h"
 
 int DebugToggle = 0;
+unsigned char KeyPressEvents[kKeyCodes];
+unsigned char MousePressEvents[kMouseButtons];
+float WheelEventsX = 0, WheelEventsY = 0;
+char TextEvents[kTextBytes];
+int TextEventsLength = 0;
+
+static_assert(kMouseLeft == GLFW_MOUSE_BUTTON_LEFT && kMouseRight == GLFW_MOUSE_BUTTON_RIGHT &&
+              kMouseMiddle == GLFW_MOUSE_BUTTON_MIDDLE);
+static_assert(kMouseButtons == GLFW_MOUSE_BUTTON_LAST + 1);
 
 namespace {
 
@@ -50,7 +59,84 @@ void ClearPadInputs(float* pad) {
   }
 }
 
+// ---- what the window reports between polls (GLFW calls these while the
+// renderer pumps events); the next ReadDevices takes and clears them.
+void Count(unsigned char& n) {
+  if (n < 255) n++;
+}
+
+void OnKey(GLFWwindow*, int key, int, int action, int) {
+  // Held keys repeat; only a real press counts.
+  if (action == GLFW_PRESS && key >= 0 && key < kKeyCodes) Count(KeyPressEvents[key]);
+}
+
+void OnMouseButton(GLFWwindow*, int button, int action, int) {
+  if (action == GLFW_PRESS && button >= 0 && button < kMouseButtons)
+    Count(MousePressEvents[button]);
+}
+
+void OnScroll(GLFWwindow*, double x, double y) {
+  WheelEventsX += (float)x;
+  WheelEventsY += (float)y;
+}
+
+// Appends one character as UTF-8; a character that does not fit whole is
+// dropped (the buffer holds far more than one update's typing).
+void OnChar(GLFWwindow*, unsigned int c) {
+  char u[4];
+  int n = 0;
+  if (c < 0x80) {
+    u[n++] = (char)c;
+  } else if (c < 0x800) {
+    u[n++] = (char)(0xC0 | (c >> 6));
+    u[n++] = (char)(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    if (c >= 0xD800 && c < 0xE000) return;  // not a character
+    u[n++] = (char)(0xE0 | (c >> 12));
+    u[n++] = (char)(0x80 | ((c >> 6) & 0x3F));
+    u[n++] = (char)(0x80 | (c & 0x3F));
+  } else if (c < 0x110000) {
+    u[n++] = (char)(0xF0 | (c >> 18));
+    u[n++] = (char)(0x80 | ((c >> 12) & 0x3F));
+    u[n++] = (char)(0x80 | ((c >> 6) & 0x3F));
+    u[n++] = (char)(0x80 | (c & 0x3F));
+  } else {
+    return;
+  }
+  if (TextEventsLength + n >= kTextBytes) return;
+  std::memcpy(TextEvents + TextEventsLength, u, n);
+  TextEventsLength += n;
+  TextEvents[TextEventsLength] = 0;
+}
+
+void ClearInputEvents() {
+  std::memset(KeyPressEvents, 0, sizeof(KeyPressEvents));
+  std::memset(MousePressEvents, 0, sizeof(MousePressEvents));
+  WheelEventsX = WheelEventsY = 0;
+  TextEventsLength = 0;
+  TextEvents[0] = 0;
+}
+
+int GlfwCursorMode(int mode) {
+  switch (mode) {
+    case kCursorHidden: return GLFW_CURSOR_HIDDEN;
+    case kCursorCaptured: return GLFW_CURSOR_DISABLED;
+    default: return GLFW_CURSOR_NORMAL;
+  }
+}
+
 }  // namespace
+
+// A new window reports its events here, starts with none pending and shows
+// the cursor as the game last asked.
+void WatchWindowInput(GLFWwindow* w, int cursorMode) {
+  ClearInputEvents();
+  glfwSetKeyCallback(w, OnKey);
+  glfwSetMouseButtonCallback(w, OnMouseButton);
+  glfwSetScrollCallback(w, OnScroll);
+  glfwSetCharCallback(w, OnChar);
+  glfwSetInputMode(w, GLFW_CURSOR, GlfwCursorMode(cursorMode));
+}
 
 // ------------------------------------------------------------------ pads
 void GamepadToPad(const unsigned char* buttons, const float* axes, PadSnapshot& pad) {
@@ -106,9 +192,15 @@ void TavikSys::ReadDevices(DeviceSnapshot& s) {
   if (!window) return;  // platform not open: everything reads released
   // Only real key codes: GLFW reports an error for anything below Space.
   for (int k = GLFW_KEY_SPACE; k <= GLFW_KEY_LAST && k < kKeyCodes; k++)
-    s.keys[k] = glfwGetKey(window, k) == GLFW_PRESS ? 1 : 0;
-  for (int b = 0; b <= GLFW_MOUSE_BUTTON_LAST && b < (int)sizeof(s.mouse); b++)
-    s.mouse[b] = glfwGetMouseButton(window, b) == GLFW_PRESS ? 1 : 0;
+    s.keys[k] = glfwGetKey(window, k) == GLFW_PRESS || KeyPressEvents[k] ? 1 : 0;
+  for (int b = 0; b < kMouseButtons; b++)
+    s.mouse[b] = glfwGetMouseButton(window, b) == GLFW_PRESS || MousePressEvents[b] ? 1 : 0;
+  std::memcpy(s.keyPresses, KeyPressEvents, sizeof(s.keyPresses));
+  std::memcpy(s.mousePresses, MousePressEvents, sizeof(s.mousePresses));
+  s.wheelX = WheelEventsX;
+  s.wheelY = WheelEventsY;
+  std::memcpy(s.text, TextEvents, TextEventsLength + 1);
+  ClearInputEvents();
   glfwGetCursorPos(window, &s.cursorX, &s.cursorY);
   s.focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) ? 1 : 0;
   s.closeRequest = glfwWindowShouldClose(window) ? 1 : 0;
@@ -152,6 +244,7 @@ void TavikSys::ApplyDevices(const DeviceSnapshot& s, int invert) {
   WantFlip = WantShapeW = WantShapeH = 0;
 
   FlushKeys();
+  ApplyEdges(s);
   ApplyPointer(s);
   if (CanvasWidth != wasCanvasWidth || CanvasHeight != wasCanvasHeight) {
     wasCanvasWidth = CanvasWidth;
@@ -159,9 +252,52 @@ void TavikSys::ApplyDevices(const DeviceSnapshot& s, int invert) {
   }
   ApplyFixedKeys(s);
   ApplyShapeKeys(s);
+  ApplyPadPresence(s);
   for (int j = 0; j < kPads; j++) ApplyPad(s.pads[j], invert, Joy[j]);
 
   PollRedef();
+}
+
+// The keys' and mouse buttons' edges, the wheel and the typed text of this
+// update.
+void TavikSys::ApplyEdges(const DeviceSnapshot& s) {
+  auto edge = [](unsigned char held, unsigned char was, unsigned char presses) {
+    unsigned char e = 0;
+    if ((held && !was) || presses) e |= kEdgePressed;
+    if (was && (!held || presses)) e |= kEdgeReleased;
+    return e;
+  };
+  for (int k = 0; k < kKeyCodes; k++) {
+    KeyEdge[k] = edge(s.keys[k] != 0, KeyWas[k], s.keyPresses[k]);
+    KeyWas[k] = s.keys[k] != 0;
+  }
+  for (int b = 0; b < kMouseButtons; b++) {
+    MouseEdge[b] = edge(s.mouse[b] != 0, MouseWas[b], s.mousePresses[b]);
+    MouseWas[b] = s.mouse[b] != 0;
+  }
+  WheelX = s.wheelX;
+  WheelY = s.wheelY;
+  std::memcpy(TextTyped, s.text, sizeof(TextTyped));
+  TextTyped[kTextBytes - 1] = 0;  // a snapshot built by hand may lack the end
+}
+
+// Pads coming and going, said as it happens. A pad that goes reads as
+// released at once: nothing it held stays held.
+void TavikSys::ApplyPadPresence(const DeviceSnapshot& s) {
+  for (int j = 0; j < kPads; j++) {
+    const bool was = Joy[j][kPadPresent] == 1, is = s.pads[j].present != 0;
+    if (was == is) continue;
+    if (is) {
+      char name[sizeof(s.pads[j].name) + 1];
+      std::memcpy(name, s.pads[j].name, sizeof(s.pads[j].name));
+      name[sizeof(s.pads[j].name)] = 0;
+      printf("Controller %i Connected '%s'\n", j, name);
+    } else {
+      ClearPadInputs(Joy[j]);
+      printf("Controller %i Disconnected\n", j);
+    }
+    fflush(stdout);
+  }
 }
 
 // Pointer 0, the mouse, in virtual-screen units.
@@ -210,7 +346,7 @@ void TavikSys::ApplyFixedKeys(const DeviceSnapshot& s) {
     WantFlip = 1;  // every poll that reads it held; the new window reads it released
   }
   Wireframe = 0;
-  if (Held(s, GLFW_KEY_F9)) {
+  if (DeveloperKeysOn && Held(s, GLFW_KEY_F9)) {
     Button[kFixedWireframe] = 1;
     Wireframe = 1;
   }
@@ -227,7 +363,7 @@ void TavikSys::ApplyFixedKeys(const DeviceSnapshot& s) {
 // released, so the lowest held digit is the shape that stays. Without a known
 // desktop size there is no sensible shape to ask for.
 void TavikSys::ApplyShapeKeys(const DeviceSnapshot& s) {
-  if (!Held(s, GLFW_KEY_Q) || s.monitorW <= 0 || s.monitorH <= 128) return;
+  if (!DeveloperKeysOn || !Held(s, GLFW_KEY_Q) || s.monitorW <= 0 || s.monitorH <= 128) return;
   int h = s.monitorH - 128;
   for (int d = 0; d < 7 && WantShapeW == 0; d++) {
     if (!Held(s, GLFW_KEY_1 + d)) continue;
@@ -289,4 +425,25 @@ int TavikSys::IsBut(int k) { return k >= 0 && k < kButtons ? Button[k] : 0; }
 void TavikSys::BumpCursorSys() {
   // Just outside the right edge, away from every menu entry.
   if (window) glfwSetCursorPos(window, CanvasWidth + 16, CanvasHeight / 2);
+}
+
+// ------------------------------------------------------------------ cursor and clipboard
+void TavikSys::SetCursorMode_Sys(int mode) {
+  if (mode != kCursorHidden && mode != kCursorCaptured) mode = kCursorNormal;
+  CursorMode = mode;
+  if (window) glfwSetInputMode(window, GLFW_CURSOR, GlfwCursorMode(mode));
+}
+
+std::string TavikSys::GetClipboard_Sys() {
+  if (!window) return "";
+  // An empty clipboard or one holding no text is an error to GLFW; to the
+  // game it is simply no text.
+  GLFWerrorfun was = glfwSetErrorCallback(nullptr);
+  const char* text = glfwGetClipboardString(window);
+  glfwSetErrorCallback(was);
+  return text ? text : "";
+}
+
+void TavikSys::SetClipboard_Sys(const char* text) {
+  if (window) glfwSetClipboardString(window, text ? text : "");
 }

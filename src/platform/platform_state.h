@@ -66,6 +66,12 @@ struct MusicStats {
   X(int, PngDecodeCount, )                                                     \
   /* input */                                                                  \
   X(int, DebugToggle, )                                                        \
+  X(unsigned char, KeyPressEvents, [kKeyCodes])                                \
+  X(unsigned char, MousePressEvents, [kMouseButtons])                          \
+  X(float, WheelEventsX, )                                                     \
+  X(float, WheelEventsY, )                                                     \
+  X(char, TextEvents, [kTextBytes])                                            \
+  X(int, TextEventsLength, )                                                   \
   X(int, ignorePress, [kBindCodes])                                            \
   /* files */                                                                  \
   X(CommitHook, FileCommitHook, )                                              \
@@ -128,6 +134,8 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      safe write's temporary file is renamed over it (the
 //                      moment a crash must lose nothing)
 //   HomeLockFd         the home folder's lock (LockHome_Sys), or -1
+//   KeyPressEvents ... what the window reported since the last poll: presses
+//                      per key and mouse button, wheel steps, typed text
 
 // ---------------------------------------------------------- clock and log
 // The one function that reads the monotonic clock, in milliseconds. Tests may
@@ -154,6 +162,9 @@ bool OggHeadersReadable(FILE* f);
 // Presents a GLFW gamepad state (15 buttons, 6 axes) in the framework's pad
 // layout: XInput button order, sticks with Y positive for up.
 void GamepadToPad(const unsigned char* buttons, const float* axes, PadSnapshot& pad);
+// Points a newly made window's key, button, wheel and text events at the
+// counts the next poll reads (KeyPressEvents ...), and sets its cursor mode.
+void WatchWindowInput(GLFWwindow* w, int cursorMode);
 
 // ------------------------------------------------------------------ files
 // Every file the game reads goes through these: a regular file only, opened

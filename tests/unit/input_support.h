@@ -18,6 +18,11 @@ inline void ResetInput(TavikSys& sys) {
   std::memset(sys.redef, 0, sizeof(sys.redef));
   std::memset(sys.Keyv, 0, sizeof(sys.Keyv));
   std::memset(ignorePress, 0, sizeof(ignorePress));
+  std::memset(sys.KeyEdge, 0, sizeof(sys.KeyEdge));
+  std::memset(sys.KeyWas, 0, sizeof(sys.KeyWas));
+  std::memset(sys.MouseEdge, 0, sizeof(sys.MouseEdge));
+  std::memset(sys.MouseWas, 0, sizeof(sys.MouseWas));
+  sys.DeveloperKeysOn = 1;
   sys.Devices = DeviceSnapshot{};
   sys.FeedDevices = nullptr;
   sys.CanvasWidth = 800;

@@ -298,10 +298,12 @@ TEST(Pads, SilentUntilSeenAtRestThenReadyForGood) {
   EXPECT_FLOAT_EQ(sys->Joy[0][50], 0.8f);
   EXPECT_EQ(sys->Joy[0][0], 1);
 
-  s.pads[0].present = 0;  // unplugged: only the present flag goes
+  s.pads[0].present = 0;  // unplugged: it stays ready, and holds nothing
   sys->ApplyDevices(s, 0);
   EXPECT_EQ(sys->Joy[0][99], 0);
   EXPECT_EQ(sys->Joy[0][98], 1);
+  EXPECT_EQ(sys->Joy[0][0], 0);
+  EXPECT_EQ(sys->Joy[0][50], 0);
   EXPECT_EQ(sys->PadCounts(0), 0);
 
   PlugPad(s, 0, "Other Pad");  // another pad, off-centre: counts at once
@@ -312,7 +314,13 @@ TEST(Pads, SilentUntilSeenAtRestThenReadyForGood) {
   EXPECT_EQ(sys->Joy[0][0], 0);  // the earlier pad's button is not kept
 
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "\n\n--=--\nController ID 'Rest Pad'\n--=--\n\n");
+  // The controller line once, when the first pad first rests; comings and
+  // goings as they happen.
+  EXPECT_EQ(out,
+            "Controller 0 Connected 'Rest Pad'\n"
+            "\n\n--=--\nController ID 'Rest Pad'\n--=--\n\n"
+            "Controller 0 Disconnected\n"
+            "Controller 0 Connected 'Other Pad'\n");
 }
 
 TEST(Pads, InversionMakesUpReadAsUp) {
