@@ -270,8 +270,7 @@ void TavikSys::ApplyPad(const PadSnapshot& in, int invert, float* pad) {
     char name[sizeof(in.name) + 1];
     std::memcpy(name, in.name, sizeof(in.name));
     name[sizeof(in.name)] = 0;  // a snapshot built by hand may lack the end
-    printf("\n\n--=--\nController ID '%s'\n--=--\n\n", name);
-    fflush(stdout);
+    LogWriteF("\n\n--=--\nController ID '%s'\n--=--\n\n", name);
   }
   if (atRest) pad[kPadReady] = 1;
   // Until it has once been seen at rest, a pad says nothing.

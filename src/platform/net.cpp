@@ -260,10 +260,7 @@ void TavikSys::URLData(const char* host, const char* path, int port) {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   bool connected = fd >= 0 && ConnectBy(fd, found->ai_addr, found->ai_addrlen, deadline);
   freeaddrinfo(found);
-  if (!connected) {
-    printf("Could not connect");
-    fflush(stdout);
-  }
+  if (!connected) LogWrite("Could not connect");
 
   URLGrabbed.clear();
   website_HTML.clear();
