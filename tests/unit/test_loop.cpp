@@ -153,9 +153,9 @@ TEST(Terminate, PrintsTheRunTimeInMinutesAndSecondsThenFarewell) {
   FakeClock clock;
   for (const auto& c : cases) {
     GameStartTime = clock.now - c.ms;
-    testing::internal::CaptureStdout();
+    LogLines logged;
     ThisGame.Terminate();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = logged.text();
     const std::string tail = std::string(c.line) + "Farewell happy gamer\n-=-=-=-=-=-=-=-=-\n\n";
     ASSERT_GE(out.size(), tail.size()) << out;
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail) << out;

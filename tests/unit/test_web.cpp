@@ -219,17 +219,17 @@ TEST(URLData, RefusedConnectionPrintsAndEmpties) {
   close(s);
 
   ASys.URLGrabbed = "previous";
-  testing::internal::CaptureStdout();
+  LogLines logged;
   ASys.URLData("127.0.0.1", "x", ntohs(a.sin_port));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not connect");
+  EXPECT_EQ(logged.text(), "Could not connect");
   EXPECT_EQ(ASys.URLGrabbed, "");
 }
 
 TEST(URLData, UnknownHostKeepsThePreviousResult) {
   ASys.URLGrabbed = "previous";
-  testing::internal::CaptureStdout();
+  LogLines logged;
   EXPECT_EQ(ThisGame.GetURL("no-such-host.invalid", "x?d=", "a b"), "previous");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(logged.text(), "");
 }
 
 TEST(URLData, ServerThatNeverClosesIsLeftAtTheDeadline) {
@@ -361,11 +361,11 @@ void SilentNameServerChild(const std::string& dir, SilentReport& r) {
   r.stage = 6;
 
   ASys.URLGrabbed = "previous";
-  testing::internal::CaptureStdout();
+  LogLines logged;
   auto t0 = Clock::now();
   std::string got = ThisGame.GetURL("scores.tavik.test", "board.php?d=", "1");
   r.firstMs = ElapsedMs(t0);
-  r.printedNothing = testing::internal::GetCapturedStdout().empty();
+  r.printedNothing = logged.text().empty();
   r.keptPrevious = got == "previous";
   std::vector<Query> unanswered = TakeQueries(dns);
   r.queries = (int)unanswered.size();
