@@ -177,7 +177,7 @@ bool ReplaceFile(const char* path, const void* bytes, size_t size);
 // -------------------------------------------------------------------- net
 // One exchange (host-name lookup, connect, send, every receive) ends by this
 // deadline, so no name server or web server can hold the single game thread
-// for long.
+// for long. It is measured on ClockNowMs, so a fake clock moves it too.
 constexpr int kWebTimeoutMs = 5000;
 // The most reply text kept, in website_HTML and in URLGrabbed alike.
 constexpr size_t kWebTextCap = 1 << 20;
