@@ -11,9 +11,7 @@
 TavikCore::TavikCore() { std::memset(Tempstr, 0, sizeof(Tempstr)); }
 
 void TavikCore::Begin(int gameNumber, std::string title) {
-  puts("\n-=-=-=-=-=-=-=-=-");
-  puts("TavikFrame - v0.95");
-  fflush(stdout);
+  LogWrite("\n-=-=-=-=-=-=-=-=-\nTavikFrame - v0.95\n");
   GameStartTime = ClockNowMs();
   Active = 1;
   GameNum = gameNumber;
@@ -28,10 +26,7 @@ void TavikCore::Begin(int gameNumber, std::string title) {
 void TavikCore::Terminate() {
   ASys.Close();
   int s = Mills() / 1000;
-  printf("Runtime : %d:%02d\n", s / 60, s % 60);
-  puts("Farewell happy gamer");
-  puts("-=-=-=-=-=-=-=-=-\n");
-  fflush(stdout);
+  LogWriteF("Runtime : %d:%02d\nFarewell happy gamer\n-=-=-=-=-=-=-=-=-\n\n", s / 60, s % 60);
 }
 
 int TavikCore::Mills() { return ClockNowMs() - GameStartTime; }

@@ -40,10 +40,7 @@ constexpr char kTempSuffix[] = ".XXXXXX";
 constexpr size_t kTempRandom = 6;
 constexpr int kTempAttempts = 4;
 
-void ReportWriteError() {
-  puts("Error Writing File");
-  fflush(stdout);
-}
+void ReportWriteError() { LogWrite("Error Writing File\n"); }
 
 // The replacement keeps the old file's permissions; a new file, or one that
 // replaces anything but a regular file (a link's target is not ours to copy),
@@ -249,8 +246,7 @@ int TavikSys::ReadFile_Sys(const char* path) {
   if (FileOpen == 1) CloseFile_Sys();
   FILE* f = OpenRegularFile(path);
   if (!f) {
-    puts("Error Reading File");
-    fflush(stdout);
+    LogWrite("Error Reading File\n");
     return 0;
   }
   Opened(f, OpenKind::Read);

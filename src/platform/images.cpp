@@ -321,8 +321,7 @@ bool TavikSys::IsSheet(int slot) const {
 // ------------------------------------------------------------------ GetPNG
 void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
   if (slot < 0 || slot >= kPictureSlots) {
-    printf("Image number out of bounds");
-    fflush(stdout);
+    LogWrite("Image number out of bounds");
     return;
   }
   iFrames[slot] = -1;  // empty while loading, and for good if the load fails

@@ -291,12 +291,11 @@ void TavikSys::ApplyPadPresence(const DeviceSnapshot& s) {
       char name[sizeof(s.pads[j].name) + 1];
       std::memcpy(name, s.pads[j].name, sizeof(s.pads[j].name));
       name[sizeof(s.pads[j].name)] = 0;
-      printf("Controller %i Connected '%s'\n", j, name);
+      LogWriteF("Controller %i Connected '%s'\n", j, name);
     } else {
       ClearPadInputs(Joy[j]);
-      printf("Controller %i Disconnected\n", j);
+      LogWriteF("Controller %i Disconnected\n", j);
     }
-    fflush(stdout);
   }
 }
 
@@ -406,8 +405,7 @@ void TavikSys::ApplyPad(const PadSnapshot& in, int invert, float* pad) {
     char name[sizeof(in.name) + 1];
     std::memcpy(name, in.name, sizeof(in.name));
     name[sizeof(in.name)] = 0;  // a snapshot built by hand may lack the end
-    printf("\n\n--=--\nController ID '%s'\n--=--\n\n", name);
-    fflush(stdout);
+    LogWriteF("\n\n--=--\nController ID '%s'\n--=--\n\n", name);
   }
   if (atRest) pad[kPadReady] = 1;
   // Until it has once been seen at rest, a pad says nothing.

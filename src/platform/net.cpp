@@ -3,9 +3,9 @@
 // Owns: webBuffer, website_HTML, URLData (one HTTP/1.1 GET over a POSIX TCP
 // socket, scanned for the marked section), the host-name lookups it leaves
 // running, SystemUsername and OpenBrowserSys.
-// Leans on: nothing but the C library (glibc's getaddrinfo_a for lookups the
-// game can stop waiting for); TavikCore's web.cpp builds the request path and
-// hands out the results.
+// Leans on: the C library (glibc's getaddrinfo_a for lookups the game can stop
+// waiting for) and the clock seam (ClockNowMs) for the fetch's deadline;
+// TavikCore's web.cpp builds the request path and hands out the results.
 #include <errno.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -38,29 +38,35 @@ const char kEndMarker[] = "[-\r\nEnd-]";
 constexpr size_t kStartLen = sizeof(kStartMarker) - 1;  // 10
 constexpr size_t kEndLen = sizeof(kEndMarker) - 1;      // 9
 
-using Clock = std::chrono::steady_clock;
+// The deadline is a time of the clock seam (ClockNowMs), so a test's fake clock
+// can bring it on. Each wait blocks on the socket (or the lookup) for one slice
+// at most and then reads the clock again: a moved clock is seen within a slice,
+// and on the real clock the exchange still ends at the deadline.
+constexpr int kWaitSliceMs = 50;
 
-// Milliseconds left before the deadline, rounded up so poll never spins on 0.
-int MsLeft(Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
-  if (left.count() <= 0) return 0;
-  return (int)((left.count() + 999) / 1000);
+// How long the next wait may block: the time left, at most one slice; 0 once
+// the deadline is reached. The clock counts whole milliseconds, so a wait of
+// all that is left ends at or after the deadline and never leaves a 0 to spin on.
+int NextWaitMs(int deadline) {
+  const int left = deadline - ClockNowMs();
+  if (left <= 0) return 0;
+  return left < kWaitSliceMs ? left : kWaitSliceMs;
 }
 
 // Waits for the events on fd until the deadline; false on time-out or error.
-bool WaitFor(int fd, short events, Clock::time_point deadline) {
+bool WaitFor(int fd, short events, int deadline) {
   for (;;) {
-    int left = MsLeft(deadline);
-    if (left <= 0) return false;
+    const int wait = NextWaitMs(deadline);
+    if (wait <= 0) return false;
     pollfd p{fd, events, 0};
-    int r = poll(&p, 1, left);
+    const int r = poll(&p, 1, wait);
     if (r > 0) return true;
-    if (r == 0) return false;
-    if (errno != EINTR) return false;
+    if (r < 0 && errno != EINTR) return false;
+    // The slice ran out, or a signal came: the clock decides.
   }
 }
 
-bool ConnectBy(int fd, const sockaddr* addr, socklen_t len, Clock::time_point deadline) {
+bool ConnectBy(int fd, const sockaddr* addr, socklen_t len, int deadline) {
   if (connect(fd, addr, len) == 0) return true;
   if (errno != EINPROGRESS && errno != EINTR) return false;
   if (!WaitFor(fd, POLLOUT, deadline)) return false;
@@ -71,7 +77,7 @@ bool ConnectBy(int fd, const sockaddr* addr, socklen_t len, Clock::time_point de
 }
 
 // MSG_NOSIGNAL: a server that drops the connection must not raise SIGPIPE.
-bool SendAll(int fd, const std::string& text, Clock::time_point deadline) {
+bool SendAll(int fd, const std::string& text, int deadline) {
   size_t sent = 0;
   while (sent < text.size()) {
     ssize_t n = send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
@@ -124,7 +130,7 @@ Lookup** FreeSlot() {
 
 // The IPv4 addresses of host on port, or null when the lookup fails or the
 // deadline passes first; the caller frees the list with freeaddrinfo.
-addrinfo* LookUp(const char* host, int port, Clock::time_point deadline) {
+addrinfo* LookUp(const char* host, int port, int deadline) {
   char service[16];
   snprintf(service, sizeof(service), "%d", port);
   addrinfo hints;
@@ -154,11 +160,11 @@ addrinfo* LookUp(const char* host, int port, Clock::time_point deadline) {
 
   const gaicb* waitList[] = {&lookup->cb};
   while (gai_error(&lookup->cb) == EAI_INPROGRESS) {
-    auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
-    if (left.count() <= 0) break;
+    const int ms = NextWaitMs(deadline);
+    if (ms <= 0) break;
     timespec wait;
-    wait.tv_sec = (time_t)(left.count() / 1000000000);
-    wait.tv_nsec = (long)(left.count() % 1000000000);
+    wait.tv_sec = (time_t)(ms / 1000);
+    wait.tv_nsec = (long)(ms % 1000) * 1000000L;
     gai_suspend(waitList, 1, &wait);  // returns on completion, time-out or a signal
   }
 
@@ -168,7 +174,7 @@ addrinfo* LookUp(const char* host, int port, Clock::time_point deadline) {
   }
   // Finished (in time or just after the deadline) or taken off the queue.
   found = lookup->cb.ar_result;
-  if (gai_error(&lookup->cb) != 0 || Clock::now() >= deadline) {
+  if (gai_error(&lookup->cb) != 0 || ClockNowMs() >= deadline) {
     if (found) freeaddrinfo(found);
     return nullptr;
   }
@@ -210,7 +216,7 @@ struct ReplyScan {
   }
 };
 
-void ReceiveReply(int fd, std::string& grabbed, Clock::time_point deadline) {
+void ReceiveReply(int fd, std::string& grabbed, int deadline) {
   ReplyScan scan;
   for (;;) {
     if (!WaitFor(fd, POLLIN, deadline)) break;
@@ -245,7 +251,7 @@ int ReapWebLookups() {
 // ------------------------------------------------------------------ URLData
 void TavikSys::URLData(const char* host, const char* path, int port) {
   if (!host || !path) return;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kWebTimeoutMs);
+  const int deadline = ClockNowMs() + kWebTimeoutMs;
 
   std::string request = "GET /";
   request += path;
@@ -261,10 +267,7 @@ void TavikSys::URLData(const char* host, const char* path, int port) {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   bool connected = fd >= 0 && ConnectBy(fd, found->ai_addr, found->ai_addrlen, deadline);
   freeaddrinfo(found);
-  if (!connected) {
-    printf("Could not connect");
-    fflush(stdout);
-  }
+  if (!connected) LogWrite("Could not connect");
 
   URLGrabbed.clear();
   website_HTML.clear();
@@ -303,6 +306,7 @@ std::string TavikSys::SystemUsername() {
 // How long the game waits for the opener's own answer; a browser that keeps
 // the opener running is left to a reaper thread instead.
 constexpr int kOpenerWaitMs = 500;
+using Clock = std::chrono::steady_clock;
 
 int TavikSys::OpenBrowserSys(const char* address) {
   // An address starting with '-' would be read as an option of the opener.

@@ -53,6 +53,7 @@ struct MusicStats {
   X(char, TempstrSys, [kTempSys])                                              \
   X(ClockFunction, ClockSource, )                                              \
   X(SleepFunction, SleepSink, )                                                \
+  X(LogFunction, LogSink, )                                                    \
   /* renderer */                                                               \
   X(int, DrawToRT, )                                                           \
   X(int, TexUse, )                                                             \
@@ -112,6 +113,7 @@ struct MusicStats {
 
 using ClockFunction = int (*)();
 using SleepFunction = void (*)(int ms);
+using LogFunction = void (*)(const char* text);
 using CommitHook = void (*)(const char* path);
 
 #define TAVIK_DECLARE_STATE(type, name, dims) extern type name dims;
@@ -130,6 +132,8 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      nothing)
 //   OggFile            the piece's decoder, reading MusicFile; null for WAV
 //   ALdev, ALctx       the ALCdevice* and ALCcontext*
+//   LogSink            test seam: when set, also given each piece of text the
+//                      framework logs, exactly as printed (LogWrite)
 //   FileCommitHook     test seam: called with the target path just before a
 //                      safe write's temporary file is renamed over it (the
 //                      moment a crash must lose nothing)
@@ -144,6 +148,13 @@ int ClockNowMs();
 // The one place the thread sleeps (the unfocused loop's rest). Tests may point
 // SleepSink at a fake that moves their fake clock instead.
 void SleepMs(int ms);
+// The one door to the console: every line the framework logs is printed here,
+// on standard output, and flushed at once, so a piped log shows each line as
+// it happens and in order with the benchmark log. Tests read the same text from
+// LogSink instead of capturing standard output. LogWriteF formats first, with
+// no length limit.
+void LogWrite(const char* text);
+void LogWriteF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // ------------------------------------------------------------------ audio
 // RIFF chunk readers shared by the effect loader and the music stream.
@@ -180,7 +191,7 @@ bool ReplaceFile(const char* path, const void* bytes, size_t size);
 // -------------------------------------------------------------------- net
 // One exchange (host-name lookup, connect, send, every receive) ends by this
 // deadline, so no name server or web server can hold the single game thread
-// for long.
+// for long. It is measured on ClockNowMs, so a fake clock moves it too.
 constexpr int kWebTimeoutMs = 5000;
 // The most reply text kept, in website_HTML and in URLGrabbed alike.
 constexpr size_t kWebTextCap = 1 << 20;

@@ -1,13 +1,15 @@
 // system.cpp — the platform object ASys, the monotonic clock and the debug log.
 //
 // Owns: ASys and its constructor, ClockNowMs/ClockSource, SleepMs/SleepSink,
-// GameStartTime, DebugMessages, the rate counters, TempstrSys, Debuglog and
-// fstrSys.
+// LogWrite/LogSink, GameStartTime, DebugMessages, the rate counters,
+// TempstrSys, Debuglog and fstrSys.
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform_state.h"
 
@@ -52,10 +54,30 @@ TavikSys::TavikSys() : URLGrabbed(URLGrabbedStore) {
 }
 
 // ------------------------------------------------------------------ log
+void (*LogSink)(const char* text) = nullptr;
+
+void LogWrite(const char* text) {
+  fputs(text, stdout);
+  fflush(stdout);  // a log that is piped must show each line as it happens
+  if (LogSink) LogSink(text);
+}
+
+void LogWriteF(const char* format, ...) {
+  va_list args, again;
+  va_start(args, format);
+  va_copy(again, args);
+  const int n = vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  // Sized to the result: a long path or name is logged whole, never cut.
+  std::string text(n > 0 ? (size_t)n : 0, '\0');
+  if (n > 0) vsnprintf(&text[0], text.size() + 1, format, again);
+  va_end(again);
+  LogWrite(text.c_str());
+}
+
 void TavikSys::Debuglog(const char* text) {
   DebugMessages++;
-  printf("% 8i> %s\n", DebugMessages, text ? text : "");
-  fflush(stdout);  // a log that is piped must show each line as it happens
+  LogWriteF("% 8i> %s\n", DebugMessages, text ? text : "");
 }
 
 char* TavikSys::fstrSys(const char* format, ...) {

@@ -6,9 +6,8 @@
 // Driven only through the fixed-map buttons (PlayKeyAll) so it stays usable
 // whatever the bindings are. Leans on the binding primitives (GetKey,
 // LockForGet, SetKey, KeyValue, KeyName), drawing, text and Save.
-#include <cstdio>
-
 #include "MyGame.h"
+#include "platform_state.h"  // LogWrite: the one door to the console
 
 namespace {
 // Grid elements that are no action.
@@ -169,8 +168,7 @@ void MyGame::RedefCapture(int current) {
     if (CaptureLockPolls >= 0) LockForGet();
     if (code > 0 && CaptureLockPolls < 0) {
       state = kCaptureIdle;
-      printf("Button Caught %i\n", code);
-      fflush(stdout);
+      LogWriteF("Button Caught %i\n", code);
       SetKey(current, code);
     }
     CaptureTimer -= 1;

@@ -4,9 +4,8 @@
 // seal and the ranges that loaded options are kept in. Leans on: the file
 // calls (Save writes through the safe mode), SetKey/KeyValue, the calendar
 // numbers, SeedRnd/Rnd, SixDigitString/Strip and the debug log.
-#include <cstdio>
-
 #include "MyGame.h"
+#include "platform_state.h"  // LogWrite: the one door to the console
 
 namespace {
 
@@ -121,8 +120,7 @@ void MyGame::Load() {
   int* id = &Settings[kSlotUserId];
   int* copy = &Settings[kSlotUserIdCopy];
   if (Settings[kSlotUserIdCheck] != IdCheck(id[0], id[1], id[2])) {
-    putchar('A');
-    fflush(stdout);
+    LogWrite("A");
     id[0] = id[1] = id[2] = 0;
   }
 

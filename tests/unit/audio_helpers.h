@@ -1,5 +1,5 @@
 // audio_helpers.h — small fixtures for the sound and music tests: WAV files
-// built byte by byte, source queries, log capture and open-file counts.
+// built byte by byte, source queries, open-file counts and recordings.
 #pragma once
 
 #include <AL/al.h>
@@ -79,14 +79,6 @@ inline ALint BufferInt(ALuint buffer, ALenum what) {
   ALint v = -99;
   alGetBufferi(buffer, what, &v);
   return v;
-}
-
-// Runs f with standard output captured and returns what it printed.
-template <class F>
-std::string Logged(F f) {
-  testing::internal::CaptureStdout();
-  f();
-  return testing::internal::GetCapturedStdout();
 }
 
 // Open file descriptors of this process on files under dir.

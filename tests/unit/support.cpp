@@ -370,6 +370,31 @@ FakeClock::~FakeClock() {
 void FakeClock::Set(int ms) { now = ms; }
 void FakeClock::Advance(int ms) { now += ms; }
 
+// ------------------------------------------------------------------ log
+LogLines* LogLines::innermost_ = nullptr;
+
+void LogLines::Receive(const char* text) {
+  for (LogLines* r = innermost_; r; r = r->outer_) r->text_ += text;
+}
+
+LogLines::LogLines() : outer_(innermost_), savedSink_(LogSink) {
+  innermost_ = this;
+  LogSink = Receive;
+}
+LogLines::~LogLines() {
+  innermost_ = outer_;
+  LogSink = savedSink_;
+}
+
+std::vector<std::string> LogLines::lines() const {
+  std::vector<std::string> out;
+  size_t from = 0;
+  for (size_t nl; (nl = text_.find('\n', from)) != std::string::npos; from = nl + 1)
+    out.push_back(text_.substr(from, nl - from));
+  if (from < text_.size()) out.push_back(text_.substr(from));
+  return out;
+}
+
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;

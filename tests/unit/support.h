@@ -1,12 +1,13 @@
 // support.h — shared test fixtures: the real platform on the virtual display,
-// a private home folder per test, a fake clock, and the guard that puts back
-// whatever a test changed, so that the whole suite runs in one process in any
-// order.
+// a private home folder per test, a fake clock, a log recorder, and the guard
+// that puts back whatever a test changed, so that the whole suite runs in one
+// process in any order.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../start_up.h"
 #include "MyGame.h"
@@ -25,8 +26,8 @@ bool StartPlatform();
 bool RestartPlatform();
 
 // Restores, after every test, what tests may change: the environment, the
-// current folder, the clock, sleep, wall-clock and file seams, the game's and
-// the framework's state (fields, tables, image slots, key names), and the
+// current folder, the clock, sleep, log, wall-clock and file seams, the game's
+// and the framework's state (fields, tables, image slots, key names), and the
 // platform itself (window shape, sound device and channels). Installed by the
 // suite's main.
 class StateGuard : public ::testing::EmptyTestEventListener {
@@ -80,6 +81,36 @@ class FakeClock {
   int (*saved_)();
   void (*savedSleep_)(int);
 };
+
+// Records what the framework logs while alive, through LogSink: the text
+// exactly as printed, in order. Standard output still gets every byte; a test
+// reads the lines here instead of capturing it. Every recorder alive receives,
+// so one made inside another's life takes nothing from the outer one.
+class LogLines {
+ public:
+  LogLines();
+  ~LogLines();
+  LogLines(const LogLines&) = delete;
+  LogLines& operator=(const LogLines&) = delete;
+  const std::string& text() const { return text_; }
+  // The text cut at each newline; an unfinished last line is one too.
+  std::vector<std::string> lines() const;
+
+ private:
+  static void Receive(const char* text);
+  static LogLines* innermost_;
+  LogLines* outer_;
+  LogFunction savedSink_;
+  std::string text_;
+};
+
+// Runs f and returns what the framework logged meanwhile.
+template <class F>
+std::string Logged(F f) {
+  LogLines log;
+  f();
+  return log.text();
+}
 
 // Whole contents of a file as bytes ("" when missing).
 std::string ReadAll(const std::string& path);

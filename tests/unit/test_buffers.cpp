@@ -104,9 +104,7 @@ void LoadTwoFrameSheet(const TempHome& home, int slot) {
     if (x < 4) return Rgba{10, 10, 10, 255};
     return x < 6 ? Rgba{50, 60, 70, 0} : Rgba{200, 0, 0, 128};
   });
-  testing::internal::CaptureStdout();
   ThisGame.LoadImg(slot, "t", 4);
-  testing::internal::GetCapturedStdout();
   ASSERT_EQ(ASys.iFrames[slot], 2);
 }
 
@@ -170,9 +168,7 @@ TEST(Buffers, TileFromASheetWhoseCellFillsTheAtlas) {
   WritePng(DataDir(home) + "/one.png", 57, 56, [](int x, int y) {
     return x == 0 && y == 0 ? Rgba{1, 2, 3, 255} : Rgba{0, 0, 0, 0};
   });
-  testing::internal::CaptureStdout();
   ThisGame.LoadImg(30, "one", 56);
-  testing::internal::GetCapturedStdout();
   ASSERT_EQ(ASys.iFrames[30], 1);
   ASSERT_EQ(iSize[30], 64);
   ThisGame.CreateBuffer(20, 8);
@@ -297,9 +293,7 @@ TEST(Captures, GrabWiderThanTheLargestTextureIsClipped) {
 }
 
 TEST(Captures, DrawBufferRecordsSlot102AtTheCentre) {
-  testing::internal::CaptureStdout();
-  ThisGame.DrawBuffer();
-  EXPECT_HAS(testing::internal::GetCapturedStdout(), "> Previous Buffer Missing\n");
+  EXPECT_HAS(Logged([] { ThisGame.DrawBuffer(); }), "> Previous Buffer Missing\n");
   EXPECT_EQ(ASys.DrawTo, 0);
 
   ASSERT_TRUE(StartPlatform());
@@ -325,9 +319,7 @@ TEST(Captures, ScreenshotSavesTheFrameAsAPng) {
   const std::string path = home.file("Screenshot_550_test.png");
   snprintf(ASys.ScreenshotName, sizeof(ASys.ScreenshotName), "%s", path.c_str());
   PaintFrame(0, 590);  // top-left corner of the picture
-  testing::internal::CaptureStdout();
-  ThisGame.TakeScreenshot();
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = Logged([] { ThisGame.TakeScreenshot(); });
   EXPECT_HAS(log, "> Saving Image - 800x600  ~ " + path + "\n");
   EXPECT_EQ(log.find("didn't work"), std::string::npos);
 
@@ -350,10 +342,10 @@ TEST(Captures, ScreenshotSavesTheFrameAsAPng) {
 TEST(Captures, FailedSaveReportsTheEncoderCode) {
   TempHome home;
   ThisGame.CreateBuffer(20, 4);
-  testing::internal::CaptureStdout();
+  LogLines logged;
   ASys.SavePNG(home.file("no-folder/x.png").c_str(), 20, 4, 4);
   ASys.SavePNG(home.file("big.png").c_str(), 20, 5, 5);  // more pixels than the slot holds
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string& log = logged.text();
   EXPECT_HAS(log, "> Saving Image - 4x4  ~ " + home.file("no-folder/x.png") + "\n");
   EXPECT_HAS(log, "> The image save didn't work.  All the images are unsaved!! 79\n");
   EXPECT_HAS(log, "> The image save didn't work.  All the images are unsaved!! 84\n");

@@ -329,7 +329,7 @@ TEST_F(DrawRecords, FullQueueDropsCommands) {
 
 TEST_F(DrawRecords, MissingImagesAreLoggedAndNotRecorded) {
   ASys.iFrames[8] = -1;
-  testing::internal::CaptureStdout();
+  LogLines logged;
   ThisGame.DrawImg(8, 10, 10, 0);
   ThisGame.DrawBlur(8, 10, 10);
   ThisGame.QuadImg(8, 0, 0, 1, 0, 1, 1, 0, 1, 0);
@@ -337,7 +337,7 @@ TEST_F(DrawRecords, MissingImagesAreLoggedAndNotRecorded) {
   ThisGame.DrawImg(-1, 0, 0);
   ThisGame.DrawImg(kImageSlots, 0, 0);
   ThisGame.QuadImg(100000, 0, 0, 1, 0, 1, 1, 0, 1, 0);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = logged.text();
   EXPECT_EQ(ASys.DrawTo, 0);
   EXPECT_NE(out.find("> Missing Image 8\n"), std::string::npos) << out;
   EXPECT_NE(out.find("> Missing Image -1\n"), std::string::npos) << out;

@@ -58,10 +58,10 @@ TEST(FilePrimitives, ReadingPastTheEnd) {
 
 TEST(FilePrimitives, MissingFileAndNoOpenFile) {
   TempHome home;
-  testing::internal::CaptureStdout();
+  LogLines logged;
   EXPECT_EQ(ThisGame.ReadFile("missing.sav"), 0);
   EXPECT_EQ(ThisGame.WriteFile("no/such/folder.sav"), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error Reading File\nError Writing File\n");
+  EXPECT_EQ(logged.text(), "Error Reading File\nError Writing File\n");
   EXPECT_EQ(FileOpen, 0);
 
   ThisGame.WriteInt(5);  // dropped, nothing to write to
@@ -183,7 +183,7 @@ TEST(SafeWrite, OldContentStaysUntilTheCommit) {
 TEST(SafeWrite, AFullDiskKeepsTheOldFileAndSaysSo) {
   TempHome home;
   WriteRaw(home.file("big.sav"), "previous");
-  testing::internal::CaptureStdout();
+  LogLines logged;
   int committed;
   {
     FileSizeLimit limit(4096);
@@ -191,7 +191,7 @@ TEST(SafeWrite, AFullDiskKeepsTheOldFileAndSaysSo) {
     for (int i = 0; i < 5000; i++) ThisGame.WriteInt(i);
     committed = ThisGame.CommitFile();
   }
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error Writing File\n");
+  EXPECT_EQ(logged.text(), "Error Writing File\n");
   EXPECT_EQ(committed, 0);
   EXPECT_EQ(ReadAll(home.file("big.sav")), "previous");
   EXPECT_TRUE(OtherFiles(home.path(), {"big.sav"}).empty());
@@ -234,10 +234,10 @@ TEST(SafeWrite, AnotherCopysSaveInProgressIsLeftAlone) {
 
 TEST(SafeWrite, AFolderThatCannotBeWrittenFailsTheOpen) {
   TempHome home;
-  testing::internal::CaptureStdout();
+  LogLines logged;
   EXPECT_EQ(ThisGame.WriteFileSafe("no/such/folder.sav"), 0);
   EXPECT_EQ(ThisGame.CommitFile(), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error Writing File\n");
+  EXPECT_EQ(logged.text(), "Error Writing File\n");
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "audio_helpers.h"
 #include "png_fixture.h"
 
-using audio_test::Logged;
 using audio_test::OpenFilesUnder;
 
 namespace {

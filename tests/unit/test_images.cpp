@@ -14,9 +14,7 @@ namespace {
 Rgba SpriteColour(int col, int row) { return {10 + col * 20, 10 + row * 20, 77, 255}; }
 
 std::string Load(int slot, const std::string& name, int size) {
-  testing::internal::CaptureStdout();
-  ThisGame.LoadImg(slot, name, size);
-  return testing::internal::GetCapturedStdout();
+  return Logged([&] { ThisGame.LoadImg(slot, name, size); });
 }
 
 class ImageLoad : public testing::Test {
@@ -177,9 +175,8 @@ TEST_F(ImageLoad, SlotsOutsidePicturesAreRefusedWithoutALogLine) {
   ASys.iFrames[100] = -1;
   for (int slot : {-1, 100, 104, 5000}) {
     SCOPED_TRACE(slot);
-    testing::internal::CaptureStdout();
-    ASys.GetPNG(slot, (dir + "/x.png").c_str(), 16);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Image number out of bounds");
+    EXPECT_EQ(Logged([&] { ASys.GetPNG(slot, (dir + "/x.png").c_str(), 16); }),
+              "Image number out of bounds");
   }
   EXPECT_EQ(ASys.iFrames[100], -1);
 }
@@ -349,9 +346,7 @@ std::vector<unsigned char> PlainLoad(const std::string& path, unsigned size, int
 // Loads path into slot 20 and compares every byte with the plain rules.
 void ExpectSameAsPlainLoad(const std::string& path, unsigned size) {
   SCOPED_TRACE(path + " at " + std::to_string(size));
-  testing::internal::CaptureStdout();
-  ASys.GetPNG(20, path.c_str(), size);
-  const std::string log = testing::internal::GetCapturedStdout();
+  const std::string log = Logged([&] { ASys.GetPNG(20, path.c_str(), size); });
   ASSERT_GT(ASys.iFrames[20], 0) << log;
   const std::vector<unsigned char> want = PlainLoad(path, size, iSize[20]);
   ASSERT_EQ(Image[20].size(), want.size());

@@ -278,7 +278,7 @@ TEST(Pads, SilentUntilSeenAtRestThenReadyForGood) {
   PlugPad(s, 0, "Rest Pad");
   s.pads[0].axes[0] = 0.8f;  // held off-centre from the start
   s.pads[0].buttons[0] = 1;
-  testing::internal::CaptureStdout();
+  LogLines logged;
 
   sys->ApplyDevices(s, 0);
   EXPECT_EQ(sys->PadCounts(0), 0);
@@ -313,10 +313,9 @@ TEST(Pads, SilentUntilSeenAtRestThenReadyForGood) {
   EXPECT_FLOAT_EQ(sys->Joy[0][51], -0.9f);
   EXPECT_EQ(sys->Joy[0][0], 0);  // the earlier pad's button is not kept
 
-  const std::string out = testing::internal::GetCapturedStdout();
   // The controller line once, when the first pad first rests; comings and
   // goings as they happen.
-  EXPECT_EQ(out,
+  EXPECT_EQ(logged.text(),
             "Controller 0 Connected 'Rest Pad'\n"
             "\n\n--=--\nController ID 'Rest Pad'\n--=--\n\n"
             "Controller 0 Disconnected\n"
@@ -332,9 +331,7 @@ TEST(Pads, InversionMakesUpReadAsUp) {
     ThisGame.MixJoy = 1;
     DeviceSnapshot s;
     PlugPad(s, 0);
-    testing::internal::CaptureStdout();
     ASys.ApplyDevices(s, invert);
-    testing::internal::GetCapturedStdout();
     s.pads[0].axes[1] = 0.9f;
     s.pads[0].axes[3] = 0.7f;
     ASys.ApplyDevices(s, invert);
@@ -380,9 +377,7 @@ TEST(Pads, GamepadIsPresentedInTheFrameworkLayout) {
   ThisGame.MixJoy = 1;
   DeviceSnapshot s;
   PlugPad(s, 1);
-  testing::internal::CaptureStdout();
   ASys.ApplyDevices(s, 1);
-  testing::internal::GetCapturedStdout();
   s.pads[1] = pad;
   s.pads[1].present = 1;
   ASys.ApplyDevices(s, 1);
@@ -398,9 +393,9 @@ TEST(Pads, OversizedAndUnterminatedSnapshotsStayInBounds) {
   s.pads[3].axisCount = 1000;
   s.pads[3].buttonCount = -7;
   std::memset(s.pads[3].name, 'x', sizeof(s.pads[3].name));
-  testing::internal::CaptureStdout();
+  LogLines logged;
   sys->ApplyDevices(s, 1);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = logged.text();
   EXPECT_NE(out.find("Controller ID '" + std::string(128, 'x') + "'"), std::string::npos);
   EXPECT_EQ(sys->PadCounts(3), 1);
   EXPECT_EQ(sys->Joy[3][95], 0);

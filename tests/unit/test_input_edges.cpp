@@ -131,7 +131,7 @@ TEST_F(Edges, TypedTextIsThisUpdatesOnly) {
 }
 
 TEST_F(Edges, PadButtonsHaveEdgesAndAPadThatGoesReadsReleased) {
-  testing::internal::CaptureStdout();
+  LogLines logged;
   PlugPad(feed, 1, "Edge Pad");
   ThisGame.PollInput(1);  // at rest: ready
   EXPECT_EQ(ThisGame.PadConnected(1), 1);
@@ -155,7 +155,7 @@ TEST_F(Edges, PadButtonsHaveEdgesAndAPadThatGoesReadsReleased) {
   EXPECT_EQ(ASys.Joy[1][kPadA], 0);  // not stuck for when it comes back
   ThisGame.PollInput(1);
   EXPECT_EQ(ThisGame.PadReleased(kPadA, 1), 0);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = logged.text();
   EXPECT_NE(out.find("Controller 1 Connected 'Edge Pad'\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Controller 1 Disconnected\n"), std::string::npos) << out;
   EXPECT_LT(out.find("Connected"), out.find("Disconnected"));

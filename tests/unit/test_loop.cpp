@@ -1,7 +1,13 @@
-// Start-up and the main loop: home folder, the log lines, the clock, the
-// run-time line, and the update/render schedule and Delta on a fake clock.
+// Start-up and the main loop: home folder, the log lines and their sink, the
+// clock, the run-time line, and the update/render schedule and Delta on a fake
+// clock.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
 #include <vector>
 
+#include "input_support.h"
 #include "support.h"
 
 namespace {
@@ -33,6 +39,95 @@ TEST(DebugLog, LinesAreNumberedFromOneInEightColumns) {
   EXPECT_EQ(ThisGame.Debug("x") + ThisGame.DebugLog("y"), 2);
 }
 
+// ------------------------------------------------------------------ log sink
+// Standard output sent to a file while alive.
+class StdoutToFile {
+ public:
+  explicit StdoutToFile(const std::string& path) : saved_(dup(1)) {
+    fflush(stdout);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    close(fd);
+  }
+  ~StdoutToFile() {
+    fflush(stdout);
+    dup2(saved_, 1);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+// A sink that checks each piece it hears is already in the file standard
+// output goes to: printed and flushed first, so the console keeps its order
+// with the benchmark log whether or not anyone listens.
+struct OutFirst {
+  static std::string file, heard;
+  static bool eachOut;
+  static void Hear(const char* text) {
+    heard += text;
+    if (ReadAll(file) != heard) eachOut = false;
+  }
+};
+std::string OutFirst::file, OutFirst::heard;
+bool OutFirst::eachOut = true;
+
+// A pass through every door of the log: numbered lines (one longer than any
+// of the framework's text buffers), the file and picture complaints (the
+// second ends without a newline, so the next line follows on it), a pad's
+// banner.
+void LogEveryKind() {
+  DebugMessages = 0;
+  ThisGame.Debuglog("hello");
+  ThisGame.Debuglog(std::string(3000, 'w').c_str());
+  ThisGame.ReadFile("missing.sav");
+  ASys.GetPNG(-1, "x.png", 16);
+  ThisGame.Print("after");
+  DeviceSnapshot s;
+  PlugPad(s, 2, "Sink Pad");
+  MakeSys()->ApplyDevices(s, 0);
+}
+
+TEST(LogSink, PrintedBytesStayTheSameAndEachPieceIsOutBeforeTheSinkHearsIt) {
+  TempHome home;
+  const std::string expected =
+      "       1> hello\n       2> " + std::string(3000, 'w') +
+      "\nError Reading File\nImage number out of bounds       3> after\n"
+      "Controller 2 Connected 'Sink Pad'\n\n\n--=--\nController ID 'Sink Pad'\n--=--\n\n";
+  const std::string plain = home.file("plain.txt");
+  {
+    StdoutToFile out(plain);
+    LogEveryKind();
+  }
+  EXPECT_EQ(ReadAll(plain), expected);
+
+  OutFirst::file = home.file("with_sink.txt");
+  OutFirst::heard.clear();
+  OutFirst::eachOut = true;
+  {
+    StdoutToFile out(OutFirst::file);
+    LogSink = OutFirst::Hear;
+    LogEveryKind();
+    LogSink = nullptr;
+  }
+  EXPECT_EQ(ReadAll(OutFirst::file), expected);
+  EXPECT_EQ(OutFirst::heard, expected);
+  EXPECT_TRUE(OutFirst::eachOut);
+
+  // The recorder the tests use hears the same, nested or not.
+  LogLines outer;
+  std::string inner;
+  {
+    LogLines log;
+    LogEveryKind();
+    inner = log.text();
+  }
+  ThisGame.Print("outer only");  // the inner one gave the sink back
+  EXPECT_EQ(inner, expected);
+  EXPECT_EQ(outer.text(), expected + "       4> outer only\n");
+}
+
 TEST(FstrSys, CutsLongResultsInsteadOfOverflowing) {
   std::string big(5000, 'x');
   char* r = ASys.fstrSys("%s", big.c_str());
@@ -59,9 +154,9 @@ TEST(Terminate, PrintsTheRunTimeInMinutesAndSecondsThenFarewell) {
   FakeClock clock;
   for (const auto& c : cases) {
     GameStartTime = clock.now - c.ms;
-    testing::internal::CaptureStdout();
+    LogLines logged;
     ThisGame.Terminate();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = logged.text();
     const std::string tail = std::string(c.line) + "Farewell happy gamer\n-=-=-=-=-=-=-=-=-\n\n";
     ASSERT_GE(out.size(), tail.size()) << out;
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail) << out;

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "disk_full.h"
 #include "support.h"
@@ -37,14 +36,13 @@ class SaveFiles : public testing::Test {
 
   static void StartUp() { StartUpBeforeLoad(ThisGame); }
 
-  // Runs Load and returns what it printed, one entry per line, debug-log
+  // Runs Load and returns what it logged, one entry per line, debug-log
   // numbers removed; the "A" mark becomes an entry of its own.
   static std::vector<std::string> Load() {
-    testing::internal::CaptureStdout();
+    LogLines logged;
     ThisGame.Load();
-    std::istringstream out(testing::internal::GetCapturedStdout());
     std::vector<std::string> lines;
-    for (std::string line; std::getline(out, line);) {
+    for (const std::string& line : logged.lines()) {
       // A debug-log line: optional "A" mark, blanks, the number, "> ", text.
       size_t i = line.rfind('A', 0) == 0 ? 1 : 0;
       const size_t start = i;
@@ -490,12 +488,12 @@ TEST_F(SaveFiles, AFailedSaveKeepsTheOldFileAndLogsIt) {
   ThisGame.Settings[0] = 4;
   ThisGame.ScoreTable[40] = 600;
 
-  testing::internal::CaptureStdout();
+  LogLines logged;
   {
     FileSizeLimit diskFull(20000);  // room for the settings, not for the scores
     ThisGame.Save();
   }
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = logged.text();
   EXPECT_NE(out.find("Error Writing File\n"), std::string::npos);
   EXPECT_NE(out.find("> Save Failed 'Save_550_Test Game.sav'\n"), std::string::npos);
   EXPECT_EQ(out.find("Save Failed 'Settings.sav'"), std::string::npos);
@@ -511,9 +509,9 @@ TEST_F(SaveFiles, AFailedSaveKeepsTheOldFileAndLogsIt) {
 
 TEST_F(SaveFiles, ASaveWhereNoFileCanBeMadeSaysSo) {
   snprintf(ThisGame.home, sizeof(ThisGame.home), "%s/no/such/folder", home.path().c_str());
-  testing::internal::CaptureStdout();
+  LogLines logged;
   ThisGame.Save();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = logged.text();
   EXPECT_NE(out.find("> Save Failed 'Settings.sav'\n"), std::string::npos);
   EXPECT_NE(out.find("> Save Failed 'Save_550_Test Game.sav'\n"), std::string::npos);
 }

@@ -472,10 +472,10 @@ TEST_F(Screens, CaptureBindsAToLeftAsItsNewestBinding) {
     Poll({});
     ThisGame.RedefineKeys();
   }
-  testing::internal::CaptureStdout();
+  LogLines logged;
   Poll({GLFW_KEY_A});
   ThisGame.RedefineKeys();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = logged.text();
   EXPECT_NE(out.find("Button Caught 65\n"), std::string::npos) << out;
   EXPECT_EQ(ThisGame.KeyValue(3, 63), 65);
   EXPECT_EQ(ThisGame.KeyName(65), "[ A ]");

@@ -62,9 +62,7 @@ TEST(FontLoad, LoadsThirtyTwoPixelGlyphsAndBecomesCurrent) {
   const std::string dir = DataDir(home);
   // Ten glyph cells across, two rows.
   WritePng(dir + "/font.png", 320, 64, [](int x, int y) { return Rgba{x / 32, y / 32, 0, 255}; });
-  testing::internal::CaptureStdout();
-  ThisGame.LoadFont(40, "font");
-  std::string log = testing::internal::GetCapturedStdout();
+  std::string log = Logged([] { ThisGame.LoadFont(40, "font"); });
   EXPECT_HAS(log, "> Load Font  : font \n");
   EXPECT_HAS(log, ">     Loaded Spritesheet of 20 x 32x32 sprites\n");
   EXPECT_EQ(ASys.FontImage, 40);
@@ -72,9 +70,7 @@ TEST(FontLoad, LoadsThirtyTwoPixelGlyphsAndBecomesCurrent) {
   EXPECT_EQ(ASys.iSpriteSize[40], 32);
 
   // A font that fails to load still becomes current, with its slot empty.
-  testing::internal::CaptureStdout();
-  ThisGame.LoadFont(41, "sub\\missing.PNG");
-  log = testing::internal::GetCapturedStdout();
+  log = Logged([] { ThisGame.LoadFont(41, "sub\\missing.PNG"); });
   EXPECT_HAS(log, "> Load Font  : sub/missing.PNG \n");
   EXPECT_HAS(log, "> OMGERRORZ\n");
   EXPECT_EQ(ASys.FontImage, 41);

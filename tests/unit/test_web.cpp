@@ -1,6 +1,7 @@
 // Web fetch and identity: token escaping, the request text, the marker scan
 // against a loopback server, host-name lookups (one against a name server that
-// never answers), failures and time-outs, the user name and the browser opener.
+// never answers), failures and time-outs (on a clock the server moves, so the
+// deadline comes in milliseconds), the user name and the browser opener.
 #include <arpa/inet.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -16,9 +17,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -32,6 +37,70 @@ int ElapsedMs(Clock::time_point since) {
   return (int)std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
 }
 
+// The fetch's deadline is read on the clock seam. This clock stands in for the
+// monotonic one while alive and stands still until it is given steps; then
+// each read shows the time and moves it on by the next step. A read that takes
+// a step comes after the step was given, so after whatever was sent before it:
+// the game takes those bytes before it can see the time move. The server's
+// thread gives the steps; the game's thread reads the time.
+class PacedClock {
+ public:
+  explicit PacedClock(int start = 100000) : saved_(ClockSource) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    now_ = shown_ = start;
+    steps_.clear();
+    ClockSource = Read;
+  }
+  ~PacedClock() { ClockSource = saved_; }
+  void Let(std::initializer_list<int> steps) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    steps_.insert(steps_.end(), steps);
+  }
+  // Runs send, and gives the step when it succeeds, with no read of the clock
+  // in between: a read made as the bytes arrive would otherwise find no step
+  // yet, and the game would wait a whole slice for the next bytes. The bytes
+  // must fit the socket's buffers, since the game's reads wait meanwhile.
+  template <class F>
+  bool LetAfter(F send, int step) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!send()) return false;
+    steps_.push_back(step);
+    return true;
+  }
+  // Waits until every step given so far has been read; false when that has
+  // not happened within ms.
+  bool Taken(int ms) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return taken_.wait_for(lock, std::chrono::milliseconds(ms), [] { return steps_.empty(); });
+  }
+  // The time the game last saw.
+  int Shown() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return shown_;
+  }
+
+ private:
+  static int Read() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    shown_ = now_;
+    if (!steps_.empty()) {
+      now_ += steps_.front();
+      steps_.pop_front();
+      taken_.notify_all();
+    }
+    return shown_;
+  }
+  static std::mutex mutex_;
+  static std::condition_variable taken_;
+  static std::deque<int> steps_;
+  static int now_, shown_;
+  ClockFunction saved_;
+};
+std::mutex PacedClock::mutex_;
+std::condition_variable PacedClock::taken_;
+std::deque<int> PacedClock::steps_;
+int PacedClock::now_ = 0, PacedClock::shown_ = 0;
+
 // One reply step: bytes to send, then a pause before the next step.
 struct Step {
   std::string bytes;
@@ -40,11 +109,14 @@ struct Step {
 
 // A one-connection HTTP stand-in on 127.0.0.1 and a free port. It reads the
 // request, plays its steps, then either closes or holds the connection open
-// until the client leaves. Every wait is bounded.
+// until the client leaves. Every wait is bounded. Given a clock, its pauses
+// (and drips) are that clock's time, let pass once the bytes before them are
+// sent; without one they are real time.
 class LoopbackServer {
  public:
-  explicit LoopbackServer(std::vector<Step> steps, bool holdOpen = false, int dripMs = 0)
-      : steps_(std::move(steps)), holdOpen_(holdOpen), dripMs_(dripMs) {
+  explicit LoopbackServer(std::vector<Step> steps, bool holdOpen = false, int dripMs = 0,
+                          PacedClock* clock = nullptr)
+      : steps_(std::move(steps)), holdOpen_(holdOpen), dripMs_(dripMs), clock_(clock) {
     listen_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -76,14 +148,25 @@ class LoopbackServer {
     pollfd p{fd, events, 0};
     return poll(&p, 1, ms) > 0;
   }
-  // Sleeps in small steps so the destructor never waits long.
-  void Pause(int ms) {
+  bool Send(int fd, const std::string& s) {
+    return s.empty() || send(fd, s.data(), s.size(), MSG_NOSIGNAL) == (ssize_t)s.size();
+  }
+  // Sends the bytes, then pauses. On the clock: that much of it passes once
+  // the game reads it, and the server goes on when it has (false when the
+  // game closed the connection instead). In real time: sleeps in small steps
+  // so the destructor never waits long.
+  bool SendThenPause(int fd, const std::string& bytes, int ms) {
+    if (clock_ && ms > 0) {
+      if (!clock_->LetAfter([&] { return Send(fd, bytes); }, ms)) return false;
+      while (!stop_ && !clock_->Taken(20))
+        if (Wait(fd, POLLIN, 0)) return false;  // nothing more is sent: this is the close
+      return true;
+    }
+    if (!Send(fd, bytes)) return false;
     auto until = Clock::now() + std::chrono::milliseconds(ms);
     while (!stop_ && Clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  bool Send(int fd, const std::string& s) {
-    return s.empty() || send(fd, s.data(), s.size(), MSG_NOSIGNAL) == (ssize_t)s.size();
+    return true;
   }
   void Serve() {
     auto until = Clock::now() + std::chrono::seconds(15);
@@ -101,13 +184,11 @@ class LoopbackServer {
     }
     bool ok = true;
     for (const Step& s : steps_) {
-      if (!(ok = Send(fd, s.bytes))) break;
-      Pause(s.pauseMs);
+      if (!(ok = SendThenPause(fd, s.bytes, s.pauseMs))) break;
     }
     // Dripping: one byte per interval until the client gives up.
-    for (int i = 0; ok && dripMs_ > 0 && !stop_ && i < 1000; i++) {
-      ok = Send(fd, "z");
-      Pause(dripMs_);
+    for (int i = 0; ok && dripMs_ > 0 && !stop_ && i < kMostDrips; i++) {
+      ok = SendThenPause(fd, "z", dripMs_);
     }
     if (ok && holdOpen_) {
       // Held until the client closes (readable with 0 bytes) or the test ends.
@@ -121,9 +202,11 @@ class LoopbackServer {
     close(fd);
   }
 
+  static constexpr int kMostDrips = 1000;
   std::vector<Step> steps_;
   bool holdOpen_;
   int dripMs_;
+  PacedClock* clock_;
   int listen_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
@@ -189,9 +272,10 @@ TEST(URLData, ExtractsTheMarkedSection) {
          kEnd}},
        "hello"},
   };
+  PacedClock clock;  // the pauses between blocks pass on it
   for (auto& c : cases) {
     ASys.URLGrabbed = "stale";
-    LoopbackServer server(c.reply);
+    LoopbackServer server(c.reply, false, 0, &clock);
     EXPECT_EQ(Fetch(server, "x"), c.expected) << c.what;
   }
 }
@@ -219,27 +303,32 @@ TEST(URLData, RefusedConnectionPrintsAndEmpties) {
   close(s);
 
   ASys.URLGrabbed = "previous";
-  testing::internal::CaptureStdout();
+  LogLines logged;
   ASys.URLData("127.0.0.1", "x", ntohs(a.sin_port));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not connect");
+  EXPECT_EQ(logged.text(), "Could not connect");
   EXPECT_EQ(ASys.URLGrabbed, "");
 }
 
 TEST(URLData, UnknownHostKeepsThePreviousResult) {
   ASys.URLGrabbed = "previous";
-  testing::internal::CaptureStdout();
+  LogLines logged;
   EXPECT_EQ(ThisGame.GetURL("no-such-host.invalid", "x?d=", "a b"), "previous");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(logged.text(), "");
 }
 
+// The server says part of the section, then stays silent with the connection
+// open while the clock comes to one millisecond short of the deadline, then
+// to the deadline itself.
 TEST(URLData, ServerThatNeverClosesIsLeftAtTheDeadline) {
+  PacedClock clock;
+  const int start = clock.Shown();
   auto t0 = Clock::now();
-  LoopbackServer server({{"HTTP/1.1 200 OK\r\n\r\n" + kStart + "par"}}, /*holdOpen=*/true);
+  LoopbackServer server({{"HTTP/1.1 200 OK\r\n\r\n" + kStart + "par", kWebTimeoutMs - 1}, {"", 1}},
+                        /*holdOpen=*/true, 0, &clock);
   std::string got = Fetch(server, "x");
-  int ms = ElapsedMs(t0);
-  EXPECT_GE(ms, kWebTimeoutMs - 200);
-  EXPECT_LT(ms, kWebTimeoutMs + 2000);
-  EXPECT_EQ(got, "par");  // what arrived before the deadline
+  EXPECT_EQ(clock.Shown() - start, kWebTimeoutMs);  // not left before the deadline, nor kept after
+  EXPECT_LT(ElapsedMs(t0), kWebTimeoutMs);          // left by the clock, not by the real time
+  EXPECT_EQ(got, "par");                            // what arrived before the deadline
 }
 
 TEST(URLData, CompleteSectionEndsTheWaitEvenIfTheServerStays) {
@@ -249,19 +338,31 @@ TEST(URLData, CompleteSectionEndsTheWaitEvenIfTheServerStays) {
   EXPECT_LT(ElapsedMs(t0), kWebTimeoutMs / 2);
 }
 
+// A byte every 300 ms of the clock keeps every single wait short; the fetch
+// still ends at the deadline, having taken the bytes that came before it.
 TEST(URLData, DrippingServerCannotHoldTheGame) {
+  constexpr int kDripMs = 300;
+  constexpr size_t kBeforeDeadline = (kWebTimeoutMs + kDripMs - 1) / kDripMs;
+  PacedClock clock;
+  const int start = clock.Shown();
   auto t0 = Clock::now();
-  LoopbackServer server({{kStart}}, /*holdOpen=*/false, /*dripMs=*/300);
+  LoopbackServer server({{kStart}}, /*holdOpen=*/false, kDripMs, &clock);
   std::string got = Fetch(server, "x");
-  EXPECT_LT(ElapsedMs(t0), kWebTimeoutMs + 2000);
-  EXPECT_FALSE(got.empty());
+  EXPECT_GE(clock.Shown() - start, kWebTimeoutMs);
+  EXPECT_LT(clock.Shown() - start, kWebTimeoutMs + kDripMs);
+  EXPECT_LT(ElapsedMs(t0), kWebTimeoutMs);
+  // The last byte sent before the game saw the deadline may or may not have
+  // been read with the others.
+  EXPECT_GE(got.size(), kBeforeDeadline);
+  EXPECT_LE(got.size(), kBeforeDeadline + 1);
   EXPECT_EQ(got.find_first_not_of('z'), std::string::npos);
 }
 
 TEST(URLData, SlowSectionOneByteAtATimeIsPutTogether) {
   std::vector<Step> steps;
   for (char c : kStart + "hi there" + kEnd) steps.push_back({std::string(1, c), 15});
-  LoopbackServer server(steps);
+  PacedClock clock;
+  LoopbackServer server(steps, false, 0, &clock);
   EXPECT_EQ(Fetch(server, "x"), "hi there");
 }
 
@@ -276,8 +377,9 @@ TEST(URLData, HostNameIsLookedUp) {
 struct SilentReport {
   int stage = 0;  // how far the child got; kDone when it finished
   int unshareErrno = 0;
-  int firstMs = -1;  // the fetch whose lookup never gets an answer
-  int queries = 0;   // datagrams the silent name server received
+  int firstMs = -1;     // the fetch whose lookup never gets an answer, in real time
+  int firstSawMs = -1;  // and on its clock, which comes to the deadline once asked
+  int queries = 0;      // datagrams the silent name server received
   bool keptPrevious = false;
   bool printedNothing = false;
   int secondMs = -1;  // a fetch by name right after it
@@ -361,11 +463,26 @@ void SilentNameServerChild(const std::string& dir, SilentReport& r) {
   r.stage = 6;
 
   ASys.URLGrabbed = "previous";
-  testing::internal::CaptureStdout();
-  auto t0 = Clock::now();
-  std::string got = ThisGame.GetURL("scores.tavik.test", "board.php?d=", "1");
-  r.firstMs = ElapsedMs(t0);
-  r.printedNothing = testing::internal::GetCapturedStdout().empty();
+  std::string got;
+  {
+    // Once the query has reached the name server, the clock comes to a
+    // millisecond short of the deadline, then to the deadline (or it comes
+    // anyway after a long real wait, so a lookup that never asks still ends).
+    PacedClock clock;
+    const int start = clock.Shown();
+    std::thread asked([&] {
+      pollfd p{dns, POLLIN, 0};
+      poll(&p, 1, 20000);
+      clock.Let({kWebTimeoutMs - 1, 1});
+    });
+    LogLines logged;
+    auto t0 = Clock::now();
+    got = ThisGame.GetURL("scores.tavik.test", "board.php?d=", "1");
+    r.firstMs = ElapsedMs(t0);
+    asked.join();
+    r.firstSawMs = clock.Shown() - start;
+    r.printedNothing = logged.text().empty();
+  }
   r.keptPrevious = got == "previous";
   std::vector<Query> unanswered = TakeQueries(dns);
   r.queries = (int)unanswered.size();
@@ -373,7 +490,7 @@ void SilentNameServerChild(const std::string& dir, SilentReport& r) {
 
   // The abandoned lookup is still running; the next fetch must not wait on it.
   LoopbackServer server({{kStart + "after" + kEnd}});
-  t0 = Clock::now();
+  const auto t0 = Clock::now();
   ASys.URLData("localhost", "x", server.port());
   r.secondMs = ElapsedMs(t0);
   r.secondOk = ASys.URLGrabbed == "after";
@@ -435,8 +552,8 @@ TEST(URLData, SilentNameServerIsLeftAtTheDeadline) {
   if (r.stage == 1 && r.unshareErrno == EPERM) GTEST_SKIP() << "namespaces not permitted here";
   ASSERT_EQ(r.stage, kDone) << "the child's set-up stopped there";
   EXPECT_GE(r.queries, 1) << "the lookup never reached the silent name server";
-  EXPECT_LT(r.firstMs, 3 * kWebTimeoutMs);
-  EXPECT_GE(r.firstMs, kWebTimeoutMs - 200);  // it did wait for an answer until the deadline
+  EXPECT_EQ(r.firstSawMs, kWebTimeoutMs);  // it did wait for an answer until the deadline
+  EXPECT_LT(r.firstMs, kWebTimeoutMs);     // left by the clock, not the name server or real time
   EXPECT_TRUE(r.keptPrevious);
   EXPECT_TRUE(r.printedNothing);
   EXPECT_TRUE(r.secondOk);
