@@ -1,5 +1,7 @@
-// Generates every picture of game 550 from code.
-// usage: make_images <outdir> [previewdir]
+// Draws the pictures of a data set from code: the standard screens' own
+// (framework) or the Test Game's (test_game, 550).
+// usage: make_images framework|test_game <outdir> [previewdir]
+// ONLY=<file>.png in the environment draws that one picture of the set.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,27 +9,34 @@
 #include "sheets.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <outdir> [previewdir]\n", argv[0]);
+  const std::string set = argc > 1 ? argv[1] : "";
+  if (argc < 3 || (set != "framework" && set != "test_game")) {
+    std::fprintf(stderr, "usage: %s framework|test_game <outdir> [previewdir]\n", argv[0]);
     return 2;
   }
-  const std::string out = argv[1];
-  const std::string pv = argc > 2 ? argv[2] : "";
+  const std::string out = argv[2];
+  const std::string pv = argc > 3 ? argv[3] : "";
   std::string only = std::getenv("ONLY") ? std::getenv("ONLY") : "";
   Fonts fonts;
   struct Job {
+    const char* set;
     const char* name;
     Image (*make)(Fonts&);
   };
   const Job jobs[] = {
-      {"icons.png", makeIcons}, {"options.png", makeOptions},     {"menu.png", makeMenu},
-      {"logo.png", makeLogo},   {"TavikLogo.png", makeTavikLogo}, {"particles.png", makeParticles},
-      {"gfx.png", makeGfx},
+      {"framework", "icons.png", makeIcons},
+      {"framework", "options.png", makeOptions},
+      {"framework", "menu.png", makeMenu},
+      {"test_game", "logo.png", makeLogo},
+      {"framework", "TavikLogo.png", makeTavikLogo},
+      {"framework", "particles.png", makeParticles},
+      {"test_game", "gfx.png", makeGfx},
   };
   bool ok = true;
-  if (only.empty() || only == "entplain.png") ok &= makeFont(fonts, pv).save(out + "/entplain.png");
+  if (set == "framework" && (only.empty() || only == "entplain.png"))
+    ok &= makeFont(fonts, pv).save(out + "/entplain.png");
   for (const Job& j : jobs) {
-    if (!only.empty() && only != j.name) continue;
+    if (set != j.set || (!only.empty() && only != j.name)) continue;
     std::printf("%s\n", j.name);
     ok &= j.make(fonts).save(out + "/" + j.name);
   }

@@ -1,7 +1,7 @@
 #!/bin/sh
-# Rebuilds the games' sound effects and music from tools/make_sounds.cpp and
-# its parts (sound_*.cpp, music_*.cpp): Test Game 550 ("Internet") and Star
-# Sweeper 551 ("Sweeper").
+# Rebuilds the sound effects and music from tools/make_sounds.cpp and its
+# parts (sound_*.cpp, music_*.cpp): Test Game 550 ("Internet", and the standard
+# screens' menu sounds into data/audio) and Star Sweeper 551 ("Sweeper").
 # usage: tools/make_sounds.sh [550|551]   (both when no game is named)
 # Needs g++ and oggenc (Debian: g++, vorbis-tools). Output is deterministic;
 # each Ogg gets a fixed stream serial (the game number) so it is reproducible
@@ -22,15 +22,18 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM
 
 for game in $games; do
-  out="$root/data/Data/$game/audio"
-  mkdir -p "$out"
   case "$game" in
     550)
-      "$bin_dir/make_sounds" "$out" "$tmp/music.wav"
+      out="$root/games/test_game/data/audio"
+      mkdir -p "$out" "$root/data/audio"
+      "$bin_dir/make_sounds" framework "$root/data/audio"
+      "$bin_dir/make_sounds" test_game "$out" "$tmp/music.wav"
       oggenc -Q -q 4 --serial 550 -t "Internet" -o "$out/Internet.ogg" "$tmp/music.wav"
       ;;
     551)
-      "$bin_dir/make_sounds" --sweeper "$out" "$tmp/music.wav"
+      out="$root/games/star_sweeper/data/audio"
+      mkdir -p "$out"
+      "$bin_dir/make_sounds" star_sweeper "$out" "$tmp/music.wav"
       oggenc -Q -q 4 --serial 551 -t "Sweeper" -o "$out/Sweeper.ogg" "$tmp/music.wav"
       ;;
     *)

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Remakes every file of Star Sweeper's data folder, data/Data/551: the sprite
-# sheet (make_sweeper_images), the title logo (new_game/title_logo.py, from
+# Remakes every file of Star Sweeper's data folder, games/star_sweeper/data:
+# the sprite sheet (make_sweeper_images), the title logo (new_game/title_logo.py, from
 # the Test Game's logo and font), and the sound effects and music
 # (make_sounds.sh 551).
 # usage: tools/make_sweeper.sh [previewdir]
@@ -9,7 +9,7 @@ set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-out="$root/data/Data/551"
+out="$root/games/star_sweeper/data"
 tools_build="${TOOLS_BUILD_DIR:-$root/build-tools}"
 
 mkdir -p "$out/audio"
@@ -22,6 +22,6 @@ import sys
 root, out = sys.argv[1], sys.argv[2]
 sys.path.insert(0, os.path.join(root, "tools", "new_game"))
 from title_logo import make_logo
-make_logo(root, os.path.join(root, "data", "Data", "550"), "Star Sweeper", out)
+make_logo(root, "Star Sweeper", out)
 PY
 "$here/make_sounds.sh" 551

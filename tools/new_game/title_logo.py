@@ -1,8 +1,8 @@
 """title_logo.py — the title menu's logo for a new game: the Test Game's logo
-(data/Data/550/logo.png) with its "Test Game" lettering replaced by the new
-game's title, drawn with the bitmap font (entplain.png, 10 x 10 cells of 32
-pixels, codes 32..126) enlarged, filled with a warm gradient and outlined; the
-"TavikFrame" plate below stays."""
+(games/test_game/data/logo.png) with its "Test Game" lettering replaced by the
+new game's title, drawn with the framework's bitmap font (data/entplain.png,
+10 x 10 cells of 32 pixels, codes 32..126) enlarged, filled with a warm
+gradient and outlined; the "TavikFrame" plate below stays."""
 import os
 import re
 import sys
@@ -28,9 +28,11 @@ def font_widths(root):
     return [int(n) for n in re.findall(r"\d+", text)]
 
 
-def make_logo(root, data, title, out):
-    logo = bytearray(read_png(os.path.join(data, "logo.png")).rgba())
-    font = read_png(os.path.join(data, "entplain.png"))
+def make_logo(root, title, out, logo=None, font=None):
+    """Writes OUT: LOGO (default: the Test Game's) lettered with TITLE in FONT
+    (default: the framework's font sheet)."""
+    logo = bytearray(read_png(logo or os.path.join(root, "games", "test_game", "data", "logo.png")).rgba())
+    font = read_png(font or os.path.join(root, "data", "entplain.png"))
     fa = font.rgba()
     fw = font.width
     widths = font_widths(root)
