@@ -16,10 +16,12 @@ import re
 import shutil
 import sys
 
-import title_logo
-
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+# The title logo is drawn by the data generators' script.
+sys.path.insert(0, os.path.join(ROOT, "tools", "data"))
+import title_logo  # noqa: E402
+
 TEST_GAME_DATA = os.path.join(ROOT, "games", "test_game", "data")
 MAX_TITLE = 40
 # Not in a file name on one system or another; the save files carry the title.
