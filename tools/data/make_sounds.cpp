@@ -1,8 +1,9 @@
 // make_sounds.cpp — offline synthesiser for the sound effects and music: the
-// standard screens' menu sounds, Test Game 550's and Star Sweeper 551's. Standalone C++17, no libraries,
-// fully deterministic (fixed noise seeds, no clocks), so re-running it
-// reproduces the committed files bit for bit on the same toolchain. This part
-// writes the WAV files; the sounds come from sound_*.cpp and music_*.cpp.
+// standard screens' menu sounds, Test Game 550's and Star Sweeper 551's.
+// Standalone C++17, no libraries, fully deterministic (fixed noise seeds, no
+// clocks), so re-running it reproduces the committed files bit for bit on the
+// same toolchain. This part writes the WAV files; the sounds come from
+// sound_*.cpp and music_*.cpp.
 //
 // Usage: make_sounds <set> <audio_dir> [<music_wav>], one data set a run:
 //   framework: the standard screens' 95.wav, 98.wav, 99.wav
@@ -98,8 +99,10 @@ int main(int argc, char** argv) {
   for (const Set& s : sets)
     if (argc > 1 && std::string(argv[1]) == s.name) set = &s;
   if (!set || argc != (set->score ? 4 : 3)) {
-    std::fprintf(stderr, "usage: %s framework <audio_dir>\n"
-                 "       %s test_game|star_sweeper <audio_dir> <music_wav>\n", argv[0], argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s framework <audio_dir>\n"
+                 "       %s test_game|star_sweeper <audio_dir> <music_wav>\n",
+                 argv[0], argv[0]);
     return 2;
   }
   const std::string dir = argv[2];
