@@ -1,6 +1,9 @@
 # TavikFrameConfig.cmake — find_package(TavikFrame) gives the target
 # TavikFrame::TavikFrame: the framework library, its headers and the libraries
-# it stands on. A game links it and defines its own part (see MyGame.h).
+# it stands on. A game links it and defines its own part (see MyGame.h). It
+# also gives tavik_game_data(), which puts the game's Data/<number>/ beside its
+# program from the standard screens' files installed with the framework
+# (TAVIKFRAME_DATA_DIR: share/tavikframe/data) and the game's data folder.
 include(CMakeFindDependencyMacro)
 find_dependency(PkgConfig)
 set(OpenGL_GL_PREFERENCE GLVND)
@@ -31,3 +34,7 @@ if(NOT TARGET TavikFrame::lodepng)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/TavikFrameTargets.cmake)
+
+get_filename_component(TAVIKFRAME_DATA_DIR "${CMAKE_CURRENT_LIST_DIR}/../../../share/tavikframe/data" ABSOLUTE)
+set_property(GLOBAL PROPERTY TAVIKFRAME_DATA_DIR "${TAVIKFRAME_DATA_DIR}")
+include(${CMAKE_CURRENT_LIST_DIR}/TavikGameData.cmake)

@@ -12,12 +12,12 @@ set(TAVIK_TEST_ENVIRONMENT
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 set(TAVIK_TEST_DISPLAY_STATE ${CMAKE_BINARY_DIR}/Testing/display)
 # Each test's command runs through this: it sets DISPLAY to the run's display.
-set(TAVIK_TEST_LAUNCHER bash ${CMAKE_SOURCE_DIR}/tools/virtual_display.sh run ${TAVIK_TEST_DISPLAY_STATE})
+set(TAVIK_TEST_LAUNCHER bash ${CMAKE_SOURCE_DIR}/tools/harness/virtual_display.sh run ${TAVIK_TEST_DISPLAY_STATE})
 
 add_test(NAME display.start
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tools/virtual_display.sh start ${TAVIK_TEST_DISPLAY_STATE})
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tools/harness/virtual_display.sh start ${TAVIK_TEST_DISPLAY_STATE})
 add_test(NAME display.stop
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tools/virtual_display.sh stop ${TAVIK_TEST_DISPLAY_STATE})
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tools/harness/virtual_display.sh stop ${TAVIK_TEST_DISPLAY_STATE})
 set_tests_properties(display.start PROPERTIES FIXTURES_SETUP display TIMEOUT 300)
 set_tests_properties(display.stop PROPERTIES FIXTURES_CLEANUP display TIMEOUT 60)
 

@@ -64,7 +64,7 @@ sys.exit(1 if missing else 0)
 PY
 
 # Every screen the tool takes is shown in the reference and committed.
-mapfile -t screens < <(bash "$SRC_DIR/tools/doc_screens.sh" --list)
+mapfile -t screens < <(bash "$SRC_DIR/tools/harness/doc_screens.sh" --list)
 ((${#screens[@]} >= 10)) || fail "the picture tool lists ${#screens[@]} screens"
 for name in "${screens[@]}"; do
   grep -q "](screens/$name.png)" "$API" || fail "docs/API.md does not show screens/$name.png"
@@ -72,11 +72,11 @@ for name in "${screens[@]}"; do
 done
 
 # (b) The tool, end to end, into a folder of this test's own.
-bash "$SRC_DIR/tools/doc_screens.sh" "$(dirname "$GAME_BIN")" "$WORK/screens" ||
+bash "$SRC_DIR/tools/harness/doc_screens.sh" "$(dirname "$GAME_BIN")" "$WORK/screens" ||
   fail "the picture tool failed"
 for name in "${screens[@]}"; do
   [ -f "$WORK/screens/$name.png" ] || fail "the tool made no $name.png"
 done
-python3 "$SRC_DIR/tools/doc_screens.py" check "$WORK/screens" "${screens[@]}" ||
+python3 "$SRC_DIR/tools/harness/doc_screens.py" check "$WORK/screens" "${screens[@]}" ||
   fail "the pictures are not all screens"
 echo "API reference: every method has its line, ${#screens[@]} screens remade: ok"

@@ -3,7 +3,7 @@
 # resumes it; Escape, Left to the quit button and Return end the run early
 # with the quit banner and the return to the menu.
 source "$(dirname "$0")/lib/common.bash"
-source "$SRC_DIR/tools/bench_run.sh"
+source "$SRC_DIR/tools/harness/bench_run.sh"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # phase_ms N: the time logged for test N.

@@ -4,7 +4,7 @@
 # captioned phases in their own colours; a log without phase lines is refused.
 # Which phases are loaded comes from the game's own phase table.
 source "$(dirname "$0")/lib/common.bash"
-REPORT="$SRC_DIR/tools/bench_report.py"
+REPORT="$SRC_DIR/tools/harness/bench_report.py"
 PHASES=27
 
 # The loaded phases by test number, and the kinds in the table's order.

@@ -6,7 +6,7 @@
 # (one more play, saved by the return to the menu, still valid on the next
 # start) and the report made from the log.
 source "$(dirname "$0")/lib/common.bash"
-source "$SRC_DIR/tools/bench_run.sh"
+source "$SRC_DIR/tools/harness/bench_run.sh"
 SCORES="$WORK/Save_550_Test Game.sav"
 # A phase is 60 updates at the 16 ms step, so never shorter than 960 ms; the
 # clock reads on either side of a log write can move one boundary a little.

@@ -4,7 +4,7 @@
 # holds each side's median and the median of the per-round ratios, names a
 # screen only one side measured, and a failing program stops the run.
 source "$(dirname "$0")/lib/common.bash"
-AB="$SRC_DIR/tools/frame_cost_ab.py"
+AB="$SRC_DIR/tools/harness/frame_cost_ab.py"
 
 # fake_frame_cost DIR NAME UPDATES RENDER EXTRA_COLUMN EXTRA_SCREEN
 # UPDATES: the logo screen's update median in rounds 1, 2, 3.

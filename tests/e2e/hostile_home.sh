@@ -6,7 +6,7 @@
 # leave the outside file's bytes alone. Then, with Data/ gone, start-up names
 # the data folder it expected, once.
 source "$(dirname "$0")/lib/common.bash"
-source "$SRC_DIR/tools/bench_run.sh"
+source "$SRC_DIR/tools/harness/bench_run.sh"
 
 prepare_home
 outside="$WORK/outside"

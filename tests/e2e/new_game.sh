@@ -41,21 +41,38 @@ new "$WORK/ctrl" 12 $'Two\nLines' 2>/dev/null || rc=$?
 
 # The project, built against the installed framework, from a folder of its own.
 new "$WORK/game" 4242 "$GAME_TITLE" >/dev/null
-for f in CMakeLists.txt game.cpp README.md Data/4242/entplain.png Data/4242/gfx.png Data/4242/audio/01.wav; do
+for f in CMakeLists.txt game.cpp README.md data/gfx.png data/audio/01.wav data/logo.png; do
   [ -f "$WORK/game/$f" ] || fail "./tavik new made no $f"
 done
-! cmp -s "$WORK/game/Data/4242/logo.png" "$SRC_DIR/data/Data/550/logo.png" || fail "the logo still says Test Game"
+# Only the game's own files: the framework's come from the framework.
+[ ! -e "$WORK/game/data/entplain.png" ] || fail "./tavik new copied the framework's files into the game"
+! cmp -s "$WORK/game/data/logo.png" "$SRC_DIR/games/test_game/data/logo.png" || fail "the logo still says Test Game"
+# data_merged BUILD NUMBER: BUILD/Data/NUMBER/ holds the framework's files and the game's own.
+data_merged() {
+  local f
+  for f in entplain.png menu.png audio/99.wav; do
+    cmp -s "$SRC_DIR/data/$f" "$1/Data/$2/$f" || fail "$1/Data/$2 lacks the framework's $f"
+  done
+  for f in gfx.png logo.png audio/01.wav; do
+    [ -f "$1/Data/$2/$f" ] || fail "$1/Data/$2 lacks the game's $f"
+  done
+}
 cmake --install "$build" --prefix "$WORK/prefix" >/dev/null
 cmake -S "$WORK/game" -B "$WORK/game-build" -DCMAKE_PREFIX_PATH="$WORK/prefix" >"$WORK/configure.log" 2>&1 ||
   { cat "$WORK/configure.log"; fail "the new project did not configure"; }
 cmake --build "$WORK/game-build" -j 2 >"$WORK/build.log" 2>&1 || { cat "$WORK/build.log"; fail "the new project did not build"; }
-[ -x "$WORK/game-build/$GAME_EXE" ] && [ -f "$WORK/game-build/Data/4242/entplain.png" ] ||
-  fail "the build made no $GAME_EXE with its Data/4242 beside it"
+[ -x "$WORK/game-build/$GAME_EXE" ] || fail "the build made no $GAME_EXE"
+data_merged "$WORK/game-build" 4242
+cmp -s "$WORK/game/data/logo.png" "$WORK/game-build/Data/4242/logo.png" || fail "the game's own logo.png was not copied"
 
 # The other route, this source tree built along with the game: it configures
-# (building it would compile the whole framework once more).
+# and puts the data together (building the program would compile the whole
+# framework once more).
 cmake -S "$WORK/game" -B "$WORK/tree-build" -DTAVIKFRAME_SOURCE_DIR="$SRC_DIR" >"$WORK/tree.log" 2>&1 ||
   { cat "$WORK/tree.log"; fail "the new project did not configure with TAVIKFRAME_SOURCE_DIR"; }
+cmake --build "$WORK/tree-build" --target "${GAME_EXE}_data" >"$WORK/tree.log" 2>&1 ||
+  { cat "$WORK/tree.log"; fail "no Data/4242 with TAVIKFRAME_SOURCE_DIR"; }
+data_merged "$WORK/tree-build" 4242
 
 # And as a folder of a TavikFrame tree's games/ (a copy of this one, without
 # its builds): configured with the tree, its program is one of the tree's.
@@ -68,6 +85,9 @@ cmake -S "$WORK/tree" -B "$WORK/intree-build" >"$WORK/intree.log" 2>&1 ||
   { cat "$WORK/intree.log"; fail "the tree did not configure with a new game in games/"; }
 targets="$(cmake --build "$WORK/intree-build" --target help)"
 grep -q "^\.\.\. MyGame$" <<<"$targets" || fail "the tree's build has no MyGame program"
+cmake --build "$WORK/intree-build" --target MyGame_data >"$WORK/intree.log" 2>&1 ||
+  { cat "$WORK/intree.log"; fail "no Data/4243 for a game inside games/"; }
+data_merged "$WORK/intree-build" 4243
 
 cp "$WORK/game-build/$GAME_EXE" "$WORK/$GAME_EXE"
 cp -r "$WORK/game-build/Data" "$WORK/Data"

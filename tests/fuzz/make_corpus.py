@@ -18,7 +18,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 CORPUS = os.path.join(HERE, "corpus")
 ROOT = os.path.join(HERE, "..", "..")
-sys.path.insert(0, os.path.join(ROOT, "tools"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "harness"))
 import game_tables  # noqa: E402  (the game's constants, read from its sources)
 from pngio import chunk  # noqa: E402
 
@@ -138,7 +138,7 @@ def make_ogg():
 # ------------------------------------------------------------------ save files
 # The file format's constants, read from the game's save code: a seed whose
 # seal is right reaches the code past the seal check.
-_SAVE = game_tables.constants(os.path.join(ROOT, "src", "game", "save_files.cpp"))
+_SAVE = game_tables.constants(os.path.join(ROOT, "src", "shell", "save_files.cpp"))
 ID_P, ID_Q, ID_R = _SAVE["kIdP"], _SAVE["kIdQ"], _SAVE["kIdR"]
 SEAL_A = _SAVE["kSealA1"], _SAVE["kSealA2"], _SAVE["kSealA3"]
 SEAL_B = _SAVE["kSealB1"], _SAVE["kSealB2"], _SAVE["kSealB3"]

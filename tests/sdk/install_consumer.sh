@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # install_consumer.sh BUILD SOURCE — installs the framework from BUILD into a
 # temporary prefix, then builds the tiny game in tests/sdk/consumer/ against it
-# twice: with find_package(TavikFrame) and with pkg-config (tavikframe.pc).
+# twice: with find_package(TavikFrame) and with pkg-config (tavikframe.pc). The
+# CMake build puts the game's Data/901/ together with tavik_game_data() from
+# the installed framework's files and the game's own (one of which replaces a
+# framework file), and copies again what changes.
 set -euo pipefail
 build="$1" source="$2"
 work="$(mktemp -d)"
@@ -18,11 +21,30 @@ for h in data_path.h platform_state.h; do
   [ ! -e "$prefix/include/tavikframe/$h" ] || { echo "an internal header was installed: $h"; exit 1; }
 done
 
+# The standard screens' files, as they are in the tree.
+diff -r "$source/data" "$prefix/share/tavikframe/data" || { echo "the framework's data was not installed as it is"; exit 1; }
+
 # The CMake route, from a copy elsewhere: nothing of the source tree is reachable.
+# The game's own data: a file of its own and its own menu tick (audio/99.wav).
 cp -r "$source/tests/sdk/consumer" "$work/game"
+mkdir -p "$work/game/data/audio"
+echo "the tiny game's own file" >"$work/game/data/tiny.txt"
+cp "$source/games/test_game/data/audio/01.wav" "$work/game/data/audio/99.wav"
 cmake -S "$work/game" -B "$work/game-build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/game-build" -j 2 >/dev/null
 [ -x "$work/game-build/TinyGame" ] || { echo "the game did not link"; exit 1; }
+
+# data_is WHY: Data/901 beside the program is the framework's files with the game's over them.
+data_is() {
+  rm -rf "$work/want" && cp -r "$prefix/share/tavikframe/data" "$work/want" && cp -r "$work/game/data/." "$work/want"
+  diff -r "$work/want" "$work/game-build/Data/901" || { echo "Data/901 is not the framework's files and the game's $1"; exit 1; }
+}
+data_is "after the first build"
+# A changed file is copied again, and so is one added since.
+cp "$source/data/audio/98.wav" "$work/game/data/audio/99.wav"
+echo "added later" >"$work/game/data/audio/later.txt"
+cmake --build "$work/game-build" -j 2 >/dev/null
+data_is "after a file changed and one was added"
 
 # The pkg-config route.
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
@@ -30,4 +52,6 @@ flags="$(pkg-config --cflags --libs tavikframe)"
 # shellcheck disable=SC2086
 c++ -std=c++17 -o "$work/TinyGamePc" "$work/game/tiny_game.cpp" $flags
 [ -x "$work/TinyGamePc" ] || { echo "the pkg-config build did not link"; exit 1; }
-echo "installed SDK: find_package and pkg-config builds link"
+[ -f "$(pkg-config --variable=datadir tavikframe)/entplain.png" ] ||
+  { echo "tavikframe.pc's datadir holds no framework files"; exit 1; }
+echo "installed SDK: find_package and pkg-config builds link; Data/901 is put together and kept up to date"

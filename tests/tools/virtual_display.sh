@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# virtual_display.sh SOURCE — tools/virtual_display.sh used the way ctest uses
+# virtual_display.sh SOURCE — tools/harness/virtual_display.sh used the way ctest uses
 # it: start, run and stop called by one parent share a display, which replaces
 # the caller's own; it goes when stopped, and when its owner ends unstopped
 # (a killed ctest), rather than staying on for good.
 set -euo pipefail
-VD="$1/tools/virtual_display.sh"
+VD="$1/tools/harness/virtual_display.sh"
 state="$(mktemp -d)"
 owner=""
 trap '[ -z "$owner" ] || kill "$owner" 2>/dev/null; rm -rf "$state"' EXIT

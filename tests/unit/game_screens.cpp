@@ -147,7 +147,7 @@ const GameScreen& FindScreen(const std::string& name) {
 
 void LoadedGame::SetUp() {
   ASSERT_TRUE(StartPlatform());
-  std::filesystem::create_directory_symlink(TAVIK_SOURCE_DIR "/data/Data", home_.file("Data"));
+  std::filesystem::create_directory_symlink(TAVIK_BUILD_DIR "/Data", home_.file("Data"));
   released_ = DeviceSnapshot{};
   released_.focused = 1;
   ASys.FeedDevices = &released_;

@@ -22,7 +22,8 @@ const std::vector<GameScreen>& GameScreens();
 const GameScreen& FindScreen(const std::string& name);
 
 // The platform on the virtual display, a private home folder whose Data/
-// is the source tree's, the loader run to its end, no input and a fake clock.
+// is the build's (the framework's files and the Test Game's, as the game gets
+// them), the loader run to its end, no input and a fake clock.
 class LoadedGame : public ::testing::Test {
  protected:
   void SetUp() override;

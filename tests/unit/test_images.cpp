@@ -360,7 +360,7 @@ void ExpectSameAsPlainLoad(const std::string& path, unsigned size) {
 }
 
 TEST_F(ImageLoad, CommittedSheetsAndPicturesLoadAsThePlainRulesSay) {
-  const std::string data = TAVIK_SOURCE_DIR "/data/Data/550/";
+  const std::string data = TAVIK_SOURCE_DIR "/data/";  // the framework's own pictures
   const struct {
     const char* file;
     unsigned size;

@@ -13,7 +13,7 @@ namespace {
 constexpr int kMusic = 31;
 const char* const kTone = TAVIK_SOURCE_DIR "/tests/fixtures/tone.ogg";  // mono, 22,050 Hz
 // The game's own piece: stereo, 44,100 Hz, about 40 s.
-const char* const kInternet = TAVIK_SOURCE_DIR "/data/Data/550/audio/Internet.ogg";
+const char* const kInternet = TAVIK_SOURCE_DIR "/games/test_game/data/audio/Internet.ogg";
 
 // A home whose audio folder holds the tone and the given WAV pieces.
 struct MusicHome {

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """new_game.py DIR NUMBER TITLE — makes a separate game project in DIR from the
-templates beside this script and the Test Game's generated data.
+templates beside this script and the Test Game's generated data: its own files
+go into DIR/data/ (what the build adds to the framework's files in
+Data/NUMBER/: tavik_game_data() in the project's CMakeLists.txt).
 
 Refuses (status 2, nothing written) a DIR that exists and is not empty, a
 NUMBER that is not a whole number in 1..9999, and a TITLE that is empty, longer
@@ -14,22 +16,19 @@ import re
 import shutil
 import sys
 
-import title_logo
-
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-SOURCE_DATA = os.path.join(ROOT, "data", "Data", "550")
+# The title logo is drawn by the data generators' script.
+sys.path.insert(0, os.path.join(ROOT, "tools", "data"))
+import title_logo  # noqa: E402
+
+TEST_GAME_DATA = os.path.join(ROOT, "games", "test_game", "data")
 MAX_TITLE = 40
 # Not in a file name on one system or another; the save files carry the title.
 NOT_IN_FILE_NAMES = '/\\:*?"<>|'
-# The starter game's sprite sheet and sound, taken from the Test Game's.
+# The starter game's sprite sheet and sound, taken from the Test Game's. The
+# font and the standard screens' art and sounds come with the framework.
 STARTER_FILES = ["gfx.png", "audio/01.wav"]
-
-
-def framework_files():
-    """What the standard screens load, one path a line in data/framework_files.txt."""
-    with open(os.path.join(ROOT, "data", "framework_files.txt")) as f:
-        return [line.strip() for line in f if line.strip() and not line.startswith("#")]
 
 
 def refuse(why):
@@ -93,12 +92,12 @@ def main(argv):
         text = re.sub("|".join(re.escape(k) for k in fills), lambda m: fills[m.group(0)], text)
         with open(os.path.join(target, out), "w") as f:
             f.write(text)
-    data = os.path.join(target, "Data", number)
-    for rel in framework_files() + STARTER_FILES:
+    data = os.path.join(target, "data")
+    for rel in STARTER_FILES:
         os.makedirs(os.path.dirname(os.path.join(data, rel)), exist_ok=True)
-        shutil.copyfile(os.path.join(SOURCE_DATA, rel), os.path.join(data, rel))
+        shutil.copyfile(os.path.join(TEST_GAME_DATA, rel), os.path.join(data, rel))
     # The title menu shows the logo: it carries the new game's title.
-    title_logo.make_logo(ROOT, SOURCE_DATA, title, os.path.join(data, "logo.png"))
+    title_logo.make_logo(ROOT, title, os.path.join(data, "logo.png"))
     games = os.path.join(ROOT, "games")
     if os.path.dirname(os.path.abspath(target)) == games:
         # A folder of this tree's games/: built with the others.

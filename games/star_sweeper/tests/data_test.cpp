@@ -1,4 +1,4 @@
-// Star Sweeper's committed data (data/Data/551) keeps the promises its game
+// Star Sweeper's committed data (games/star_sweeper/data) keeps the promises its game
 // is written against: WAVs the loader takes, finished the same way (silent
 // ends, -3 dBFS peak, no DC); a sprite sheet of 8 x 4 frames of 64 px, frames
 // 0..19 drawn and clear of their cell's border, 20..31 empty; and a music
@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::string kData = TAVIK_SOURCE_DIR "/data/Data/551/";
+const std::string kData = TAVIK_SOURCE_DIR "/games/star_sweeper/data/";
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

@@ -14,9 +14,9 @@ GAME_PID=""
 GAME_WINDOW=""
 LOG="$WORK/out.log"
 E2E_LIMIT="${E2E_LIMIT:-600}"
-WATCH="$SRC_DIR/tools/window_watch.py"
+WATCH="$SRC_DIR/tools/harness/window_watch.py"
 # The scripts' shared Python (pngio, game_tables, bench_report) for inline checks.
-export PYTHONPATH="$SRC_DIR/tools${PYTHONPATH:+:$PYTHONPATH}"
+export PYTHONPATH="$SRC_DIR/tools/harness${PYTHONPATH:+:$PYTHONPATH}"
 
 REPEAT_BEFORE=""
 # The program's file name in the home folder and its window's title: the Test
@@ -116,7 +116,7 @@ game_window() {
   done
 }
 
-# watch_window WHAT WINDOW [ARG]: tools/window_watch.py on the game's window;
+# watch_window WHAT WINDOW [ARG]: tools/harness/window_watch.py on the game's window;
 # on failure keeps what the window showed last, for a look with KEEP_WORK=1.
 watch_window() {
   local rc=0
@@ -199,7 +199,7 @@ wait_screenshots() {
 
 # bench_phases: the benchmark's loaded phases from the game's own table, one
 # "first test<TAB>last test<TAB>caption" line each.
-bench_phases() { python3 "$SRC_DIR/tools/game_tables.py" phases; }
+bench_phases() { python3 "$SRC_DIR/tools/harness/game_tables.py" phases; }
 
 # report_row TABLE TEST: the benchmark report's row for a test, split into
 # ROW_CAPTION ("-" for an unloaded phase), ROW_MS and ROW_SLOWDOWN.

@@ -2,8 +2,8 @@
 # doc_screens.sh — a picture of every standard screen, taken from the real
 # Test Game, for docs/API.md.
 #
-#   tools/doc_screens.sh GAME_FOLDER OUT_DIR
-#   tools/doc_screens.sh --list
+#   tools/harness/doc_screens.sh GAME_FOLDER OUT_DIR
+#   tools/harness/doc_screens.sh --list
 #
 # GAME_FOLDER holds TestGame and its Data/ (build/ for the release program).
 # Needs a display (real or virtual) and xdotool. The game runs in a private
@@ -17,7 +17,7 @@
 #
 # Every wait ends on what the game shows (its console, its log file, the
 # title menu in its window, a number of new frames), never on a set time; the
-# limits of tools/bench_run.sh only turn a hang into a failure.
+# limits of tools/harness/bench_run.sh only turn a hang into a failure.
 set -euo pipefail
 
 # The screens, in the order they are taken (and shown in docs/API.md).

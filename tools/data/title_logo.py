@@ -1,14 +1,20 @@
 """title_logo.py — the title menu's logo for a new game: the Test Game's logo
-(data/Data/550/logo.png) with its "Test Game" lettering replaced by the new
-game's title, drawn with the bitmap font (entplain.png, 10 x 10 cells of 32
-pixels, codes 32..126) enlarged, filled with a warm gradient and outlined; the
-"TavikFrame" plate below stays."""
+(games/test_game/data/logo.png) with its "Test Game" lettering replaced by the
+new game's title, drawn with the framework's bitmap font (data/entplain.png,
+10 x 10 cells of 32 pixels, codes 32..126) enlarged, filled with a warm
+gradient and outlined; the "TavikFrame" plate below stays. Star Sweeper's logo
+is made so (tools/data/remake), and so is every new game's (./tavik new).
+
+usage: title_logo.py TITLE OUT [--logo PNG] [--font PNG]"""
 import os
 import re
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# The PNG reader the scripts share.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "harness"))
 from pngio import read_png  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 SIZE = 1024
 CELL = 32
@@ -18,7 +24,7 @@ PLATE_TOP, PLATE_X0, PLATE_X1 = 549, 205, 818
 BOX_X0, BOX_X1, BOX_Y0, BOX_Y1 = 62, 962, 372, 540
 MAX_SCALE = 5
 OUTLINE = 5
-INK_LEFT = 2  # the font sheet's first ink column in a cell (tools/README.md)
+INK_LEFT = 2  # the font sheet's first ink column in a cell (tools/data/README.md)
 TOP, BOTTOM, EDGE = (255, 226, 92), (255, 120, 28), (42, 15, 64)
 
 
@@ -28,9 +34,11 @@ def font_widths(root):
     return [int(n) for n in re.findall(r"\d+", text)]
 
 
-def make_logo(root, data, title, out):
-    logo = bytearray(read_png(os.path.join(data, "logo.png")).rgba())
-    font = read_png(os.path.join(data, "entplain.png"))
+def make_logo(root, title, out, logo=None, font=None):
+    """Writes OUT: LOGO (default: the Test Game's) lettered with TITLE in FONT
+    (default: the framework's font sheet)."""
+    logo = bytearray(read_png(logo or os.path.join(root, "games", "test_game", "data", "logo.png")).rgba())
+    font = read_png(font or os.path.join(root, "data", "entplain.png"))
     fa = font.rgba()
     fw = font.width
     widths = font_widths(root)
@@ -107,3 +115,19 @@ def write_png_rgba(path, rgba):
         f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)))
         f.write(chunk(b"IDAT", zlib.compress(rows, 6)))
         f.write(chunk(b"IEND", b""))
+
+
+def main(argv):
+    import argparse
+    parser = argparse.ArgumentParser(description="The title menu's logo with TITLE lettered on it.")
+    parser.add_argument("title")
+    parser.add_argument("out")
+    parser.add_argument("--logo", help="the logo to letter (default: the Test Game's)")
+    parser.add_argument("--font", help="the font sheet (default: the framework's entplain.png)")
+    args = parser.parse_args(argv[1:])
+    make_logo(ROOT, args.title, args.out, args.logo, args.font)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

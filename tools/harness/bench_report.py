@@ -246,7 +246,7 @@ def draw_chart(phases, median, font, path):
 
 def default_font():
     here = os.path.dirname(os.path.abspath(__file__))
-    return os.path.join(here, "..", "data", "Data", "550", "entplain.png")
+    return os.path.join(here, "..", "..", "data", "entplain.png")
 
 
 def main(argv):

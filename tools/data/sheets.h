@@ -1,6 +1,7 @@
 // sheets.h — the picture sheets make_images draws, one function per file of
-// data/Data/550 (sheet_*.cpp), and the font face they share; and Star
-// Sweeper's sheet, drawn by make_sweeper_images.
+// the framework's data/ and the Test Game's games/test_game/data (sheet_*.cpp),
+// and the font face they share; and Star Sweeper's sheet, drawn by
+// make_sweeper_images.
 #pragma once
 #include <string>
 

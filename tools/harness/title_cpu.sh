@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # title_cpu.sh — the game's CPU use while it shows the title menu, focused.
 #
-#   tools/title_cpu.sh [--seconds S] [--rounds N] NEW_FOLDER [OLD_FOLDER]
+#   tools/harness/title_cpu.sh [--seconds S] [--rounds N] NEW_FOLDER [OLD_FOLDER]
 #
 # Each folder holds TestGame and its Data/ (a release build folder). Starts
 # the game there, waits for the title menu, gives the window the focus, and

@@ -1,5 +1,5 @@
 // Draws Star Sweeper's (551) sprite sheet from code; its title logo comes
-// from new_game/title_logo.py (make_sweeper.sh runs both).
+// from title_logo.py (remake runs both).
 // usage: make_sweeper_images <outdir> [previewdir]
 // The preview (gfx_preview.png) is the sheet on a dark starfield colour,
 // enlarged 2x, with the cell grid: how the sprites read in the game.

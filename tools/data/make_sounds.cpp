@@ -1,14 +1,16 @@
-// make_sounds.cpp — offline synthesiser for the games' sound effects and
-// music: Test Game 550 and Star Sweeper 551. Standalone C++17, no libraries,
-// fully deterministic (fixed noise seeds, no clocks), so re-running it
-// reproduces the committed files bit for bit on the same toolchain. This part
-// writes the WAV files; the sounds come from sound_*.cpp and music_*.cpp.
+// make_sounds.cpp — offline synthesiser for the sound effects and music: the
+// standard screens' menu sounds, Test Game 550's and Star Sweeper 551's.
+// Standalone C++17, no libraries, fully deterministic (fixed noise seeds, no
+// clocks), so re-running it reproduces the committed files bit for bit on the
+// same toolchain. This part writes the WAV files; the sounds come from
+// sound_*.cpp and music_*.cpp.
 //
-// Usage: make_sounds [--sweeper] <audio_dir> <music_wav>
-//   550: writes <audio_dir>/01.wav, 95.wav, 98.wav, 99.wav
-//   --sweeper (551): writes <audio_dir>/01.wav .. 09.wav
+// Usage: make_sounds <set> <audio_dir> [<music_wav>], one data set a run:
+//   framework: the standard screens' 95.wav, 98.wav, 99.wav
+//   test_game (550): 01.wav and the music "Internet"
+//   star_sweeper (551): 01.wav .. 09.wav and the music "Sweeper"
 //   Effects are mono 16-bit 44.1 kHz; <music_wav> is stereo 16-bit 44.1 kHz,
-//   which make_sounds.sh then encodes to Ogg Vorbis with oggenc.
+//   which tools/data/remake then encodes to Ogg Vorbis with oggenc.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -72,34 +74,41 @@ bool writeWav(const std::string& path, const std::vector<float>& interleaved, in
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool sweeper = argc == 4 && std::string(argv[1]) == "--sweeper";
-  if (argc != (sweeper ? 4 : 3)) {
-    std::fprintf(stderr, "usage: %s [--sweeper] <audio_dir> <music_wav>\n", argv[0]);
-    return 2;
-  }
-  const std::string dir = argv[sweeper ? 2 : 1];
-  const char* musicPath = argv[sweeper ? 3 : 2];
   struct Effect {
     const char* file;
     std::vector<float> (*make)();
   };
-  static const Effect testGame[] = {
-      {"01.wav", makeCoin}, {"95.wav", makeJingle}, {"98.wav", makeSelect}, {"99.wav", makeTick}};
-  // The menu sounds (95, 98, 99) of Star Sweeper are the framework's, copied
-  // from 550 by the build.
+  static const Effect framework[] = {
+      {"95.wav", makeJingle}, {"98.wav", makeSelect}, {"99.wav", makeTick}, {nullptr, nullptr}};
+  static const Effect testGame[] = {{"01.wav", makeCoin}, {nullptr, nullptr}};
   static const Effect starSweeper[] = {
       {"01.wav", makeSweeperShot},      {"02.wav", makeSweeperBigBoom},
       {"03.wav", makeSweeperCrack},     {"04.wav", makeSweeperGem},
       {"05.wav", makeSweeperShipLost},  {"06.wav", makeSweeperNova},
       {"07.wav", makeSweeperWaveClear}, {"08.wav", makeSweeperBoost},
-      {"09.wav", makeSweeperExtra}};
-  bool ok = true;
-  if (sweeper) {
-    for (const Effect& e : starSweeper) ok = writeWav(dir + "/" + e.file, e.make(), 1) && ok;
-    ok = writeWav(musicPath, mixMusic(renderSweeperScore()), 2) && ok;
-  } else {
-    for (const Effect& e : testGame) ok = writeWav(dir + "/" + e.file, e.make(), 1) && ok;
-    ok = writeWav(musicPath, mixMusic(renderScore()), 2) && ok;
+      {"09.wav", makeSweeperExtra},     {nullptr, nullptr}};
+  struct Set {
+    const char* name;
+    const Effect* effects;
+    Score (*score)();  // null: no music
+  };
+  static const Set sets[] = {{"framework", framework, nullptr},
+                             {"test_game", testGame, renderScore},
+                             {"star_sweeper", starSweeper, renderSweeperScore}};
+  const Set* set = nullptr;
+  for (const Set& s : sets)
+    if (argc > 1 && std::string(argv[1]) == s.name) set = &s;
+  if (!set || argc != (set->score ? 4 : 3)) {
+    std::fprintf(stderr,
+                 "usage: %s framework <audio_dir>\n"
+                 "       %s test_game|star_sweeper <audio_dir> <music_wav>\n",
+                 argv[0], argv[0]);
+    return 2;
   }
+  const std::string dir = argv[2];
+  bool ok = true;
+  for (const Effect* e = set->effects; e->file; e++)
+    ok = writeWav(dir + "/" + e->file, e->make(), 1) && ok;
+  if (set->score) ok = writeWav(argv[3], mixMusic(set->score()), 2) && ok;
   return ok ? 0 : 1;
 }

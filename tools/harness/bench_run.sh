@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # bench_run.sh — one unattended benchmark run of the Test Game.
 #
-#   tools/bench_run.sh GAME_FOLDER
+#   tools/harness/bench_run.sh GAME_FOLDER
 #
 # GAME_FOLDER holds TestGame and its Data/ (the release build folder). Needs a
 # display (real or virtual) and xdotool. Starts the game there, presses through
@@ -54,7 +54,7 @@ bench_stop_game() {
   BENCH_PID=""
 }
 
-# bench_watch WHAT [ARG]: tools/window_watch.py on the game's window.
+# bench_watch WHAT [ARG]: tools/harness/window_watch.py on the game's window.
 bench_watch() {
   python3 "$BENCH_TOOLS/window_watch.py" "$1" "$BENCH_WINDOW" "${@:2}" --pid "$BENCH_PID" --limit "$BENCH_WAIT"
 }

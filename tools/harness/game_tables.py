@@ -16,7 +16,7 @@ import os
 import re
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 PHASE_TABLE = os.path.join(ROOT, "games", "test_game", "benchmark_phases.def")
 FONT_WIDTHS = os.path.join(ROOT, "src", "core", "font_widths.inc")
 

@@ -15,8 +15,8 @@
         each OUT_DIR/NAME.png is a picture with something on it and differs
         from the one named before it
 
-Reads the window through tools/window_watch.py (XGetImage, nothing to
-install) and writes through tools/pngio.py; the filtered PNG keeps the
+Reads the window through tools/harness/window_watch.py (XGetImage, nothing to
+install) and writes through tools/harness/pngio.py; the filtered PNG keeps the
 committed pictures small. Exit status 0 on success, 1 on failure, 3 when the
 game stopped first, 4 when its window went away.
 """

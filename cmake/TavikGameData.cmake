@@ -1,0 +1,58 @@
+# TavikGameData.cmake — tavik_game_data(): a game's Data/<number>/ beside its
+# program, put together from the framework's own files (the standard screens'
+# font, art and sounds: the framework's data/ folder, installed as
+# share/tavikframe/data) and the game's own data folder. Included by the
+# framework's CMakeLists.txt and by the installed TavikFrameConfig.cmake, so a
+# game has it whichever way it finds the framework.
+#
+#   tavik_game_data(<target> <number> <folder>)
+#
+# <folder> (relative to the calling CMakeLists.txt) holds what the game adds to
+# Data/<number>/. A file there that has the name of one of the framework's
+# replaces it, so a game can restyle a standard screen. Data/<number>/ goes
+# where <target>'s program goes (its RUNTIME_OUTPUT_DIRECTORY, so set that
+# first): the game reads it from beside its executable. Every file has a copy
+# rule of its own, so a changed file is copied again at the next build; a file
+# added to either folder is picked up when the build next checks the globs.
+
+function(tavik_game_data target number folder)
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "tavik_game_data: no target '${target}'")
+  endif()
+  if(NOT number MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "tavik_game_data: the game number must be a whole number above 0, not '${number}'")
+  endif()
+  get_filename_component(folder "${folder}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(NOT IS_DIRECTORY "${folder}")
+    message(FATAL_ERROR "tavik_game_data: no data folder '${folder}'")
+  endif()
+  get_property(framework GLOBAL PROPERTY TAVIKFRAME_DATA_DIR)
+  if(NOT IS_DIRECTORY "${framework}")
+    message(FATAL_ERROR "tavik_game_data: the framework's data folder '${framework}' is missing")
+  endif()
+  get_target_property(home ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT home)
+    set(home "${CMAKE_CURRENT_BINARY_DIR}")
+  endif()
+  set(out "${home}/Data/${number}")
+
+  file(GLOB_RECURSE theirs LIST_DIRECTORIES false RELATIVE "${framework}" CONFIGURE_DEPENDS "${framework}/*")
+  file(GLOB_RECURSE ours LIST_DIRECTORIES false RELATIVE "${folder}" CONFIGURE_DEPENDS "${folder}/*")
+  set(copies "")
+  foreach(name IN LISTS theirs ours)
+    if(name IN_LIST ours)
+      set(from "${folder}/${name}")
+    else()
+      set(from "${framework}/${name}")
+    endif()
+    if("${out}/${name}" IN_LIST copies)
+      continue() # a name both have: the game's was taken above
+    endif()
+    add_custom_command(OUTPUT "${out}/${name}"
+                       COMMAND ${CMAKE_COMMAND} -E copy "${from}" "${out}/${name}"
+                       DEPENDS "${from}" VERBATIM)
+    list(APPEND copies "${out}/${name}")
+  endforeach()
+  add_custom_target(${target}_data DEPENDS ${copies})
+  add_dependencies(${target} ${target}_data)
+endfunction()
