@@ -5,26 +5,29 @@
 # framework's CMakeLists.txt and by the installed TavikFrameConfig.cmake, so a
 # game has it whichever way it finds the framework.
 #
-#   tavik_game_data(<target> <number> <folder>)
+#   tavik_game_data(<target> <number> [<folder>])
 #
 # <folder> (relative to the calling CMakeLists.txt) holds what the game adds to
-# Data/<number>/. A file there that has the name of one of the framework's
+# Data/<number>/; without it the game gets the framework's files alone. A file there that has the name of one of the framework's
 # replaces it, so a game can restyle a standard screen. Data/<number>/ goes
 # where <target>'s program goes (its RUNTIME_OUTPUT_DIRECTORY, so set that
 # first): the game reads it from beside its executable. Every file has a copy
 # rule of its own, so a changed file is copied again at the next build; a file
 # added to either folder is picked up when the build next checks the globs.
 
-function(tavik_game_data target number folder)
+function(tavik_game_data target number)
+  set(folder "${ARGV2}")
   if(NOT TARGET ${target})
     message(FATAL_ERROR "tavik_game_data: no target '${target}'")
   endif()
   if(NOT number MATCHES "^[1-9][0-9]*$")
     message(FATAL_ERROR "tavik_game_data: the game number must be a whole number above 0, not '${number}'")
   endif()
-  get_filename_component(folder "${folder}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-  if(NOT IS_DIRECTORY "${folder}")
-    message(FATAL_ERROR "tavik_game_data: no data folder '${folder}'")
+  if(ARGC GREATER 2)
+    get_filename_component(folder "${folder}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(NOT IS_DIRECTORY "${folder}")
+      message(FATAL_ERROR "tavik_game_data: no data folder '${folder}'")
+    endif()
   endif()
   get_property(framework GLOBAL PROPERTY TAVIKFRAME_DATA_DIR)
   if(NOT IS_DIRECTORY "${framework}")
@@ -37,7 +40,10 @@ function(tavik_game_data target number folder)
   set(out "${home}/Data/${number}")
 
   file(GLOB_RECURSE theirs LIST_DIRECTORIES false RELATIVE "${framework}" CONFIGURE_DEPENDS "${framework}/*")
-  file(GLOB_RECURSE ours LIST_DIRECTORIES false RELATIVE "${folder}" CONFIGURE_DEPENDS "${folder}/*")
+  set(ours "")
+  if(ARGC GREATER 2)
+    file(GLOB_RECURSE ours LIST_DIRECTORIES false RELATIVE "${folder}" CONFIGURE_DEPENDS "${folder}/*")
+  endif()
   set(copies "")
   foreach(name IN LISTS theirs ours)
     if(name IN_LIST ours)

@@ -35,9 +35,11 @@ Controls ReadControls(MyGame& g) {
   }
   c.turn = g.Joy(kActionRightShoulder) - g.Joy(kActionLeftShoulder);
   c.fire = g.Joy(kActionButton1) > kPressed;
-  c.nova = g.Joy(kActionButton2) > kPressed || g.MouseDown_Alt() != 0;
   c.brake = g.Joy(kActionButton3) > kPressed;
-  c.boost = g.Joy(kActionButton4) > kPressed;
+  // Edges, not levels: a held button acts once, and a tap shorter than an
+  // update still counts.
+  c.nova = g.JoyPressed(kActionButton2) || g.MousePressed(kMouseRight);
+  c.boost = g.JoyPressed(kActionButton4) != 0;
 
   // The right stick aims and fires at once, twin-stick style.
   const float rx = g.Joy(kActionRightStickRight) - g.Joy(kActionRightStickLeft);

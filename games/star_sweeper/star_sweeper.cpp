@@ -74,12 +74,10 @@ void MyGame::Ingame() {
   SetSize(0.75f);
   SetCol(255, 255, 255, PointerStart ? 0.6f : 0.25f);
   bool pause = Button(kImgIcons, 32, 32, kIconPause) != 0;
-  // Escape, Start or Back pauses; a pad's Start that started or resumed the
-  // play must be let go first (the screens lock every key), and fire held on
-  // Enter does not keep the lock on.
-  const bool keys = PlayKey(kFixedCancel) || Joy(kActionStart) > 0.5f || Joy(kActionBack) > 0.5f;
-  if (!keys) KeyLock[kLockPauseKey] = 0;
-  if (keys && KeyLock[kLockPauseKey] == 0) pause = true;
+  // Escape, Start or Back pauses when pressed during the play: one still held
+  // from starting or resuming it went down before and does nothing.
+  if (PlayKeyPressed(kFixedCancel) || JoyPressed(kActionStart) || JoyPressed(kActionBack))
+    pause = true;
   if (pause && GameEnded == 0) {
     Paused = 1;
     PauseSelect = kPauseResume;

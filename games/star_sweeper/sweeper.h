@@ -120,11 +120,12 @@ struct Gem {
 
 // One update's wishes, read from the devices (or made up by a test).
 struct Controls {
-  float moveX = 0, moveY = 0;  // -1..1 each, the length at most 1
-  bool aimed = false;          // aim holds a direction from the right stick or the mouse
-  float aim = 0;               // degrees
-  float turn = 0;              // -1..1: the shoulders turn the nose
-  bool fire = false, nova = false, brake = false, boost = false;
+  float moveX = 0, moveY = 0;        // -1..1 each, the length at most 1
+  bool aimed = false;                // aim holds a direction from the right stick or the mouse
+  float aim = 0;                     // degrees
+  float turn = 0;                    // -1..1: the shoulders turn the nose
+  bool fire = false, brake = false;  // held
+  bool nova = false, boost = false;  // pressed this update: one press, one nova or boost
 };
 
 struct Play {
@@ -143,11 +144,10 @@ struct Play {
   int nextBonus;    // the score that earns the next nova
   int novaOn;       // updates the nova ring has grown; 0 when none
   float novaX, novaY;
-  float shake;              // camera shake, virtual pixels
-  int flash;                // updates of the white flash left
-  int updates;              // since the play began
-  int lockNova, lockBoost;  // a held button acts once
-  int mouseAimTimer;        // updates the mouse keeps the aim after it last moved
+  float shake;        // camera shake, virtual pixels
+  int flash;          // updates of the white flash left
+  int updates;        // since the play began
+  int mouseAimTimer;  // updates the mouse keeps the aim after it last moved
   float lastMouseX, lastMouseY;
   int banner;  // updates the wave's caption has shown
   int clearedBonus;

@@ -202,7 +202,7 @@ void MoveShip(MyGame& g, const Controls& c) {
   }
   s.angle = g.Mod(s.angle + 360, 360);
 
-  if (c.boost && P.lockBoost == 0 && s.boostWait == 0) {
+  if (c.boost && s.boostWait == 0) {
     const float a = push > 0.2f ? std::atan2(c.moveY, c.moveX) / kDeg : s.angle;
     s.vx = kBoostSpeed * g.Cos(a);
     s.vy = kBoostSpeed * g.Sin(a);
@@ -210,7 +210,6 @@ void MoveShip(MyGame& g, const Controls& c) {
     s.boostWait = kBoostWait;
     g.PlaySFX(kSfxBoost, 1.0f, 0.8f, Pan(g, s.x));
   }
-  P.lockBoost = c.boost;
   if (s.boosting > 0 && P.updates % 2 == 0) {
     if (float* p = FreeParticle(g)) {
       const float q[10] = {kPtDrift, s.x, s.y, 0, 0, 0, 0, 0.7f, 190, (float)kPtSoftDot};
@@ -226,7 +225,7 @@ void MoveShip(MyGame& g, const Controls& c) {
     Fire(g, P.multiplier);
     s.fireWait = kFireEvery;
   }
-  if (c.nova && P.lockNova == 0 && P.novas > 0 && P.novaOn == 0) {
+  if (c.nova && P.novas > 0 && P.novaOn == 0) {
     P.novas -= 1;
     P.novaOn = 1;
     P.novaX = s.x;
@@ -235,7 +234,6 @@ void MoveShip(MyGame& g, const Controls& c) {
     P.shake = 8;
     g.PlaySFX(kSfxNova, 1.0f, 1.0f, Pan(g, s.x));
   }
-  P.lockNova = c.nova;
 }
 
 void MoveShots(MyGame& g) {
@@ -491,7 +489,6 @@ void NewPlay(MyGame& g, int difficulty) {
   P.nextBonus = kNovaEvery;
   P.lastMouseX = g.MouseX();
   P.lastMouseY = g.MouseY();
-  P.lockNova = P.lockBoost = 1;  // the button that started the play does nothing
   NewShip(g);
   P.ship.shield = kSpawnShield / 2;
   StartWave(g, 1);

@@ -7,6 +7,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GLFW/glfw3.h>
 
+#include <clocale>
 #include <cstring>
 
 #include "platform_state.h"
@@ -32,6 +33,15 @@ void TavikSys::SysInit(const char* title) {
   FlushKeys();
   TargetWidth = 800;
   TargetScale = 1;
+  // Typed text needs a UTF-8 character type. GLFW takes it from the
+  // environment when the program left it at "C"; where that is "C" too (LANG
+  // unset: a service, a container, a bare session) every non-ASCII character
+  // would be dropped, so C.UTF-8 stands in.
+  if (std::strcmp(setlocale(LC_CTYPE, nullptr), "C") == 0) {
+    const char* env = setlocale(LC_CTYPE, "");
+    if (!env || std::strcmp(env, "C") == 0 || std::strcmp(env, "POSIX") == 0)
+      setlocale(LC_CTYPE, "C.UTF-8");
+  }
   if (!glfwInit()) Debuglog("Initialisation Failed");
   glfwSetErrorCallback(error_callback);
   std::memset(WhiteBlock, 255, sizeof(WhiteBlock));

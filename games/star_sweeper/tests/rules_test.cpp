@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "sweeper.h"
 
@@ -201,14 +202,23 @@ class Devices : public Rules {
     NewPlay(g, 2);
   }
   void TearDown() override { Clear(); }
-  static void Clear() {
+  // Nothing held, and nothing held at the poll before: no edge is left over.
+  void Clear() {
     ASys.Devices = DeviceSnapshot();
     std::memset(ASys.Joy, 0, sizeof(ASys.Joy));
+    Poll();
+    Poll();
     std::memset(ASys.Touch, 0, sizeof(ASys.Touch));
-    ASys.PollRedef();
+  }
+  // One update's poll of ASys.Devices, as the loop makes it: levels and edges.
+  // With no window the pointer stays where a test puts it.
+  void Poll() {
+    ASys.FeedDevices = &ASys.Devices;
+    g.PollInput(0);
+    ASys.FeedDevices = nullptr;
   }
   Controls Read() {
-    ASys.PollRedef();
+    Poll();
     return ReadControls(g);
   }
 };
@@ -234,18 +244,24 @@ TEST_F(Devices, KeysMoveFireAndTurn) {
 }
 
 TEST_F(Devices, TheRightStickAimsAndFiresWhereItPoints) {
-  ASys.Joy[1][kPadReady] = ASys.Joy[1][kPadPresent] = 1;
+  // Pad 1 plugged in, seen at rest first (until then a pad says nothing).
+  PadSnapshot& pad = ASys.Devices.pads[1];
+  pad.present = 1;
+  pad.axisCount = 6;
+  pad.buttonCount = 15;
+  Read();
+  float* axes = pad.axes - kPadAxes;  // indexed by element, kPadLeftStickX ...
   const struct { float x, y, aim; } cases[] = {{1, 0, 0}, {0, 1, 90}, {0, -1, -90}, {-1, 0, 180}};
   for (const auto& k : cases) {
-    ASys.Joy[1][kPadRightStickX] = k.x;
-    ASys.Joy[1][kPadRightStickY] = k.y;
+    axes[kPadRightStickX] = k.x;
+    axes[kPadRightStickY] = k.y;
     const Controls c = Read();
     EXPECT_TRUE(c.aimed && c.fire) << k.x << "," << k.y;
     EXPECT_NEAR(c.aim, k.aim, 0.01f) << k.x << "," << k.y;
   }
-  ASys.Joy[1][kPadRightStickX] = 0;
-  ASys.Joy[1][kPadRightStickY] = 0;
-  ASys.Joy[1][kPadLeftStickX] = -1;  // the left stick moves
+  axes[kPadRightStickX] = 0;
+  axes[kPadRightStickY] = 0;
+  axes[kPadLeftStickX] = -1;  // the left stick moves
   const Controls c = Read();
   EXPECT_FLOAT_EQ(c.moveX, -1);
   EXPECT_FALSE(c.aimed);
@@ -259,10 +275,61 @@ TEST_F(Devices, TheMouseAimsWhenItMovesFiresWithTheLeftButtonAndNovasWithTheRigh
   EXPECT_TRUE(c.aimed);
   EXPECT_NEAR(c.aim, 90, 0.01f);
   EXPECT_FALSE(c.fire);
-  ASys.Touch[0][kPtrDown] = 1;
-  ASys.Touch[0][kPtrAltDown] = 1;
+  ASys.Devices.mouse[kMouseLeft] = 1;
+  ASys.Devices.mouse[kMouseRight] = 1;
   c = Read();
   EXPECT_TRUE(c.fire && c.nova && c.aimed);
+}
+
+// Nova and boost act once per press: held, they do not go again; the next
+// press (a tap between two polls reads as one poll held) acts again.
+TEST_F(Devices, NovaAndBoostActOncePerPress) {
+  const struct {
+    const char* what;
+    unsigned char* held;
+    bool Controls::*field;
+  } cases[] = {{"X", &ASys.Devices.keys[kKeyX], &Controls::nova},
+               {"V", &ASys.Devices.keys[kKeyV], &Controls::boost},
+               {"the right button", &ASys.Devices.mouse[kMouseRight], &Controls::nova}};
+  for (const auto& k : cases) {
+    std::string seen;
+    for (int held : {1, 1, 1, 0, 1, 0, 1}) {
+      *k.held = (unsigned char)held;
+      seen += Read().*k.field ? '1' : '0';
+    }
+    EXPECT_EQ(seen, "1000101") << k.what;
+    Clear();
+  }
+}
+
+// Played through updates: a nova key held on spends one nova, whatever the
+// ring's length; Escape held from before the play does not pause it, a press
+// of it does.
+TEST_F(Devices, AHeldKeyActsOnceInPlay) {
+  for (Comet& c : P.comets) c.alive = 0;
+  Put(700, 500, kBig);  // keeps the wave from counting as cleared
+  P.ship.shield = 1000;
+  const int novas = P.novas;
+  ASys.Devices.keys[kKeyEscape] = 1;
+  Poll();  // an update before the play
+  ASys.Devices.keys[kKeyX] = 1;
+  for (int i = 0; i < 200; i++) {
+    Step(g, Read());
+    g.Ingame();
+  }
+  EXPECT_EQ(P.novas, novas - 1);
+  EXPECT_EQ(g.Paused, 0) << "Escape held from before paused the play";
+  ASys.Devices.keys[kKeyX] = 0;
+  ASys.Devices.keys[kKeyEscape] = 0;
+  Step(g, Read());
+  g.Ingame();
+  ASys.Devices.keys[kKeyX] = 1;
+  ASys.Devices.keys[kKeyEscape] = 1;
+  Step(g, Read());
+  g.Ingame();
+  EXPECT_EQ(P.novas, novas - 2);
+  EXPECT_EQ(g.Paused, 1);
+  g.Paused = 0;
 }
 
 }  // namespace
