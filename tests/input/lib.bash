@@ -24,13 +24,15 @@ start_probe() {
   wait_for_log "> probe playing$"
 }
 
-# wait_count PATTERN N: N lines of the console match.
+# wait_count PATTERN N: N lines of the console match. Looked at every 20 ms:
+# the probe answers within an update or two, and a tap test waits on it
+# hundreds of times.
 wait_count() {
   local start=$SECONDS
   until [ "$(log_count "$1")" -ge "$2" ]; do
     game_alive || fail "the game stopped before $2 lines matching '$1'"
     ((SECONDS - start < E2E_LIMIT)) || fail "no $2 lines matching '$1' within ${E2E_LIMIT}s"
-    sleep 0.1
+    sleep 0.02
   done
 }
 

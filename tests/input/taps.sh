@@ -49,7 +49,7 @@ phase() {
     hold_key m $KEY_M
     until (($(tap_gaps | wc -l) > n)); do
       ((SECONDS - start < E2E_LIMIT)) || fail "$1: xev did not report a tap"
-      sleep 0.05
+      sleep 0.02
     done
     echo "$(tap_gaps | tail -n 1) $(($(seen) - before))" >>"$out"
   done
