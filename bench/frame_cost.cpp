@@ -22,6 +22,7 @@
 
 #include "MyGame.h"
 #include "benchmark_phases.h"
+#include "platform_state.h"  // DrawToRT, the handed-over record count
 #include "test_game.h"
 
 namespace {
