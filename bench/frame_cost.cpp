@@ -7,8 +7,12 @@
 // figures are for exactly the code the game runs. Runs beside TestGame: its
 // folder is the home folder, with Data/ in it.
 //
-//   FrameCost [frames]     frames per screen, 300 unless given
+//   FrameCost [frames] [--max-faults F]
+//     frames per screen, 300 unless given; with --max-faults, exits 3 when
+//     a screen's steady frames average more than F minor page faults (the
+//     steady-memory test runs it so)
 #include <GL/gl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +26,7 @@
 
 #include "MyGame.h"
 #include "benchmark_phases.h"
+#include "platform_state.h"  // DrawToRT, the handed-over record count
 #include "test_game.h"
 
 namespace {
@@ -46,13 +51,27 @@ struct Screen {
   const char* name;
   std::function<void()> enter;      // once, before the first frame
   std::function<void()> eachFrame;  // before every update
+  // When set, the frame shows only what this draws: it runs after the
+  // game's update (timed with it) and its records replace the hand-off.
+  std::function<void()> draw = nullptr;
 };
 
 struct Result {
   std::vector<double> update, render;
   int commands = 0, batches = 0, uploads = 0, polys = 0;
   long long uploadBytes = 0;
+  long faults = 0;  // minor page faults over the timed frames, every thread
 };
+
+// Minor page faults of the whole process so far. A steady frame that reuses
+// its memory touches no new page; one whose memory went back to the system
+// (brk shrinking the heap, munmap of a large block) faults it in again, so
+// this counts the system memory calls a frame causes, cheaply.
+long MinorFaults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
 
 // The playing screen held at one phase: chug never reaches 60, so the phase
 // clock does not advance and no log line is written.
@@ -87,6 +106,33 @@ Screen Menu(const char* name, int overlay) {
             g.OptionScroll = 0;
           },
           [] {}};
+}
+
+// A spare picture slot for the reload workload, so the game's own stay as loaded.
+constexpr int kReloadSlot = kPictureSlots - 1;
+
+// Workloads that the Test Game's screens do not show, drawn over the title
+// menu's update. "mixed" switches picture 90 times a frame (a rectangle, a
+// glyph and a sheet tile, 30 times over); "reload" decodes an 800 x 800
+// picture from disk and draws it, every frame.
+Screen Workload(const char* name, std::function<void()> draw) {
+  Screen s = Menu(name, kOverlayNone);
+  s.draw = std::move(draw);
+  return s;
+}
+void DrawMixed() {
+  MyGame& g = ThisGame;
+  for (int k = 0; k < 30; k++) {
+    const float x = 40.0f + 24.0f * (float)k;
+    g.Rect(x, 100, 20, 20);
+    g.Text(x, 140, (char)('A' + k % 26));
+    g.DrawImg(kImgGfx, x, 180, k);
+  }
+}
+void DrawReload() {
+  MyGame& g = ThisGame;
+  g.LoadImg(kReloadSlot, "TavikLogo", 800);
+  g.DrawImg(kReloadSlot, 400, 300);
 }
 
 // Mirrors the start of MyGame::Launch, with the default settings rather than
@@ -124,10 +170,18 @@ Result Measure(const Screen& s, int warmUp, int frames) {
   MyGame& g = ThisGame;
   Result r;
   s.enter();
+  long faultsAtStart = 0;
   for (int i = 0; i < warmUp + frames && g.GameBreak == 0; i++) {
+    if (i == warmUp) faultsAtStart = MinorFaults();
     s.eachFrame();
     const Clock::time_point t0 = Clock::now();
     g.Update();
+    if (s.draw) {
+      g.ResetDraw();
+      s.draw();
+      ASys.RenderBuffer();
+      ASys.DrawTo = 0;
+    }
     const Clock::time_point t1 = Clock::now();
     g.Render();
     const Clock::time_point t2 = Clock::now();
@@ -135,6 +189,7 @@ Result Measure(const Screen& s, int warmUp, int frames) {
     r.update.push_back(MsBetween(t0, t1));
     r.render.push_back(MsBetween(t1, t2));
   }
+  r.faults = MinorFaults() - faultsAtStart;
   r.commands = DrawToRT;
   r.batches = ASys.LastBatchCount;
   r.uploads = ASys.LastUploadCount;
@@ -149,9 +204,18 @@ Result Measure(const Screen& s, int warmUp, int frames) {
 
 int main(int argc, char** argv) {
   int frames = 300;
-  if (argc > 1) frames = std::atoi(argv[1]);
-  if (frames < 10) {
-    std::fprintf(stderr, "usage: %s [frames, at least 10]\n", argv[0]);
+  double maxFaults = -1;  // no limit
+  bool usage = false;
+  for (int a = 1; a < argc; a++) {
+    if (std::strcmp(argv[a], "--max-faults") == 0 && a + 1 < argc)
+      maxFaults = std::atof(argv[++a]);
+    else if (argv[a][0] != '-')
+      frames = std::atoi(argv[a]);
+    else
+      usage = true;
+  }
+  if (frames < 10 || usage) {
+    std::fprintf(stderr, "usage: %s [frames, at least 10] [--max-faults F]\n", argv[0]);
     return 2;
   }
   const int warmUp = 30;  // lets menus slide in and caches settle
@@ -172,6 +236,8 @@ int main(int argc, char** argv) {
   for (const BenchPhase& p : kBenchPhases) screens.push_back(Phase(p.firstTest, p.name));
   screens.push_back(Menu("title menu", kOverlayNone));
   screens.push_back(Menu("options screen", kOverlayOptions));
+  screens.push_back(Workload("mixed: rect, glyph, sheet tile x 30", DrawMixed));
+  screens.push_back(Workload("reload: 800x800 picture from disk", DrawReload));
   std::vector<Result> results;
   for (const Screen& s : screens) results.push_back(Measure(s, warmUp, frames));
   const bool stopped = g.GameBreak != 0;
@@ -180,23 +246,26 @@ int main(int argc, char** argv) {
   std::printf("\nFrame cost: %d frames per screen after %d warm-up frames, no pacing\n", frames,
               warmUp);
   std::printf("OpenGL renderer: %s; window %dx%d pixels\n\n", glRenderer.c_str(), realW, realH);
-  std::printf("%-4s  %-34s %22s %22s %8s %7s %7s %10s %7s\n", "test", "screen",
+  std::printf("%-4s  %-34s %22s %22s %8s %7s %7s %10s %7s %9s\n", "test", "screen",
               "update ms median/p90", "render ms median/p90", "commands", "batches", "uploads",
-              "up bytes", "polys");
+              "up bytes", "polys", "faults/fr");
   double fastestRender = 1e9;
   for (size_t i = 0; i < screens.size(); i++) {
     const Result& r = results[i];
     if (r.update.empty()) continue;
     fastestRender = std::min(fastestRender, r.render.front());
-    std::printf("%-4s  %-34s %11.3f /%8.3f %11.3f /%8.3f %8d %7d %7d %10lld %7d\n",
+    std::printf("%-4s  %-34s %11.3f /%8.3f %11.3f /%8.3f %8d %7d %7d %10lld %7d %9.2f\n",
                 screens[i].test.c_str(), screens[i].name, Percentile(r.update, 50),
                 Percentile(r.update, 90), Percentile(r.render, 50), Percentile(r.render, 90),
-                r.commands, r.batches, r.uploads, r.uploadBytes, r.polys);
+                r.commands, r.batches, r.uploads, r.uploadBytes, r.polys,
+                (double)r.faults / (double)r.update.size());
   }
   std::printf(
       "\nrender = the game's render step: replay, buffer swap (swap interval 1), event pump.\n"
       "uploads, up bytes = texture uploads in the screen's last frame and the pixel bytes they "
-      "sent.\n");
+      "sent.\n"
+      "faults/fr = minor page faults per timed frame, every thread: memory the frame took\n"
+      "from the system afresh (a steady frame that keeps its memory shows 0).\n");
   if (fastestRender < 8.0)
     std::printf(
         "The fastest render took %.3f ms: the buffer swap did not wait for a display refresh.\n",
@@ -207,5 +276,15 @@ int main(int argc, char** argv) {
         "refresh.\n",
         fastestRender);
   if (stopped) std::printf("Stopped early: the window was closed.\n");
-  return stopped ? 1 : 0;
+  if (stopped) return 1;
+  bool faulty = false;
+  for (size_t i = 0; i < screens.size() && maxFaults >= 0; i++) {
+    const Result& r = results[i];
+    const double perFrame = r.update.empty() ? 0 : (double)r.faults / (double)r.update.size();
+    if (perFrame <= maxFaults) continue;
+    std::printf("%s: %.2f page faults per steady frame, more than %.2f\n", screens[i].name,
+                perFrame, maxFaults);
+    faulty = true;
+  }
+  return faulty ? 3 : 0;
 }
