@@ -91,7 +91,7 @@ PY
 
 # A phase far slower than the rest (a slow disk in the loading phase) cuts the
 # axis instead of flattening the other bars; the chart still comes out.
-slow=$(bench_phases | head -n 1 | cut -f 1)
+slow=$(bench_phases | awk -F "\t" 'NR == 1 { print $1 }')  # awk reads to the end: no broken pipe
 sed "s/^Test $slow - Took [0-9]*/Test $slow - Took 26942/" "$WORK/debuglog.txt" >"$WORK/slow.txt"
 python3 "$REPORT" "$WORK/slow.txt" --png "$WORK/slow.png" >"$WORK/table.txt" 2>/dev/null || fail "no report of a slow phase"
 report_row "$WORK/table.txt" "$slow"
