@@ -2,17 +2,20 @@
 """frame_cost_ab.py — two frame-cost programs side by side, in one run.
 
 usage: frame_cost_ab.py NEW OLD [--rounds N] [--frames N] [--new-name TEXT] [--old-name TEXT]
+                        [--title TEXT]
 
-Runs the FrameCost programs NEW and OLD (each beside its own Data/ folder)
-alternately, N rounds (new first in even rounds, old first in odd ones, so a
-drift in the machine's load falls on both), and prints, for every screen both
-measured, the median over the rounds of each side's median update and render
-milliseconds, and the ratio new/old: the median of the per-round ratios.
+Runs the programs NEW and OLD (FrameCost or Workloads, each beside its own
+Data/ folder) alternately, N rounds (new first in even rounds, old first in
+odd ones, so a drift in the machine's load falls on both), and prints, for
+every screen both measured, the median over the rounds of each side's median
+milliseconds in its two timed columns (FrameCost: update and render;
+Workloads: frame and render), and the ratio new/old: the median of the
+per-round ratios.
 On a shared machine a screen's time swings by 10 to 30 % from run to run; the
 ratio within one run is what counts.
 
-Reads FrameCost's human table (test, screen, update median / p90, render
-median / p90, then counters), so it works with older programs whose counter
+Reads the program's human table (test, screen, two "NAME ms median/p90"
+columns of median / p90, then counters), so it works with older programs whose counter
 columns differ. Standard library only.
 """
 
@@ -32,11 +35,15 @@ ROW = re.compile(
 
 
 def parse(text):
-    """Screens of one FrameCost table, in order: [(key, update, render)]."""
-    rows, in_table = [], False
+    """Screens of one table, in order: [(key, update, render)], and the names
+    of its two timed columns."""
+    rows, in_table, labels = [], False, ["update", "render"]
     for line in text.splitlines():
         if re.match(r"^test\s+screen\b", line):
             in_table = True
+            found = re.findall(r"(\w+) ms median/p90", line)
+            if len(found) >= 2:
+                labels = found[:2]
             continue
         if not in_table:
             continue
@@ -48,7 +55,7 @@ def parse(text):
         if m:
             key = (m.group("test"), m.group("screen"))
             rows.append((key, float(m.group("update")), float(m.group("render"))))
-    return rows
+    return rows, labels
 
 
 def run(program, frames):
@@ -56,11 +63,11 @@ def run(program, frames):
     args = [program] + ([str(frames)] if frames else [])
     proc = subprocess.run(args, cwd=os.path.dirname(program) or ".", capture_output=True,
                           text=True)
-    rows = parse(proc.stdout)
+    rows, labels = parse(proc.stdout)
     if proc.returncode != 0 or not rows:
         sys.stderr.write(proc.stdout[-2000:] + proc.stderr[-2000:])
         sys.exit(f"frame_cost_ab: {program} failed (exit {proc.returncode})")
-    return dict((key, (u, r)) for key, u, r in rows), [key for key, _, _ in rows]
+    return dict((key, (u, r)) for key, u, r in rows), [key for key, _, _ in rows], labels
 
 
 def ratio(new, old):
@@ -75,28 +82,30 @@ def main():
     ap.add_argument("--frames", type=int, default=0, help="frames per screen (FrameCost's default if 0)")
     ap.add_argument("--new-name", default="new")
     ap.add_argument("--old-name", default="old")
+    ap.add_argument("--title", default="Frame cost A/B")
     a = ap.parse_args()
     if a.rounds < 1:
         sys.exit("frame_cost_ab: at least one round")
-    new_runs, old_runs, order = [], [], []
+    new_runs, old_runs, order, labels = [], [], [], ["update", "render"]
     for i in range(a.rounds):
         sides = [("new", a.new, new_runs), ("old", a.old, old_runs)]
         if i % 2:
             sides.reverse()
         for name, program, runs in sides:
             print(f"[ab] round {i + 1}/{a.rounds}: {name}", file=sys.stderr, flush=True)
-            table, keys = run(program, a.frames)
+            table, keys, their_labels = run(program, a.frames)
             runs.append(table)
             if not order:
-                order = keys
+                order, labels = keys, their_labels
     # Screens in the new program's order, those both programs measured.
     screens = [k for k in order if all(k in r for r in new_runs + old_runs)]
 
-    print(f"\nFrame cost A/B: new = {a.new_name}, old = {a.old_name}; {a.rounds} rounds, "
+    print(f"\n{a.title}: new = {a.new_name}, old = {a.old_name}; {a.rounds} rounds, "
           "alternating")
     print("medians over the rounds of each run's median ms; new/old = median of per-round ratios\n")
-    print(f"{'test':<4}  {'screen':<34} {'update new':>10} {'old':>8} {'new/old':>8}   "
-          f"{'render new':>10} {'old':>8} {'new/old':>8}")
+    first, second = (f"{label} new" for label in labels)
+    print(f"{'test':<4}  {'screen':<34} {first:>10} {'old':>8} {'new/old':>8}   "
+          f"{second:>10} {'old':>8} {'new/old':>8}")
     for key in screens:
         cols = []
         for part in (0, 1):
