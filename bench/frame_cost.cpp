@@ -26,7 +26,7 @@
 
 #include "MyGame.h"
 #include "benchmark_phases.h"
-#include "platform_state.h"  // DrawToRT, the handed-over record count
+#include "platform_state.h"  // DrawToRT, the handed-over record count; FramesCut
 #include "test_game.h"
 
 namespace {
@@ -58,7 +58,7 @@ struct Screen {
 
 struct Result {
   std::vector<double> update, render;
-  int commands = 0, batches = 0, uploads = 0, polys = 0;
+  int commands = 0, batches = 0, uploads = 0, polys = 0, cut = 0;
   long long uploadBytes = 0;
   long faults = 0;  // minor page faults over the timed frames, every thread
 };
@@ -195,6 +195,7 @@ Result Measure(const Screen& s, int warmUp, int frames) {
   r.uploads = ASys.LastUploadCount;
   r.uploadBytes = ASys.LastUploadBytes;
   r.polys = ASys.LastPolyCount;
+  r.cut = FramesCut;
   std::sort(r.update.begin(), r.update.end());
   std::sort(r.render.begin(), r.render.end());
   return r;
@@ -246,24 +247,25 @@ int main(int argc, char** argv) {
   std::printf("\nFrame cost: %d frames per screen after %d warm-up frames, no pacing\n", frames,
               warmUp);
   std::printf("OpenGL renderer: %s; window %dx%d pixels\n\n", glRenderer.c_str(), realW, realH);
-  std::printf("%-4s  %-34s %22s %22s %8s %7s %7s %10s %7s %9s\n", "test", "screen",
+  std::printf("%-4s  %-34s %22s %22s %8s %7s %7s %10s %7s %6s %9s\n", "test", "screen",
               "update ms median/p90", "render ms median/p90", "commands", "batches", "uploads",
-              "up bytes", "polys", "faults/fr");
+              "up bytes", "polys", "cut", "faults/fr");
   double fastestRender = 1e9;
   for (size_t i = 0; i < screens.size(); i++) {
     const Result& r = results[i];
     if (r.update.empty()) continue;
     fastestRender = std::min(fastestRender, r.render.front());
-    std::printf("%-4s  %-34s %11.3f /%8.3f %11.3f /%8.3f %8d %7d %7d %10lld %7d %9.2f\n",
+    std::printf("%-4s  %-34s %11.3f /%8.3f %11.3f /%8.3f %8d %7d %7d %10lld %7d %6d %9.2f\n",
                 screens[i].test.c_str(), screens[i].name, Percentile(r.update, 50),
                 Percentile(r.update, 90), Percentile(r.render, 50), Percentile(r.render, 90),
-                r.commands, r.batches, r.uploads, r.uploadBytes, r.polys,
+                r.commands, r.batches, r.uploads, r.uploadBytes, r.polys, r.cut,
                 (double)r.faults / (double)r.update.size());
   }
   std::printf(
       "\nrender = the game's render step: replay, buffer swap (swap interval 1), event pump.\n"
       "uploads, up bytes = texture uploads in the screen's last frame and the pixel bytes they "
       "sent.\n"
+      "cut = sprites and glyphs of the last frame drawn cut down to their ink.\n"
       "faults/fr = minor page faults per timed frame, every thread: memory the frame took\n"
       "from the system afresh (a steady frame that keeps its memory shows 0).\n");
   if (fastestRender < 8.0)

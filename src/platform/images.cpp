@@ -18,6 +18,7 @@
 
 std::vector<unsigned char> Image[kImageSlots];
 std::vector<unsigned char> ImageBlur[kImageSlots];
+std::vector<FrameInk> FrameInks[kImageSlots];
 int iFramesW[kImageSlots];
 float iFramesWz[kImageSlots];
 int iSize[kImageSlots];
@@ -40,10 +41,19 @@ int RoundSide(int s) {
   return side;
 }
 
-// Copies n pixels, writing key pixels as clear black.
-void CopyKeyed(unsigned char* dst, const unsigned char* src, size_t n) {
+// Copies n pixels of `channels` bytes (4, or 3 for a picture without
+// alpha, whose pixels are opaque) as RGBA, writing key pixels as clear black.
+void CopyKeyed(unsigned char* dst, const unsigned char* src, size_t n, int channels) {
   static const unsigned char clear[4] = {0, 0, 0, 0};
-  for (size_t i = 0; i < n; i++, src += 4, dst += 4) std::memcpy(dst, IsKey(src) ? clear : src, 4);
+  if (channels == 4) {
+    for (size_t i = 0; i < n; i++, src += 4, dst += 4)
+      std::memcpy(dst, IsKey(src) ? clear : src, 4);
+    return;
+  }
+  for (size_t i = 0; i < n; i++, src += 3, dst += 4) {
+    const unsigned char rgba[4] = {src[0], src[1], src[2], 255};
+    std::memcpy(dst, IsKey(src) ? clear : rgba, 4);
+  }
 }
 
 // Writes row y of a sheet's atlas, whole: in each cell of the row the
@@ -51,15 +61,15 @@ void CopyKeyed(unsigned char* dst, const unsigned char* src, size_t n) {
 // the last frame. Frame k is sprite k of the sheet in reading order. Key
 // pixels come out black rather than keeping their colour under alpha 0: the
 // colouring replaces the colour of every clear pixel of a sprite anyway.
-void PackRow(unsigned char* dst, int y, const unsigned char* pic, unsigned w, int s, int columns,
-             int frames, int across, int side) {
+void PackRow(unsigned char* dst, int y, const unsigned char* pic, int channels, unsigned w, int s,
+             int columns, int frames, int across, int side) {
   const int cell = s + 8, j = y % cell - 4, first = (y / cell) * across;
   size_t done = 0;  // pixels of the row written
   if (j >= 0 && j < s)
     for (int k = first; k < first + across && k < frames; k++) {
       std::memset(dst + done * 4, 0, 16);
       const size_t sy = (size_t)(k / columns) * s + j, sx = (size_t)(k % columns) * s;
-      CopyKeyed(dst + done * 4 + 16, pic + (sy * w + sx) * 4, s);
+      CopyKeyed(dst + done * 4 + 16, pic + (sy * w + sx) * channels, s, channels);
       std::memset(dst + (done + 4 + s) * 4, 0, 16);
       done += cell;
     }
@@ -186,8 +196,17 @@ bool ReadHeader(const char* path, PngFile& png) {
   return png.w > 0 && png.h > 0 && png.w <= cap && png.h <= cap;
 }
 
-// Decodes a file whose header ReadHeader accepted into 8-bit RGBA.
-bool Decode(const PngFile& png, Rgba8& pic) {
+// A decoded picture: 8-bit RGBA, or 8-bit RGB (opaque) as most pictures
+// without alpha are stored, which the copy into the slot widens itself.
+struct Decoded {
+  Rgba8 pixels;
+  int channels = 4;
+};
+
+// Decodes a file whose header ReadHeader accepted. 8-bit RGB and RGBA
+// pictures come out as they are stored, sparing lodepng's pixel-by-pixel
+// conversion; every other kind is converted to RGBA by lodepng.
+bool Decode(const PngFile& png, Decoded& pic) {
   PngDecodeCount++;
   unsigned w = 0, h = 0;
   lodepng::State state;
@@ -195,16 +214,36 @@ bool Decode(const PngFile& png, Rgba8& pic) {
   // As lodepng's plain decode does: text and unknown chunks are not read.
   state.decoder.read_text_chunks = 0;
   state.decoder.remember_unknown_chunks = 0;
+  const LodePNGColorMode stored = state.info_png.color;
+  const bool asStored =
+      stored.bitdepth == 8 && (stored.colortype == LCT_RGB || stored.colortype == LCT_RGBA);
+  state.decoder.color_convert = asStored ? 0 : 1;
   state.info_raw.colortype = LCT_RGBA;
   state.info_raw.bitdepth = 8;
-  const size_t filtered = FilteredSize(w, h, lodepng_get_bpp(&state.info_png.color),
-                                       state.info_png.interlace_method != 0);
+  const size_t filtered =
+      FilteredSize(w, h, lodepng_get_bpp(&stored), state.info_png.interlace_method != 0);
   state.decoder.zlibsettings.custom_zlib = InflateZlib;
   state.decoder.zlibsettings.custom_context = &filtered;
   unsigned char* raw = nullptr;
   const unsigned error = lodepng_decode(&raw, &w, &h, &state, png.bytes.data(), png.bytes.size());
-  pic.reset(raw);
-  return error == 0 && pic && w == png.w && h == png.h;
+  pic.pixels.reset(raw);
+  pic.channels = asStored && stored.colortype == LCT_RGB ? 3 : 4;
+  if (error != 0 || !pic.pixels || w != png.w || h != png.h) return false;
+  if (pic.channels == 3 && state.info_png.color.key_defined) {
+    // A transparent colour (tRNS) needs an alpha channel after all.
+    LodePNGColorMode rgba;
+    lodepng_color_mode_init(&rgba);
+    rgba.colortype = LCT_RGBA;
+    rgba.bitdepth = 8;
+    Rgba8 wide(static_cast<unsigned char*>(std::malloc((size_t)w * h * 4)));
+    const bool ok = wide && lodepng_convert(wide.get(), pic.pixels.get(), &rgba,
+                                            &state.info_png.color, w, h) == 0;
+    lodepng_color_mode_cleanup(&rgba);
+    if (!ok) return false;
+    pic.pixels = std::move(wide);
+    pic.channels = 4;
+  }
+  return true;
 }
 
 // Where the frames of a w x h sheet of s-pixel sprites go. Every figure
@@ -310,12 +349,76 @@ void BlurRegion(const unsigned char* src, unsigned char* dst, int side, int x0, 
     }
 }
 
+// ------------------------------------------------------------------ ink
+// The bounds of the texels of a c x c cell at (cx, cy) of a side-wide atlas
+// whose 32-bit value has a bit of `mask` set. Rows are searched from the top
+// and the bottom, then columns from each side within them, each search
+// stopping at the first hit, so an opaque sprite costs a few rows.
+InkBox CellInk(const unsigned char* img, int side, int cx, int cy, int c, uint32_t mask) {
+  auto at = [&](int x, int y) {
+    uint32_t v;
+    std::memcpy(&v, img + ((size_t)(cy + y) * side + cx + x) * 4, 4);
+    return (v & mask) != 0;
+  };
+  auto rowHas = [&](int y) {
+    for (int x = 0; x < c; x++)
+      if (at(x, y)) return true;
+    return false;
+  };
+  int top = 0;
+  while (top < c && !rowHas(top)) top++;
+  if (top == c) return InkBox{0, 0, 0, 0};
+  int bottom = c;
+  while (!rowHas(bottom - 1)) bottom--;
+  int left = c, right = 0;
+  for (int y = top; y < bottom; y++) {
+    for (int x = 0; x < left; x++)
+      if (at(x, y)) {
+        left = x;
+        break;
+      }
+    for (int x = c - 1; x >= right; x--)
+      if (at(x, y)) {
+        right = x + 1;
+        break;
+      }
+  }
+  return InkBox{(uint16_t)left, (uint16_t)top, (uint16_t)right, (uint16_t)bottom};
+}
+
 }  // namespace
 
 // A sheet's atlas always exceeds its sprite by the 8-pixel cell border;
 // single images, buffers and grabs do not (a grab has no sprite side).
 bool TavikSys::IsSheet(int slot) const {
   return iSpriteSize[slot] > 0 && iSize[slot] >= iSpriteSize[slot] + 8;
+}
+
+// Bytes are red, green, blue, alpha in memory; the masks pick the alpha byte
+// or any byte of a pixel read as one little- or big-endian word.
+void MeasureInk(int slot) {
+  std::vector<FrameInk>& inks = FrameInks[slot];
+  inks.clear();
+  const TavikSys& sys = ASys;
+  const int side = iSize[slot], frames = sys.iFrames[slot];
+  const int cell = sys.IsSheet(slot) ? sys.iSpriteSize[slot] + 8 : side;
+  if (frames <= 0 || cell <= 0 || iFramesW[slot] <= 0 ||
+      Image[slot].size() < (size_t)side * side * 4)
+    return;
+  const unsigned char alphaOnly[4] = {0, 0, 0, 255};
+  uint32_t alphaMask;
+  std::memcpy(&alphaMask, alphaOnly, 4);
+  inks.resize((size_t)frames);
+  for (int f = 0; f < frames; f++) {
+    const int cx = (f % iFramesW[slot]) * cell, cy = (f / iFramesW[slot]) * cell;
+    if (cx + cell > side || cy + cell > side) {  // never for a loaded picture
+      inks.clear();
+      return;
+    }
+    const unsigned char* img = Image[slot].data();
+    inks[f].opaque = CellInk(img, side, cx, cy, cell, alphaMask);
+    inks[f].any = CellInk(img, side, cx, cy, cell, 0xffffffffu);
+  }
 }
 
 // ------------------------------------------------------------------ GetPNG
@@ -337,7 +440,7 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
   const unsigned w = png.w, h = png.h;
   const bool sheet = w > size;
   const SheetLayout sl = sheet ? LayOutSheet(w, h, (int)size) : SheetLayout{};
-  Rgba8 pic;
+  Decoded pic;
   // A sheet whose atlas would pass the largest texture is refused unread.
   if ((sheet && sl.side > kMaxImageSide) || !Decode(png, pic)) {
     Debuglog("OMGERRORZ");
@@ -347,12 +450,19 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
   if (!sheet) {
     // Single image. A picture smaller than the size is padded with clear
     // pixels rather than read past its end.
+    // A picture that fills the square writes every byte, so only a smaller
+    // one clears first. The blurred copy needs only its size here: it is
+    // made again before it is first drawn.
     const size_t n = size;
-    Image[slot].assign(n * n * 4, 0);
-    ImageBlur[slot].assign(n * n * 4, 0);
+    if (w >= size && h >= size)
+      Image[slot].resize(n * n * 4);
+    else
+      Image[slot].assign(n * n * 4, 0);
+    ImageBlur[slot].resize(n * n * 4);
     unsigned char* img = Image[slot].data();
     const unsigned cw = std::min(w, size), ch = std::min(h, size);
-    for (unsigned y = 0; y < ch; y++) CopyKeyed(&img[y * n * 4], pic.get() + (size_t)y * w * 4, cw);
+    for (unsigned y = 0; y < ch; y++)
+      CopyKeyed(&img[y * n * 4], pic.pixels.get() + (size_t)y * w * pic.channels, cw, pic.channels);
     Debuglog(fstrSys("    Loaded %ix%i Image", (int)size, (int)size));
     iFrames[slot] = 1;
     iFramesW[slot] = (int)size;
@@ -361,6 +471,7 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
     iSpriteSize[slot] = (int)size;
     iSizeScaled[slot] = (float)size / TargetWidth;
     iBlurStale[slot] = 1;  // blurred when first drawn blurred, not at every load
+    MeasureInk(slot);
     return;
   }
 
@@ -369,8 +480,8 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
   const int cell = sl.cell, columns = sl.columns, frames = sl.frames, side = sl.side;
   Debuglog(fstrSys("    Loaded Spritesheet of %i x %ix%i sprites", frames, s, s));
   const size_t bytes = (size_t)side * side * 4;
-  Image[slot].resize(bytes);  // every byte is written below
-  ImageBlur[slot].assign(bytes, 0);
+  Image[slot].resize(bytes);      // every byte is written below
+  ImageBlur[slot].resize(bytes);  // made again before it is first drawn
   iFrames[slot] = frames;
   iFramesW[slot] = side / cell;
   iFramesWz[slot] = (float)cell / (float)side;
@@ -388,12 +499,14 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
   std::vector<uint64_t> lanes((size_t)side * 3);  // three rows, in turn
   auto lanesOf = [&](int y) { return &lanes[(size_t)(y % 3) * side]; };
   for (int y = 0; y < side; y++) {
-    PackRow(img + y * rowBytes, y, pic.get(), w, s, columns, frames, side / cell, side);
+    PackRow(img + y * rowBytes, y, pic.pixels.get(), pic.channels, w, s, columns, frames,
+            side / cell, side);
     OpaqueLanes(lanesOf(y), img + y * rowBytes, side);
     if (y >= 2)
       ColourRow(img + (y - 1) * rowBytes, lanesOf(y - 2), lanesOf(y - 1), lanesOf(y), side);
   }
   iBlurStale[slot] = 1;  // blurred when first drawn blurred, not at every load
+  MeasureInk(slot);
 }
 
 // ------------------------------------------------------------------ RefreshBlur

@@ -26,6 +26,24 @@
 struct GLFWwindow;
 struct OggVorbis_File;
 
+// The part of a frame's cell that can change a pixel, in texels from the
+// cell's top-left corner: [x0, x1) x [y0, y1), empty when x1 <= x0.
+struct InkBox {
+  uint16_t x0, y0, x1, y1;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  bool operator==(const InkBox& o) const {
+    return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
+  }
+};
+// A frame's ink for each kind of blending: alpha and additive blending leave
+// a pixel as it was under a clear texel; inverse blending adds any texel's
+// colour, and the colouring pass gives clear texels beside a sprite one.
+struct FrameInk {
+  InkBox opaque;  // texels with alpha above 0
+  InkBox any;     // texels with any byte above 0
+  bool operator==(const FrameInk& o) const { return opaque == o.opaque && any == o.any; }
+};
+
 struct MusicStats {
   int format = 0;
   int rate = 0;
@@ -60,6 +78,10 @@ struct MusicStats {
   X(int, TriCount, )                                                           \
   X(int, RenderMode, )                                                         \
   X(int, Wireframe, )                                                          \
+  X(int, ReplayBlend, )                                                        \
+  X(int, Untextured, )                                                         \
+  X(float, ReplayToPixels, [4])                                                \
+  X(int, FramesCut, )                                                          \
   /* images */                                                                 \
   X(int, iFramesW, [kImageSlots])                                              \
   X(float, iFramesWz, [kImageSlots])                                           \
@@ -82,6 +104,7 @@ struct MusicStats {
 #define TAVIK_PLATFORM_OBJECTS(X)                                              \
   X(std::vector<unsigned char>, Image, [kImageSlots])                          \
   X(std::vector<unsigned char>, ImageBlur, [kImageSlots])                      \
+  X(std::vector<FrameInk>, FrameInks, [kImageSlots])                           \
   X(std::string, KeyName, [kKeyNames])                                         \
   X(std::string, website_HTML, )                                               \
   X(std::string, URLGrabbedStore, )
@@ -123,6 +146,17 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 #undef TAVIK_DECLARE_STATE
 
 // What the entries mean, where the name does not say it all:
+//   FrameInks          per frame of a picture loaded from a file, the part of
+//                      its cell that can show (MeasureInk); empty once the
+//                      pixels are written any other way, so a picture drawn
+//                      into is drawn whole
+//   ReplayBlend        the blend mode the replay has reached, which decides
+//                      what part of a frame can show
+//   Untextured         1 while the replay draws shapes with texturing off
+//   ReplayToPixels     window pixels of the replay's units: x scale, x offset,
+//                      y scale, y offset (the view of the frame being drawn)
+//   FramesCut          frames of the last replay drawn cut down to their ink
+//                      (or not at all, having none)
 //   DrawR              the renderer's copy of the last handed-over queue
 //   ContextGeneration  OpenGL contexts made (one per window): a texture
 //                      object made in an earlier one went with it, so each
@@ -163,6 +197,10 @@ int WavInt(FILE* f);            // 4 bytes little-endian, or kReadPastEnd
 int WavShort(FILE* f);          // 2 bytes little-endian, unsigned, or kReadPastEnd
 void WavSkip(FILE* f, long n);  // moves past n bytes, never beyond the end
 int ALFormatFor(int bytesPerSample, int channels);  // 0 when OpenAL has no such format
+
+// ------------------------------------------------------------------ images
+// Fills FrameInks[slot] from the slot's pixels, one entry per frame.
+void MeasureInk(int slot);
 
 // ------------------------------------------------------------------ music
 // Whether f starts with an Ogg Vorbis stream whose headers libvorbis accepts;

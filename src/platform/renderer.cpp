@@ -25,6 +25,10 @@ int TriCount = 0;
 int RenderMode = GL_NEAREST;
 int Wireframe = 0;
 int ContextGeneration = 0;
+int ReplayBlend = kBlendAlpha;
+int Untextured = 0;
+float ReplayToPixels[4] = {1, 0, 1, 0};
+int FramesCut = 0;
 
 namespace {
 
@@ -154,11 +158,14 @@ void Forget(Resident& r) {
 }
 
 // ------------------------------------------------------------------ geometry
-// Corners c1..c4 of a centred box, rotated by `degrees` when it is not 0.
-// c1 and c2 are the lower corners on the screen (hh is negative for a
-// positive size).
-inline void BoxCorners(float x, float y, float hw, float hh, double degrees, float* p) {
-  float o[8] = {-hw, -hh, hw, -hh, hw, hh, -hw, hh};
+// Corners c1..c4 of a box about (x, y), rotated about that point by
+// `degrees` when it is not 0: c1 (left, low), c2 (right, low), c3 (right,
+// high), c4 (left, high), from the offsets of its sides. For a centred box,
+// left = -hw, right = hw, low = -hh, high = hh; c1 and c2 are the lower
+// corners on the screen (hh is negative for a positive size).
+inline void BoxCorners(float x, float y, float left, float right, float low, float high,
+                       double degrees, float* p) {
+  float o[8] = {left, low, right, low, right, high, left, high};
   if (degrees != 0) {
     const float r = (float)(degrees * kDegToRad);
     const float c = std::cos(r), s = std::sin(r);
@@ -172,6 +179,9 @@ inline void BoxCorners(float x, float y, float hw, float hh, double degrees, flo
     p[k] = x + o[k];
     p[k + 1] = y + o[k + 1];
   }
+}
+inline void BoxCorners(float x, float y, float hw, float hh, double degrees, float* p) {
+  BoxCorners(x, y, -hw, hw, -hh, hh, degrees, p);
 }
 
 // The first `count` free corners of a quad, triangle or quad-image record.
@@ -253,7 +263,61 @@ int PrepareImage(TavikSys* sys, double* w, bool allowGrab, int keyBase) {
   return n;
 }
 
+// Why a frame's quad may be cut down to its ink without changing a pixel.
+// The rasteriser works out each triangle's texture coordinates from its own
+// corners, in floating point: a smaller quad maps every pixel to the same
+// place up to rounding, a ten-thousandth of a texel or so. Nearest sampling
+// turns that into the same texel, unless a pixel's centre falls on a texel
+// edge; linear sampling turns it into a different weight, so a smoothed
+// frame is always drawn whole. The cut runs a texel outside the ink, so the
+// pixels along it, which the rasteriser may take or leave, show nothing.
+constexpr double kEdgeClearance = 1.0 / 512;  // texels: far above the rounding
+constexpr double kSmallestTexel = 0.25;       // pixels: a cut a texel out stays outside
+
+// Whether every pixel centre between window coordinates a and b (the quad's
+// two sides along one axis) samples `texels` texels clear of their edges.
+bool CentresClearOfEdges(double a, double b, int texels) {
+  const double size = (b - a) / texels;  // one texel, in pixels, signed
+  if (!(std::fabs(size) >= kSmallestTexel)) return false;
+  const double lo = std::min(a, b), hi = std::max(a, b);
+  for (double centre = std::floor(lo) + 0.5; centre < hi; centre += 1) {
+    const double t = (centre - a) / size;
+    const double off = t - std::floor(t);
+    if (off < kEdgeClearance || off > 1 - kEdgeClearance) return false;
+  }
+  return true;
+}
+
+// The part of frame f of slot n that its quad must cover, in texels of its
+// cell of c: the ink a texel out, or null for the whole cell. The whole cell
+// is drawn when no ink is known (a picture drawn into, a grab, a blurred
+// copy), for a gradient (its colours sit at the cell's corners), a rotated
+// or smoothed frame, a pixel centre on a texel edge, and in wireframe.
+const InkBox* CutTo(int n, int f, const double* w, const float* corners, const Colour& a,
+                    const Colour& b, int c, InkBox& out) {
+  const std::vector<FrameInk>& inks = FrameInks[n];
+  if (Wireframe == 1 || RenderMode != GL_NEAREST || (size_t)f >= inks.size()) return nullptr;
+  if (w[kWordRotation] != 0) return nullptr;
+  if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return nullptr;
+  out = ReplayBlend == kBlendInverse ? inks[f].any : inks[f].opaque;
+  if (out.Empty()) return &out;
+  out.x0 = out.x0 > 0 ? out.x0 - 1 : 0;
+  out.y0 = out.y0 > 0 ? out.y0 - 1 : 0;
+  out.x1 = (uint16_t)std::min(c, out.x1 + 1);
+  out.y1 = (uint16_t)std::min(c, out.y1 + 1);
+  if (out.x0 == 0 && out.y0 == 0 && out.x1 == c && out.y1 == c) return nullptr;
+  // Corner 1 is (left, low), corner 3 (right, high), in the replay's units.
+  const float* m = ReplayToPixels;
+  if (!CentresClearOfEdges(corners[0] * m[0] + m[1], corners[4] * m[0] + m[1], c) ||
+      !CentresClearOfEdges(corners[1] * m[2] + m[3], corners[5] * m[2] + m[3], c))
+    return nullptr;
+  return &out;
+}
+
 // Image and ImageBlur: a frame centred on a point, rotated like a rectangle.
+// Where CutTo allows, the quad covers only the ink of the frame's cell,
+// mapped as the whole cell would be: the same pixels, fewer of them blended.
+// A frame with nothing to show then draws nothing.
 void DrawFrame(TavikSys* sys, int i, int keyBase) {
   double* w = DrawR + i;
   const int n = PrepareImage(sys, w, true, keyBase);
@@ -262,11 +326,32 @@ void DrawFrame(TavikSys* sys, int i, int keyBase) {
   const float hw = (float)(w[kWordW] * sys->iSizeScaled[n]);
   const float hh = (float)(w[kWordH] * sys->iSizeScaled[n]);
   const Cell c = FrameCell(n, f);
-  float p[kCornerWords];
-  BoxCorners((float)w[kWordX], (float)w[kWordY], hw, hh, w[kWordRotation], p);
-  EmitQuad(p, ColourA(w), ColourB(w), c.uL, c.uR, c.vB, c.vT);
+  const Colour ca = ColourA(w), cb = ColourB(w);
   TriCount += 1;
   sys->PolyCount += 2;
+  float p[kCornerWords];
+  BoxCorners((float)w[kWordX], (float)w[kWordY], hw, hh, w[kWordRotation], p);
+  const int cell = sys->IsSheet(n) ? sys->iSpriteSize[n] + 8 : iSize[n];
+  InkBox box;
+  const InkBox* ink = keyBase == kBatchBlur ? nullptr : CutTo(n, f, w, p, ca, cb, cell, box);
+  if (!ink) {
+    EmitQuad(p, ca, cb, c.uL, c.uR, c.vB, c.vT);
+    return;
+  }
+  FramesCut++;
+  if (ink->Empty()) return;
+  // Side offsets and texture coordinates at the cut, by the same proportion
+  // of the cell; a side at the cell's keeps the cell's numbers.
+  auto across = [&](int t, float lo, float hi) {
+    return t == 0 ? lo : t == cell ? hi : (float)(lo + (double)(hi - lo) * t / cell);
+  };
+  const float left = across(ink->x0, -hw, hw), right = across(ink->x1, -hw, hw);
+  const float high = across(ink->y0, hh, -hh), low = across(ink->y1, hh, -hh);
+  BoxCorners((float)w[kWordX], (float)w[kWordY], left, right, low, high, 0, p);
+  const double span = (double)iFramesWz[n] / cell;
+  auto texel = [&](float from, int t) { return t == 0 ? (double)from : from + span * t; };
+  EmitQuad(p, ca, cb, texel(c.uL, ink->x0), ink->x1 == cell ? c.uR : texel(c.uL, ink->x1),
+           ink->y1 == cell ? c.vB : texel(c.vT, ink->y1), texel(c.vT, ink->y0));
 }
 
 }  // namespace
@@ -309,7 +394,9 @@ void ApplyBlend(double mode) {
     case kBlendAlpha: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
     case kBlendAdd: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
     case kBlendInverse: glBlendFunc(GL_ONE_MINUS_SRC_COLOR, GL_ONE); break;
+    default: return;
   }
+  ReplayBlend = (int)mode;
 }
 
 }  // namespace
@@ -328,15 +415,22 @@ void TavikSys::RenderSys(float overscan) {
   ClearFrame(DrawSet);
 
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // kBlendAlpha, as CurBlend expects
+  ReplayBlend = kBlendAlpha;
   glEnable(GL_BLEND);
   if (Wireframe == 1)
     glDisable(GL_TEXTURE_2D);
   else
     glEnable(GL_TEXTURE_2D);
+  Untextured = 0;
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
 
+  // Where the replay's units land in window pixels, for CutTo.
+  ReplayToPixels[0] = sx * (float)CanvasWidth / 2;
+  ReplayToPixels[1] = (float)CanvasWidth / 2;
+  ReplayToPixels[2] = sy * (float)CanvasHeight / 2;
+  ReplayToPixels[3] = (float)CanvasHeight / 2;
   glPushMatrix();
   glScalef(sx, sy, 1);
   ReplayQueue();
@@ -367,6 +461,7 @@ void TavikSys::RenderSys(float overscan) {
 void TavikSys::ReplayQueue() {
   TexUse = kBatchNone;
   TriCount = 0;
+  FramesCut = 0;
   PolyCount = 0;
   BatchCount = 0;
   UploadCount = 0;
@@ -419,6 +514,21 @@ void TavikSys::StartBatch(int key) {
   }
   if (TexUse != kBatchNone) DrawBatch();
   TexUse = key;
+  TriCount = 0;
+  BatchCount++;
+
+  // Shapes are drawn untextured: sampling the white block only multiplies
+  // each colour by one, and skipping it makes every filled pixel cheaper on
+  // a software renderer. (Wireframe draws everything untextured.)
+  const int untextured = key == kBatchWhite ? 1 : 0;
+  if (Wireframe != 1 && untextured != Untextured) {
+    if (untextured)
+      glDisable(GL_TEXTURE_2D);
+    else
+      glEnable(GL_TEXTURE_2D);
+  }
+  Untextured = untextured;
+  if (untextured) return;
 
   Resident& r = Textures[ResidentIndex(key)];
   if (r.name == 0 || r.context != ContextGeneration) {
@@ -430,7 +540,11 @@ void TavikSys::StartBatch(int key) {
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, (float)RenderMode);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, (float)RenderMode);
   if (r.side != side || r.generation != generation) {
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    // New pixels of the same size go into the storage the texture has.
+    if (r.side == side)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, 4, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     r.side = side;
     r.generation = generation;
     if (dirty) *dirty = PixelRect{};
@@ -446,8 +560,6 @@ void TavikSys::StartBatch(int key) {
     UploadCount++;
     UploadBytes += (long long)w * h * 4;
   }
-  TriCount = 0;
-  BatchCount++;
 }
 
 unsigned TavikSys::ResidentTexture(int key) const {
@@ -464,6 +576,7 @@ void TavikSys::ReleaseTextures() {
 
 void TavikSys::ImageChanged(int slot) {
   if (slot < 0 || slot >= kImageSlots) return;
+  FrameInks[slot].clear();  // kept allocated: a reload measures into it again
   iGeneration[slot]++;
   iBlurGeneration[slot]++;
   iDirty[slot] = PixelRect{};
@@ -472,6 +585,7 @@ void TavikSys::ImageChanged(int slot) {
 
 void TavikSys::ImageChanged(int slot, const PixelRect& part) {
   if (slot < 0 || slot >= kImageSlots) return;
+  FrameInks[slot].clear();
   iBlurStale[slot] = 1;
   if (part.Empty()) return;
   PixelRect& d = iDirty[slot];

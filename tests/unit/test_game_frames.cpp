@@ -39,10 +39,11 @@ TEST_F(GameFrames, ANewContextUploadsEveryUsedTextureOnceAgain) {
   ASys.SetScreen(800, 600);  // a Q window shape of the same size: a new window
   ThisGame.Render();         // replays the same frame in the new context
   EXPECT_EQ(ASys.LastBatchCount, batches);
-  // The white block, the backdrop buffer (56), the option icons (52) and the font (51).
-  EXPECT_EQ(ASys.LastUploadCount, 4);
-  EXPECT_EQ(ASys.LastUploadBytes, 8 * 8 * 4 + 4LL * (iSize[56] * iSize[56] + iSize[52] * iSize[52] +
-                                                     iSize[51] * iSize[51]));
+  // The backdrop buffer (56), the option icons (52) and the font (51); shapes
+  // are drawn untextured.
+  EXPECT_EQ(ASys.LastUploadCount, 3);
+  EXPECT_EQ(ASys.LastUploadBytes,
+            4LL * (iSize[56] * iSize[56] + iSize[52] * iSize[52] + iSize[51] * iSize[51]));
   ThisGame.Render();
   EXPECT_EQ(ASys.LastUploadCount, 0);
 }

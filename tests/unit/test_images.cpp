@@ -399,8 +399,10 @@ TEST_F(ImageLoad, EveryColourTypeAndInterlaceDecodesAsLodepngDoes) {
   const struct {
     LodePNGColorType type;
     unsigned depth;
-  } modes[] = {{LCT_RGBA, 8},  {LCT_RGBA, 16},      {LCT_RGB, 8},    {LCT_GREY, 1},
-               {LCT_GREY, 16}, {LCT_GREY_ALPHA, 8}, {LCT_PALETTE, 4}};
+    bool key;  // a transparent colour (tRNS): the first pixel's
+  } modes[] = {{LCT_RGBA, 8, false},       {LCT_RGBA, 16, false},  {LCT_RGB, 8, false},
+               {LCT_RGB, 8, true},         {LCT_GREY, 1, false},   {LCT_GREY, 16, false},
+               {LCT_GREY_ALPHA, 8, false}, {LCT_PALETTE, 4, false}};
   // Widths and heights of every remainder modulo 8, the interlace period.
   const unsigned sizes[][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 5},  {5, 6},
                                {6, 7}, {7, 8}, {8, 1}, {12, 9}, {13, 12}};
@@ -410,8 +412,8 @@ TEST_F(ImageLoad, EveryColourTypeAndInterlaceDecodesAsLodepngDoes) {
         for (bool profile : {false, true}) {
           const unsigned w = wh[0], h = wh[1];
           SCOPED_TRACE(testing::Message()
-                       << "type " << m.type << " depth " << m.depth << " " << w << "x" << h
-                       << " interlace " << interlace << " profile " << profile);
+                       << "type " << m.type << " depth " << m.depth << " key " << m.key << " " << w
+                       << "x" << h << " interlace " << interlace << " profile " << profile);
           std::vector<unsigned char> px((size_t)w * h * 4);
           for (size_t i = 0; i < w * h; i++) {
             const unsigned char v = (unsigned char)(i * 37 % 2 ? 255 : i * 91);
@@ -430,6 +432,12 @@ TEST_F(ImageLoad, EveryColourTypeAndInterlaceDecodesAsLodepngDoes) {
           st.info_png.interlace_method = interlace;
           st.info_png.color.colortype = m.type;
           st.info_png.color.bitdepth = m.depth;
+          if (m.key) {
+            st.info_png.color.key_defined = 1;
+            st.info_png.color.key_r = px[0];
+            st.info_png.color.key_g = px[1];
+            st.info_png.color.key_b = px[2];
+          }
           if (m.type == LCT_PALETTE)
             for (unsigned char k = 0; k < 5; k++)
               lodepng_palette_add(&st.info_png.color, k * 40, 7, 99, k ? 255 : 0);
@@ -662,6 +670,77 @@ TEST_F(LoadedSheetRender, BlurredDrawShowsASoftenedSprite) {
   EXPECT_GT(soft[0], 40);
   EXPECT_LT(soft[0], 215);
   EXPECT_EQ(At(200, 100), (Rgba{255, 255, 255, 255}));
+}
+
+// A sprite's quad covers only its ink where that changes no pixel: the same
+// frame drawn with every quad cut (as measured at load) and with every quad
+// whole (the ink forgotten) is the same, byte for byte, over a busy
+// background, at whole and half pixels, sizes that land pixel centres on
+// texel edges and sizes that do not, mirrored, tinted and in every blend
+// mode; and cut quads were really drawn.
+TEST_F(LoadedSheetRender, CutQuadsDrawTheSamePixelsAsWholeCells) {
+  // Frame 0: a small off-centre blot, half clear at one end; 1: opaque
+  // stripes; 2: nothing; 3: a diagonal, key pixels beside it.
+  WritePng(dir + "/ink.png", 128, 32, [](int x, int y) -> Rgba {
+    const int f = x / 32, u = x % 32;
+    switch (f) {
+      case 0:
+        if (u >= 5 && u < 15 && y >= 20 && y < 26) return {200, 40 + 10 * u, 90, u < 8 ? 120 : 255};
+        return {0, 0, 0, 0};
+      case 1: return {u * 8, y * 8, (u + y) % 3 * 100, 255};
+      case 3:
+        if (u == y) return {250, 250, 30, 255};
+        if (u == y + 1) return {255, 0, 255, 255};
+        return {0, 0, 0, 0};
+    }
+    return {0, 0, 0, 0};
+  });
+  Load(72, "ink", 32);
+  ASSERT_EQ(FrameInks[72].size(), 4u);
+  // In texels of the 40-texel cell (a 4-texel border): the opaque texels,
+  // and those the colouring pass gave a colour, a texel further out.
+  const std::vector<FrameInk> measured = FrameInks[72];
+  const FrameInk want[4] = {{{9, 24, 19, 30}, {8, 23, 20, 31}},
+                            {{4, 4, 36, 36}, {3, 3, 37, 37}},
+                            {{0, 0, 0, 0}, {0, 0, 0, 0}},
+                            {{4, 4, 36, 36}, {3, 3, 37, 37}}};
+  for (int f = 0; f < 4; f++) EXPECT_TRUE(measured[f] == want[f]) << "frame " << f;
+
+  const float sizes[][2] = {{1, 1},         {0.5f, 0.5f}, {0.75f, 0.75f}, {2, 2},
+                            {1.37f, 0.61f}, {-1, 1},      {1, -2},        {3.3f, 3.3f}};
+  const int blends[] = {kBlendAlpha, kBlendAdd, kBlendInverse};
+  ThisGame.ResetDraw();
+  for (int k = 0; k < 40; k++) {  // a background of many colours
+    ThisGame.SetCol(k * 37 % 255, k * 91 % 255, k * 53 % 255);
+    ThisGame.Rect(20.0f * k, 300, 20, 600);
+  }
+  int drawn = 0;
+  for (int b = 0; b < 3; b++) {
+    ThisGame.SetBlend(blends[b]);
+    for (int s = 0; s < 8; s++)
+      for (int f = 0; f < 4; f++)
+        for (float half : {0.0f, 0.5f}) {
+          ThisGame.SetSize(sizes[s][0], sizes[s][1]);
+          ThisGame.SetCol(255, 255 - 60 * f, 255, f == 1 ? 0.6f : 1.0f);
+          ThisGame.DrawImg(72, 30 + 95.0f * s + half + 47 * (f % 2),
+                           40 + 190.0f * b + 46 * (f / 2) + half * (f % 2), f);
+          drawn++;
+        }
+  }
+  Frame();
+  const std::vector<unsigned char> cut = pixels;
+  const int cutCount = FramesCut;
+  FrameInks[72].clear();  // every quad whole
+  ASys.RenderSys(0);
+  glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  EXPECT_EQ(FramesCut, 0);
+  size_t differ = 0, first = 0;
+  for (size_t i = 0; i < cut.size(); i++)
+    if (cut[i] != pixels[i] && differ++ == 0) first = i;
+  EXPECT_EQ(differ, 0u) << "first at " << first / 4 % 800 << ", " << 599 - first / 4 / 800;
+  // Many frames are cut; those with a pixel centre on a texel edge are not.
+  EXPECT_GT(cutCount, drawn / 4) << "of " << drawn;
+  EXPECT_LT(cutCount, drawn);
 }
 
 }  // namespace

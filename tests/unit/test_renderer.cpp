@@ -254,8 +254,14 @@ TEST_F(Renderer, WireFrameDrawsOutlinesOnly) {
   for (int x = 298; x <= 302; x++) lit += At(x, 250).r == 255;
   EXPECT_GE(lit, 1) << "left edge";
 
+  // Filled again: shapes untextured, sprites textured.
   Wireframe = 0;
   ThisGame.Rect(400, 300, 200, 200);
+  Frame();
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_TRUE(Near(At(350, 300), {255, 255, 255}, 0));
+  ThisGame.Rect(400, 300, 200, 200);
+  ThisGame.DrawImg(kSheet, 100, 100);
   Frame();
   EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
   EXPECT_TRUE(Near(At(350, 300), {255, 255, 255}, 0));
@@ -330,27 +336,27 @@ struct BatchCase {
 // distinct textures it uses, however many batches it takes.
 TEST_F(Renderer, BatchesFollowTextureAndBlendChanges) {
   const BatchCase cases[] = {
-      {"rects and an oval share the white block",
+      {"rects and an oval share one untextured batch",
        [](TavikCore& g) {
          g.Rect(10, 10, 5);
          g.Rect(20, 10, 5);
          g.Oval(30, 10, 5);
        },
-       1, 1, 40},
-      {"a blend change splits, the white block stays",
+       1, 0, 40},
+      {"a blend change splits, shapes upload nothing",
        [](TavikCore& g) {
          g.Rect(10, 10, 5);
          g.SetBlend(2);
          g.Rect(20, 10, 5);
        },
-       2, 1, 4},
+       2, 0, 4},
       {"rect, sprite, rect",
        [](TavikCore& g) {
          g.Rect(10, 10, 5);
          g.DrawImg(kSheet, 50, 50);
          g.Rect(20, 10, 5);
        },
-       3, 2, 6},
+       3, 1, 6},
       {"sprites of one slot share",
        [](TavikCore& g) {
          for (int k = 0; k < 4; k++) g.DrawImg(kSheet, 50 + 40 * k, 50, k);
@@ -375,7 +381,7 @@ TEST_F(Renderer, BatchesFollowTextureAndBlendChanges) {
          g.Tri(10, 10, 5, 5);
          g.QuadImg(kSheet, 0, 0, 9, 0, 9, 9, 0, 9, 0);
        },
-       2, 2, 3},
+       2, 1, 3},
       {"interleaved slots start a batch at every switch, upload once each",
        [](TavikCore& g) {
          for (int k = 0; k < 3; k++) {
@@ -418,7 +424,7 @@ TEST_F(Renderer, BatchesFollowTextureAndBlendChanges) {
        [](TavikCore& g) {
          for (int k = 0; k < 1400; k++) g.Oval(400, 300, 1);
        },
-       2, 1, 50400},
+       2, 0, 50400},
   };
   for (const BatchCase& c : cases) {
     ASys.ReleaseTextures();
@@ -456,8 +462,8 @@ TEST_F(Renderer, TexturesStayResidentFromFrameToFrame) {
   ThisGame.Rect(20, 10, 5);
   Frame();
   EXPECT_EQ(ASys.LastBatchCount, 5);
-  EXPECT_EQ(ASys.LastUploadCount, 4);
-  EXPECT_EQ(ASys.LastUploadBytes, 8 * 8 * 4 + 2 * 64 * 64 * 4 + 32 * 32 * 4);
+  EXPECT_EQ(ASys.LastUploadCount, 3);  // the rects are untextured
+  EXPECT_EQ(ASys.LastUploadBytes, 2 * 64 * 64 * 4 + 32 * 32 * 4);
   const std::vector<unsigned char> first = pixels_;
   Replay();
   EXPECT_EQ(ASys.LastBatchCount, 5);
@@ -539,11 +545,11 @@ TEST_F(Renderer, ANewContextGetsEveryTextureAgain) {
   ThisGame.DrawImg(kSheet, 200, 100, 1);
   ThisGame.DrawImg(kPicture, 300, 100);
   Frame();
-  EXPECT_EQ(ASys.LastUploadCount, 3);
+  EXPECT_EQ(ASys.LastUploadCount, 2);
   const std::vector<unsigned char> before = pixels_;
   ASys.SetScreen(800, 600);
   Replay();
-  EXPECT_EQ(ASys.LastUploadCount, 3);
+  EXPECT_EQ(ASys.LastUploadCount, 2);
   EXPECT_TRUE(pixels_ == before);
   Replay();
   EXPECT_EQ(ASys.LastUploadCount, 0);
