@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# workloads.sh WORKLOADS — the drawing-workloads program (built against the
+# check.sh WORKLOADS — the drawing-workloads program (built against the
 # public headers only) starts, draws each of its five workloads for a few
 # frames and prints a row for each.
 set -euo pipefail
