@@ -52,6 +52,9 @@ int MyGame::Launch(const char* path) {
   sigaction(SIGTERM, &sa, nullptr);
 
   Begin(kGameIdentity.number, kGameIdentity.title);
+  // An installed or read-only game keeps the player's files in the player's
+  // data folder instead; the first lines after the window's say which.
+  ChooseHome(path);
   CheckDataFolder();
   // One copy saves into a home folder: two copies each writing their whole
   // state would lose each other's changes, or pair one copy's settings with
