@@ -80,6 +80,10 @@ class TavikCore {
   void FlipFullscreen();
   // 1 while the game has its window (Begin opened one and it is not closed).
   int WindowOpen();
+  // The window's icon (what a task bar shows), made from a picture in the
+  // data folder: its visible part fitted into a square. Kept for every window
+  // the game opens later (full screen and back). 1 when the picture was read.
+  int WindowIcon(std::string name);
 
   // ============================================================ drawing (draw.cpp)
   void ResetDraw();

@@ -123,6 +123,9 @@ class TavikSys {
   void FlipFull();
   void HiResRender();
   void Close();
+  // Makes the window's icon from the picture at path and keeps it for every
+  // window made later; 1 when the picture was read (else the icon is kept).
+  int SetWindowIcon_Sys(const char* path);
   // Virtual-screen arithmetic, apart from OpenGL so it can be tested alone.
   // BeginView: from CanvasWidth/Height and the overscan, computes Ratio, the
   // projection scale (sx, sy) and the overscan factors (steps before drawing).
