@@ -10,6 +10,7 @@
 #include <lodepng.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform_state.h"
 

@@ -4,10 +4,11 @@
 # library the program needs is in the archive or on the short list of the
 # base system; started by another user (when the test runs as root) from
 # another working folder with a fresh HOME, the game shows its title menu,
-# with its icon and title on the window; an option changed and the game quit,
-# Settings.sav is in the player's data folder and nothing was written into
-# the archive's folder, the working folder or anywhere else in HOME. The
-# desktop entry that add-to-menu.sh installs starts the program.
+# with its icon and title on the window; a screenshot taken, an option
+# changed and the game quit, the screenshot and Settings.sav are in the
+# player's data folder, and nothing was written into the archive's folder,
+# the working folder or anywhere else in HOME. The menu entry that
+# add-to-menu.sh installs names the program and the icon by their full paths.
 #
 #   archive.sh DIST GAME SRC_DIR    (DIST: where package.build put the packages)
 DIST="$1"
@@ -93,6 +94,13 @@ class="$(xprop -id "$GAME_WINDOW" WM_CLASS | sed -n 's/.* = "\(.*\)", "\(.*\)"$/
 [ "$class" = "$(sed -n 's/^StartupWMClass=//p' "$DIR/$NAME.desktop")" ] || fail "window class '$class'"
 xprop -id "$GAME_WINDOW" -f _NET_WM_ICON 32c _NET_WM_ICON | grep -q '= 16, 16, ' || fail "the window has no icon"
 
+press F10      # a screenshot, into the player's folder too
+wait_for_log "Saving Image - .*  ~ $FOLDER/Screenshot_${NUMBER}_"
+start=$SECONDS
+until compgen -G "$FOLDER/Screenshot_${NUMBER}_*.png" >/dev/null; do
+  ((SECONDS - start < E2E_LIMIT)) || fail "no screenshot in $FOLDER"
+  sleep 0.1
+done
 press Right    # Start -> Options
 press Return   # open the options, the cursor on Back
 press Down     # SFX Volume
