@@ -83,7 +83,7 @@ GAME_PID=$!
 FOLDER="$PLAYER_HOME/.local/share/$(describe player_folder)"
 wait_for_log "> Home Folder '$FOLDER'$"
 grep -qF "> Data Folder '$DIR/Data/$NUMBER/'" "$LOG" || fail "the log does not name the data folder"
-first="$(grep '^ *[0-9]*> ' "$LOG" | grep -v '> Opened Window$\|> OpenAL' | head -n 1)"
+first="$(grep '^ *[0-9]*> ' "$LOG" | grep -v '> Opened Window$\|> OpenAL' | sed -n 1p)"
 [[ "$first" == *"> Home Folder '"* ]] || fail "the first lines after the window's do not name the home folder: $first"
 wait_loaded
 
@@ -92,7 +92,8 @@ wait_loaded
 # packaged icon files).
 class="$(xprop -id "$GAME_WINDOW" WM_CLASS | sed -n 's/.* = "\(.*\)", "\(.*\)"$/\2/p')"
 [ "$class" = "$(sed -n 's/^StartupWMClass=//p' "$DIR/$NAME.desktop")" ] || fail "window class '$class'"
-xprop -id "$GAME_WINDOW" -f _NET_WM_ICON 32c _NET_WM_ICON | grep -q '= 16, 16, ' || fail "the window has no icon"
+icon="$(xprop -id "$GAME_WINDOW" -f _NET_WM_ICON 32c _NET_WM_ICON)" || fail "cannot read the window's icon"
+[[ "$icon" == *"= 16, 16, "* ]] || fail "the window has no icon"
 
 press F10      # a screenshot, into the player's folder too
 wait_for_log "Saving Image - .*  ~ $FOLDER/Screenshot_${NUMBER}_"

@@ -27,7 +27,9 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 [ "$(field Architecture)" = amd64 ] || fail "Architecture: $(field Architecture)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 [ "$(field Maintainer)" = "$(describe maintainer)" ] || fail "Maintainer: $(field Maintainer)"
-[ "$(field Description | head -n 1)" = "$(describe summary)" ] || fail "Description: $(field Description)"
+# Read whole: a reader that stops early would leave dpkg-deb's temporary folder behind.
+description="$(field Description)"
+[ "${description%%$'\n'*}" = "$(describe summary)" ] || fail "Description: $description"
 depends="$(field Depends)"
 for p in libc6 libstdc++6 libgl1 libglfw3 libopenal1 libvorbisfile3 libvorbis0a libogg0 liblodepng0 libdeflate0; do
   [[ ", $depends," == *", $p "* || ", $depends," == *", $p,"* ]] || fail "Depends lacks $p: $depends"
@@ -62,7 +64,8 @@ grep '^E:' "$WORK/lintian.txt" && fail "lintian found errors"
 # ---------------------------------------------------------------- laid out and played
 ROOT="$WORK/root"
 dpkg-deb -x "$DEB" "$ROOT"
-readelf -d "$ROOT/usr/games/$NAME" | grep -q 'RPATH\|RUNPATH' && fail "the installed program has a run path"
+dynamic="$(readelf -d "$ROOT/usr/games/$NAME")"
+[[ "$dynamic" != *PATH* ]] || fail "the installed program has a run path"
 entry="$ROOT/usr/share/applications/$NAME.desktop"
 for kv in "Name=$GAME_TITLE" "Exec=$NAME" "Icon=$NAME" "Type=Application" "StartupWMClass=$GAME_TITLE"; do
   grep -qxF "$kv" "$entry" || fail "the menu entry lacks $kv"
