@@ -6,7 +6,7 @@
 # (TAVIKFRAME_DATA_DIR: share/tavikframe/data) and the game's data folder.
 include(CMakeFindDependencyMacro)
 find_dependency(PkgConfig)
-set(OpenGL_GL_PREFERENCE GLVND)
+set(OpenGL_GL_PREFERENCE LEGACY)  # libGL.so.1, as the framework itself links
 find_dependency(OpenGL)
 
 foreach(dep GLFW:glfw3 OPENAL:openal VORBISFILE:vorbisfile "VORBIS:vorbis;ogg" DEFLATE:libdeflate)

@@ -54,6 +54,9 @@ class TavikCore {
   int MixJoy = 0;
   int RealW = 0, RealH = 0;
   char home[4100] = ".";
+  // Where Data/<game number>/ is read from when that is not the home folder
+  // (an installed or read-only game, ChooseHome); empty: the home folder.
+  char DataHome[4100] = {};
   float Overscan = 0;
   float LastColPointX = 0, LastColPointY = 0;
   float ScreenWidth = 800, ScreenHeight = 600;
@@ -77,6 +80,10 @@ class TavikCore {
   void FlipFullscreen();
   // 1 while the game has its window (Begin opened one and it is not closed).
   int WindowOpen();
+  // The window's icon (what a task bar shows), made from a picture in the
+  // data folder: its visible part fitted into a square. Kept for every window
+  // the game opens later (full screen and back). 1 when the picture was read.
+  int WindowIcon(std::string name);
 
   // ============================================================ drawing (draw.cpp)
   void ResetDraw();
@@ -276,9 +283,18 @@ class TavikCore {
   // "Saves.lock", held until the program ends): 1 when this copy has it, 0
   // when another running copy of a game holds the folder.
   int LockHome();
-  // 1 when the data folder Data/<game number>/ is in the home folder; else 0,
-  // and the log names the folder that was expected.
+  // 1 when the data folder Data/<game number>/ is where the game reads it
+  // (the home folder, or DataHome); else 0, and the log names the folder that
+  // was expected.
   int CheckDataFolder();
+  // Settles, from the program's path, where the player's files go (home) and
+  // where the data is read from (DataHome): the program's own folder when it
+  // can be written and holds the data; else, for an installed or read-only
+  // game, the player's data folder ($XDG_DATA_HOME/<title>, or
+  // ~/.local/share/<title>, made on first use) with the data read from where
+  // the program was installed. Logs the folders. 1 when the home folder can
+  // take files.
+  int ChooseHome(const char* programPath);
 
   // ============================================================ strings (strings.cpp)
   char* fstr(const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -21,13 +21,13 @@ void TavikCore::LoadSFX(int n) {
   Debuglog(ASys.fstrSys("Load SFX   : %i", n));
   char number[16];
   snprintf(number, sizeof(number), "%02i", n);
-  ASys.GetWAV(n, DataPath(home, GameNum, kSoundFolder, number, ".wav").c_str());
+  ASys.GetWAV(n, DataPath(DataRoot(*this), GameNum, kSoundFolder, number, ".wav").c_str());
 }
 
 void TavikCore::LoadSFX(int n, std::string name) {
   if (!ValidSound(n)) return;
   Debuglog(ASys.fstrSys("Load Wave %s to %i", name.c_str(), n));
-  ASys.GetWAV(n, DataPath(home, GameNum, kSoundFolder, name, ".wav").c_str());
+  ASys.GetWAV(n, DataPath(DataRoot(*this), GameNum, kSoundFolder, name, ".wav").c_str());
 }
 
 void TavikCore::PlaySFX(int n) { PlaySFX(n, tRnd(0.8f, 1.2f)); }
@@ -47,7 +47,7 @@ void TavikCore::PlayMusic(std::string name) { PlayMusic(name, 1); }
 void TavikCore::PlayMusic(std::string name, int loop) {
   // No extension is added: only an Ogg or a WAV name plays.
   name = DataSlashes(name);
-  const std::string path = DataPath(home, GameNum, kSoundFolder, name);
+  const std::string path = DataPath(DataRoot(*this), GameNum, kSoundFolder, name);
   if (HasDataExtension(name, ".ogg")) ASys.PlayMusic_Ogg_Sys(path.c_str(), loop);
   if (HasDataExtension(name, ".wav")) ASys.PlayMusic_Wav_Sys(path.c_str(), loop);
 }

@@ -1,11 +1,13 @@
 // clock_log.cpp — framework start and stop, the millisecond clock and the log names.
 //
 // Owns: the TavikCore constructor, Begin, Terminate, Mills, StartTick, Rest,
-// the four log names, FlipFullscreen and WindowOpen. Leans on: ASys (SysInit,
-// Close, Debuglog, the window) and SeedRnd.
+// the four log names, FlipFullscreen, WindowOpen and WindowIcon. Leans on:
+// ASys (SysInit, Close, Debuglog, the window and its icon), SeedRnd and the
+// data-path rules.
 #include <cstring>
 
 #include "TavikCore.h"
+#include "data_path.h"
 #include "platform_state.h"
 
 TavikCore::TavikCore() { std::memset(Tempstr, 0, sizeof(Tempstr)); }
@@ -46,3 +48,8 @@ int TavikCore::Debug(const char* text) { return Print(text); }
 void TavikCore::FlipFullscreen() { ASys.FlipFull(); }
 
 int TavikCore::WindowOpen() { return window != nullptr ? 1 : 0; }
+
+int TavikCore::WindowIcon(std::string name) {
+  return ASys.SetWindowIcon_Sys(
+      DataPath(DataRoot(*this), GameNum, kPictureFolder, name, ".png").c_str());
+}

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "TavikCore.h"
+
 // Where in the data folder each kind of file lives.
 inline constexpr const char* kPictureFolder = "";      // pictures, sheets and fonts
 inline constexpr const char* kSoundFolder = "audio/";  // sound effects and music
@@ -20,3 +22,9 @@ bool HasDataExtension(const std::string& name, const char* ext);
 // three spellings.
 std::string DataPath(const char* home, int game, const char* folder, const std::string& name,
                      const char* ext = nullptr);
+
+// The folder that holds Data/<game>/: DataHome, or the home folder when that
+// is empty (a game run from its own writable folder).
+inline const char* DataRoot(const TavikCore& game) {
+  return game.DataHome[0] ? game.DataHome : game.home;
+}

@@ -55,7 +55,7 @@ int TavikCore::CommitFile() { return ASys.CommitFile_Sys(); }
 int TavikCore::LockHome() { return ASys.LockHome_Sys(InHome(home, kHomeLockFile).c_str()); }
 
 int TavikCore::CheckDataFolder() {
-  const std::string folder = DataPath(home, GameNum, "", "");
+  const std::string folder = DataPath(DataRoot(*this), GameNum, "", "");
   if (ASys.IsFolder_Sys(folder.c_str())) return 1;
   Debuglog(fstr("Missing Data Folder '%s'", folder.c_str()));
   return 0;

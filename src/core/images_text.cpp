@@ -33,14 +33,14 @@ bool FontSlotValid() { return ASys.FontImage >= 0 && ASys.FontImage < kImageSlot
 // ------------------------------------------------------------------ loading
 void TavikCore::LoadImg(int slot, std::string name, int size) {
   name = DataSlashes(name);
-  const std::string path = DataPath(home, GameNum, kPictureFolder, name, ".png");
+  const std::string path = DataPath(DataRoot(*this), GameNum, kPictureFolder, name, ".png");
   Debuglog(("Load Image : " + name + " ").c_str());
   ASys.GetPNG(slot, path.c_str(), (unsigned)size);
 }
 
 void TavikCore::LoadFont(int slot, std::string name) {
   name = DataSlashes(name);
-  const std::string path = DataPath(home, GameNum, kPictureFolder, name, ".png");
+  const std::string path = DataPath(DataRoot(*this), GameNum, kPictureFolder, name, ".png");
   Debuglog(("Load Font  : " + name + " ").c_str());
   ASys.GetPNG(slot, path.c_str(), 32);
   ASys.FontImage = slot;  // current even when the load failed

@@ -123,6 +123,9 @@ class TavikSys {
   void FlipFull();
   void HiResRender();
   void Close();
+  // Makes the window's icon from the picture at path and keeps it for every
+  // window made later; 1 when the picture was read (else the icon is kept).
+  int SetWindowIcon_Sys(const char* path);
   // Virtual-screen arithmetic, apart from OpenGL so it can be tested alone.
   // BeginView: from CanvasWidth/Height and the overscan, computes Ratio, the
   // projection scale (sx, sy) and the overscan factors (steps before drawing).
@@ -302,6 +305,18 @@ class TavikSys {
   void UnlockHome_Sys();
   // 1 when path names a folder (links followed).
   int IsFolder_Sys(const char* path);
+  // Where the running program's file is, links resolved; "" when the system
+  // does not say.
+  std::string ProgramFile_Sys();
+  // 1 when path is a folder this user may make files in.
+  int IsWritableFolder_Sys(const char* path);
+  // 1 when both paths name one folder, however spelt.
+  int SameFolder_Sys(const char* a, const char* b);
+  // Makes the folder and any missing parents, each for this user alone
+  // (0700, as a player's data folders are made); 1 when the folder is there.
+  int MakeFolder_Sys(const char* path);
+  // The user's home folder as the account database has it; "" when unknown.
+  std::string AccountHome_Sys();
 
   // ============================================================ net
   // Kept outside the object (platform_state.h lists it), so that the object

@@ -3,7 +3,7 @@
 // Owns: SysInit, SetScreen, FlipFull, HiResRender, Close, error_callback and
 // the virtual-screen arithmetic (BeginView/EndView) that the renderer applies
 // every frame. Leans on: audio (AudioInit/AudioClose), input (FlushKeys),
-// bindings (FillKeyNames).
+// bindings (FillKeyNames), the window's icon (ApplyWindowIcon).
 #define GL_GLEXT_PROTOTYPES
 #include <GLFW/glfw3.h>
 #include <malloc.h>
@@ -111,6 +111,7 @@ void TavikSys::SetScreen(int w, int h) {
   glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_FALSE);
   glfwSetInputMode(window, GLFW_STICKY_MOUSE_BUTTONS, GLFW_FALSE);
   WatchWindowInput(window, CursorMode);  // presses between polls are counted, not lost
+  ApplyWindowIcon(window);               // a new window needs the icon again
 }
 
 void TavikSys::FlipFull() {

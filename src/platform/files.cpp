@@ -6,10 +6,12 @@
 // leaves a truncated save), including the clean-up of temporary files that a
 // killed save left behind; the door every read and write of the game's files
 // goes through (regular files only, never written through a planted link);
-// the home folder's lock. Leans on: C stdio and POSIX (fsync, rename, flock,
+// the home folder's lock; where the program is and the folders a player's
+// files may go in. Leans on: C stdio and POSIX (fsync, rename, flock,
 // directory reading).
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -376,4 +378,44 @@ void TavikSys::UnlockHome_Sys() {
 int TavikSys::IsFolder_Sys(const char* path) {
   struct stat st;
   return path && stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+// ------------------------------------------------------------------ where the program is
+std::string TavikSys::ProgramFile_Sys() {
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0) return "";
+  buf[n] = 0;
+  return buf;
+}
+
+int TavikSys::IsWritableFolder_Sys(const char* path) {
+  return IsFolder_Sys(path) && access(path, W_OK | X_OK) == 0 ? 1 : 0;
+}
+
+int TavikSys::SameFolder_Sys(const char* a, const char* b) {
+  struct stat sa, sb;
+  if (!a || !b || stat(a, &sa) != 0 || stat(b, &sb) != 0) return 0;
+  return S_ISDIR(sa.st_mode) && SameFile(sa, sb) ? 1 : 0;
+}
+
+int TavikSys::MakeFolder_Sys(const char* path) {
+  if (!path || !*path) return 0;
+  const std::string full = path;
+  // Each missing folder on the way, then the folder itself; one that is
+  // already there (a link to a folder too) is used as it is.
+  for (size_t at = full.find('/', 1); at != std::string::npos; at = full.find('/', at + 1))
+    mkdir(full.substr(0, at).c_str(), 0700);
+  mkdir(path, 0700);
+  return IsFolder_Sys(path);
+}
+
+std::string TavikSys::AccountHome_Sys() {
+  long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::string buf(hint > 0 ? (size_t)hint : 16384, '\0');
+  passwd entry;
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, &buf[0], buf.size(), &found) != 0 || !found || !found->pw_dir)
+    return "";
+  return found->pw_dir;
 }

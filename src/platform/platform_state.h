@@ -107,7 +107,8 @@ struct MusicStats {
   X(std::vector<FrameInk>, FrameInks, [kImageSlots])                           \
   X(std::string, KeyName, [kKeyNames])                                         \
   X(std::string, website_HTML, )                                               \
-  X(std::string, URLGrabbedStore, )
+  X(std::string, URLGrabbedStore, )                                            \
+  X(std::vector<unsigned char>, WindowIconPixels, )
 
 #define TAVIK_PLATFORM_DEVICE(X)                                               \
   /* the window and its OpenGL context */                                      \
@@ -172,6 +173,8 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      safe write's temporary file is renamed over it (the
 //                      moment a crash must lose nothing)
 //   HomeLockFd         the home folder's lock (LockHome_Sys), or -1
+//   WindowIconPixels   the window's icon, one RGBA square of each side of
+//                      kIconSides in turn; empty: no icon
 //   KeyPressEvents ... what the window reported since the last poll: presses
 //                      per key and mouse button, wheel steps, typed text
 
@@ -189,6 +192,18 @@ void SleepMs(int ms);
 // no length limit.
 void LogWrite(const char* text);
 void LogWriteF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---------------------------------------------------------- window icon
+// The icon's squares, in pixels: what task bars, switchers and title bars pick
+// from.
+constexpr int kIconSides[] = {16, 32, 48, 64, 128};
+// One square of an icon from RGBA pixels: the picture's visible part (alpha
+// above 0; the whole picture when none is) fitted into side x side with a
+// margin of side / 16, centred, each pixel the alpha-weighted mean of the
+// pixels it covers. out gets side * side * 4 bytes.
+void MakeIconSquare(const unsigned char* rgba, int w, int h, int side, unsigned char* out);
+// Gives the window the kept icon (nothing when there is none).
+void ApplyWindowIcon(GLFWwindow* w);
 
 // ------------------------------------------------------------------ audio
 // RIFF chunk readers shared by the effect loader and the music stream.

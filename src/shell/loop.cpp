@@ -52,7 +52,11 @@ int MyGame::Launch(const char* path) {
   sigaction(SIGTERM, &sa, nullptr);
 
   Begin(kGameIdentity.number, kGameIdentity.title);
+  // An installed or read-only game keeps the player's files in the player's
+  // data folder instead; the first lines after the window's say which.
+  ChooseHome(path);
   CheckDataFolder();
+  WindowIcon("logo");  // the title menu's logo: a task bar shows the game
   // One copy saves into a home folder: two copies each writing their whole
   // state would lose each other's changes, or pair one copy's settings with
   // the other's sealed scores, which clears every scoreboard.

@@ -41,8 +41,14 @@ new "$WORK/ctrl" 12 $'Two\nLines' 2>/dev/null || rc=$?
 
 # The project, built against the installed framework, from a folder of its own.
 new "$WORK/game" 4242 "$GAME_TITLE" >/dev/null
-for f in CMakeLists.txt game.cpp README.md data/gfx.png data/audio/01.wav data/logo.png; do
+for f in CMakeLists.txt game.cpp README.md package.ini data/gfx.png data/audio/01.wav data/logo.png; do
   [ -f "$WORK/game/$f" ] || fail "./tavik new made no $f"
+done
+# What ./tavik package reads of it: the program, the number and the title from
+# its code (the title's quotes unescaped), the version from its package.ini.
+describe="$(python3 "$SRC_DIR/tools/package/package.py" --describe "$WORK/game")" || fail "./tavik package cannot read the project"
+for kv in "program	$GAME_EXE" "number	4242" "title	$GAME_TITLE" "version	0.1" "name	dot-s-quest-1-1-home-s"; do
+  grep -qxF -- "$kv" <<<"$describe" || fail "package.py --describe lacks '$kv': $describe"
 done
 # Only the game's own files: the framework's come from the framework.
 [ ! -e "$WORK/game/data/entplain.png" ] || fail "./tavik new copied the framework's files into the game"

@@ -2,9 +2,10 @@
 
 read_png(path) decodes an 8-bit, non-interlaced PNG (grey, grey with alpha,
 RGB or RGBA: what the game's screenshots, its font sheet and the benchmark
-chart are) and checks every chunk's CRC; write_png(path, w, h, rgb) writes an
-8-bit RGB picture. The end-to-end tests, the benchmark report and the fuzz
-corpus maker share them instead of each keeping a decoder.
+chart are) and checks every chunk's CRC; write_png(path, w, h, rgb[, alpha])
+writes an 8-bit RGB (or RGBA) picture. The end-to-end tests, the benchmark
+report, the fuzz corpus maker and the packaging tool share them instead of
+each keeping a decoder.
 """
 
 import struct
@@ -20,12 +21,14 @@ def chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
-def write_png(path, width, height, rgb):
-    """Writes 8-bit RGB pixels (3 bytes each, rows top down), unfiltered."""
-    rows = b"".join(b"\0" + bytes(rgb[y * width * 3:(y + 1) * width * 3]) for y in range(height))
+def write_png(path, width, height, rgb, alpha=False):
+    """Writes 8-bit RGB pixels (3 bytes each, rows top down), or RGBA pixels
+    (4 bytes each) with alpha set, unfiltered."""
+    n = 4 if alpha else 3
+    rows = b"".join(b"\0" + bytes(rgb[y * width * n:(y + 1) * width * n]) for y in range(height))
     with open(path, "wb") as f:
         f.write(SIGNATURE)
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)))
         f.write(chunk(b"IDAT", zlib.compress(rows, 9)))
         f.write(chunk(b"IEND", b""))
 
@@ -46,6 +49,8 @@ class Png:
 
     def rgba(self):
         """All pixels as RGBA bytes, grey spread to RGB, missing alpha opaque."""
+        if self.channels == 4:
+            return bytearray(b"".join(self.rows))
         out = bytearray()
         for row in self.rows:
             for x in range(self.width):

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """new_game.py DIR NUMBER TITLE — makes a separate game project in DIR from the
-templates beside this script and the Test Game's generated data: its own files
-go into DIR/data/ (what the build adds to the framework's files in
+templates beside this script (CMakeLists.txt, game.cpp, README.md and
+package.ini, what ./tavik package reads) and the Test Game's generated data:
+its own files go into DIR/data/ (what the build adds to the framework's files in
 Data/NUMBER/: tavik_game_data() in the project's CMakeLists.txt).
 
 Refuses (status 2, nothing written) a DIR that exists and is not empty, a
@@ -85,7 +86,7 @@ def main(argv):
     }
     os.makedirs(target, exist_ok=True)
     for name, out in (("CMakeLists.txt.in", "CMakeLists.txt"), ("game.cpp.in", "game.cpp"),
-                      ("README.md.in", "README.md")):
+                      ("README.md.in", "README.md"), ("package.ini.in", "package.ini")):
         with open(os.path.join(HERE, "template", name)) as f:
             text = f.read()
         # One pass, so nothing a fill puts in is filled again.

@@ -1,0 +1,124 @@
+// home_folder.cpp — where a running game keeps the player's files and reads
+// its data.
+//
+// Owns: ChooseHome and the rules it applies (PlayerFolderName,
+// PlayerDataFolder, InstalledDataFolder). The program's own folder stays the
+// home folder when it can be written and holds the game's data, as it always
+// has; an installed or read-only game keeps the player's files in the
+// player's data folder and reads its data from where it was installed.
+// Nothing is written anywhere else. Leans on: the folder workers of ASys
+// (ProgramFile_Sys, IsFolder_Sys, IsWritableFolder_Sys, SameFolder_Sys,
+// MakeFolder_Sys, AccountHome_Sys), the data-path rules and the log.
+#include "home_folder.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "TavikCore.h"
+#include "data_path.h"
+
+namespace {
+constexpr size_t kMaxFolderName = 200;  // well inside the 255 bytes a name may have
+
+std::string WithoutTrailingSlashes(std::string path) {
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  return path;
+}
+
+bool Absolute(const char* path) { return path && path[0] == '/'; }
+}  // namespace
+
+// ------------------------------------------------------------------ the rules
+std::string PlayerFolderName(const std::string& title, int game) {
+  std::string name;
+  for (const char c : title) {
+    const unsigned char u = (unsigned char)c;
+    name += (u < 32 || u == 127 || c == '/') ? '_' : c;
+  }
+  const size_t first = name.find_first_not_of(' ');
+  name =
+      first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(' ') - first + 1);
+  for (size_t i = 0; i < name.size() && name[i] == '.'; i++) name[i] = '_';
+  if (name.size() > kMaxFolderName) {
+    size_t cut = kMaxFolderName;
+    while (cut > 0 && ((unsigned char)name[cut] & 0xC0) == 0x80) cut--;  // a UTF-8 continuation
+    name.resize(cut);
+  }
+  return name.empty() ? "Game " + std::to_string(game) : name;
+}
+
+std::string PlayerDataFolder(const char* xdgDataHome, const char* homeEnv,
+                             const std::string& accountHome, const std::string& title, int game) {
+  std::string base;
+  if (Absolute(xdgDataHome))
+    base = WithoutTrailingSlashes(xdgDataHome);
+  else if (Absolute(homeEnv))
+    base = WithoutTrailingSlashes(homeEnv) + "/.local/share";
+  else if (Absolute(accountHome.c_str()))
+    base = WithoutTrailingSlashes(accountHome) + "/.local/share";
+  else
+    return "";
+  return base + "/" + PlayerFolderName(title, game);
+}
+
+std::string InstalledDataFolder(const std::string& programFolder, const std::string& programName) {
+  std::string folder = WithoutTrailingSlashes(programFolder);
+  const size_t cut = folder.rfind('/');
+  // "/usr/games" -> "/usr"; a relative folder keeps its ".." for the system to resolve.
+  const std::string last = cut == std::string::npos ? folder : folder.substr(cut + 1);
+  if (cut != std::string::npos && last != ".." && last != ".")
+    folder = cut == 0 ? "" : folder.substr(0, cut);
+  else
+    folder += "/..";
+  return folder + "/share/games/" + programName;
+}
+
+// ------------------------------------------------------------------ ChooseHome
+int TavikCore::ChooseHome(const char* programPath) {
+  const std::string path = programPath ? programPath : "";
+  const size_t slash = path.find_last_of("/\\");
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (slash == std::string::npos) {
+    // A bare name was found on the PATH: the program's folder is where its
+    // file is, which is the current folder only when the two are one.
+    const std::string file = ASys.ProgramFile_Sys();
+    const size_t cut = file.rfind('/');
+    if (cut != std::string::npos) {
+      const std::string real = cut == 0 ? "/" : file.substr(0, cut);
+      name = file.substr(cut + 1);
+      if (!ASys.SameFolder_Sys(".", real.c_str())) folder = real;
+    }
+  }
+
+  std::string dataFolder = folder;
+  bool installed = false;
+  if (!ASys.IsFolder_Sys(DataPath(folder.c_str(), GameNum, "", "").c_str()) && !name.empty()) {
+    const std::string shared = InstalledDataFolder(folder, name);
+    if (ASys.IsFolder_Sys(DataPath(shared.c_str(), GameNum, "", "").c_str())) {
+      dataFolder = shared;
+      installed = true;
+    }
+  }
+
+  std::string chosen = folder;
+  const char* trouble = "";
+  if (installed || !ASys.IsWritableFolder_Sys(folder.c_str())) {
+    const std::string player = PlayerDataFolder(getenv("XDG_DATA_HOME"), getenv("HOME"),
+                                                ASys.AccountHome_Sys(), GameTitle, GameNum);
+    if (player.empty())
+      trouble = " - no player's data folder is known";  // the program's folder, as ever
+    else if (!ASys.MakeFolder_Sys(player.c_str()))
+      trouble = " - it cannot be made, nothing will be saved";
+    if (!player.empty()) chosen = player;
+  }
+  if (chosen.size() >= sizeof(home) || dataFolder.size() >= sizeof(DataHome)) {
+    Debuglog(fstr("Home Folder '%s' - too long a path", home));
+    return 0;
+  }
+  snprintf(home, sizeof(home), "%s", chosen.c_str());
+  snprintf(DataHome, sizeof(DataHome), "%s", dataFolder == chosen ? "" : dataFolder.c_str());
+  Debuglog(fstr("Home Folder '%s'%s", home, trouble));
+  if (DataHome[0]) Debuglog(fstr("Data Folder '%s'", DataPath(DataHome, GameNum, "", "").c_str()));
+  return trouble[0] ? 0 : 1;
+}
