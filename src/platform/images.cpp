@@ -61,8 +61,10 @@ void CopyKeyed(unsigned char* dst, const unsigned char* src, size_t n, int chann
 // the last frame. Frame k is sprite k of the sheet in reading order. Key
 // pixels come out black rather than keeping their colour under alpha 0: the
 // colouring replaces the colour of every clear pixel of a sprite anyway.
+// The opaque part of each packed sprite row widens its frame's box in
+// `inks` (cell texels), found in the row just written, while it is in cache.
 void PackRow(unsigned char* dst, int y, const unsigned char* pic, int channels, unsigned w, int s,
-             int columns, int frames, int across, int side) {
+             int columns, int frames, int across, int side, FrameInk* inks) {
   const int cell = s + 8, j = y % cell - 4, first = (y / cell) * across;
   size_t done = 0;  // pixels of the row written
   if (j >= 0 && j < s)
@@ -70,6 +72,18 @@ void PackRow(unsigned char* dst, int y, const unsigned char* pic, int channels, 
       std::memset(dst + done * 4, 0, 16);
       const size_t sy = (size_t)(k / columns) * s + j, sx = (size_t)(k % columns) * s;
       CopyKeyed(dst + done * 4 + 16, pic + (sy * w + sx) * channels, s, channels);
+      const unsigned char* row = dst + done * 4 + 16;
+      int a = 0;
+      while (a < s && row[a * 4 + 3] == 0) a++;
+      if (a < s) {
+        int b = s;
+        while (row[(b - 1) * 4 + 3] == 0) b--;
+        InkBox& box = inks[k].opaque;
+        box.x0 = (uint16_t)std::min<int>(box.x0, a + 4);
+        box.x1 = (uint16_t)std::max<int>(box.x1, b + 4);
+        box.y0 = (uint16_t)std::min<int>(box.y0, j + 4);
+        box.y1 = (uint16_t)std::max<int>(box.y1, j + 5);
+      }
       std::memset(dst + (done + 4 + s) * 4, 0, 16);
       done += cell;
     }
@@ -386,39 +400,29 @@ InkBox CellInk(const unsigned char* img, int side, int cx, int cy, int c, uint32
   return InkBox{(uint16_t)left, (uint16_t)top, (uint16_t)right, (uint16_t)bottom};
 }
 
+// A single image's ink, by searching its pixels. Bytes are red, green,
+// blue, alpha in memory; the masks pick the alpha byte or any byte of a
+// pixel read as one word, whatever the machine's byte order.
+void MeasureInk(int slot) {
+  std::vector<FrameInk>& inks = FrameInks[slot];
+  inks.clear();
+  const int side = iSize[slot];
+  if (ASys.iFrames[slot] != 1 || side <= 0 || Image[slot].size() < (size_t)side * side * 4) return;
+  const unsigned char alphaOnly[4] = {0, 0, 0, 255};
+  uint32_t alphaMask;
+  std::memcpy(&alphaMask, alphaOnly, 4);
+  const unsigned char* img = Image[slot].data();
+  inks.resize(1);
+  inks[0].opaque = CellInk(img, side, 0, 0, side, alphaMask);
+  inks[0].any = CellInk(img, side, 0, 0, side, 0xffffffffu);
+}
+
 }  // namespace
 
 // A sheet's atlas always exceeds its sprite by the 8-pixel cell border;
 // single images, buffers and grabs do not (a grab has no sprite side).
 bool TavikSys::IsSheet(int slot) const {
   return iSpriteSize[slot] > 0 && iSize[slot] >= iSpriteSize[slot] + 8;
-}
-
-// Bytes are red, green, blue, alpha in memory; the masks pick the alpha byte
-// or any byte of a pixel read as one little- or big-endian word.
-void MeasureInk(int slot) {
-  std::vector<FrameInk>& inks = FrameInks[slot];
-  inks.clear();
-  const TavikSys& sys = ASys;
-  const int side = iSize[slot], frames = sys.iFrames[slot];
-  const int cell = sys.IsSheet(slot) ? sys.iSpriteSize[slot] + 8 : side;
-  if (frames <= 0 || cell <= 0 || iFramesW[slot] <= 0 ||
-      Image[slot].size() < (size_t)side * side * 4)
-    return;
-  const unsigned char alphaOnly[4] = {0, 0, 0, 255};
-  uint32_t alphaMask;
-  std::memcpy(&alphaMask, alphaOnly, 4);
-  inks.resize((size_t)frames);
-  for (int f = 0; f < frames; f++) {
-    const int cx = (f % iFramesW[slot]) * cell, cy = (f / iFramesW[slot]) * cell;
-    if (cx + cell > side || cy + cell > side) {  // never for a loaded picture
-      inks.clear();
-      return;
-    }
-    const unsigned char* img = Image[slot].data();
-    inks[f].opaque = CellInk(img, side, cx, cy, cell, alphaMask);
-    inks[f].any = CellInk(img, side, cx, cy, cell, 0xffffffffu);
-  }
 }
 
 // ------------------------------------------------------------------ GetPNG
@@ -482,6 +486,10 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
   const size_t bytes = (size_t)side * side * 4;
   Image[slot].resize(bytes);      // every byte is written below
   ImageBlur[slot].resize(bytes);  // made again before it is first drawn
+  // Each frame's opaque box grows as its rows are packed (from nothing).
+  const InkBox none = {(uint16_t)cell, (uint16_t)cell, 0, 0};
+  std::vector<FrameInk>& inks = FrameInks[slot];
+  inks.assign((size_t)frames, FrameInk{none, none});
   iFrames[slot] = frames;
   iFramesW[slot] = side / cell;
   iFramesWz[slot] = (float)cell / (float)side;
@@ -500,13 +508,24 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
   auto lanesOf = [&](int y) { return &lanes[(size_t)(y % 3) * side]; };
   for (int y = 0; y < side; y++) {
     PackRow(img + y * rowBytes, y, pic.pixels.get(), pic.channels, w, s, columns, frames,
-            side / cell, side);
+            side / cell, side, inks.data());
     OpaqueLanes(lanesOf(y), img + y * rowBytes, side);
     if (y >= 2)
       ColourRow(img + (y - 1) * rowBytes, lanesOf(y - 2), lanesOf(y - 1), lanesOf(y), side);
   }
   iBlurStale[slot] = 1;  // blurred when first drawn blurred, not at every load
-  MeasureInk(slot);
+  // The colouring gave every clear texel beside an opaque one a colour and
+  // made every other clear texel black, so what has any colour is the
+  // opaque box and a texel around it.
+  for (FrameInk& f : inks) {
+    InkBox& o = f.opaque;
+    if (o.Empty()) {
+      o = f.any = InkBox{0, 0, 0, 0};
+      continue;
+    }
+    f.any = InkBox{(uint16_t)(o.x0 - 1), (uint16_t)(o.y0 - 1), (uint16_t)(o.x1 + 1),
+                   (uint16_t)(o.y1 + 1)};
+  }
 }
 
 // ------------------------------------------------------------------ RefreshBlur

@@ -148,7 +148,7 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 
 // What the entries mean, where the name does not say it all:
 //   FrameInks          per frame of a picture loaded from a file, the part of
-//                      its cell that can show (MeasureInk); empty once the
+//                      its cell that can show (measured by GetPNG); empty once the
 //                      pixels are written any other way, so a picture drawn
 //                      into is drawn whole
 //   ReplayBlend        the blend mode the replay has reached, which decides
@@ -212,10 +212,6 @@ int WavInt(FILE* f);            // 4 bytes little-endian, or kReadPastEnd
 int WavShort(FILE* f);          // 2 bytes little-endian, unsigned, or kReadPastEnd
 void WavSkip(FILE* f, long n);  // moves past n bytes, never beyond the end
 int ALFormatFor(int bytesPerSample, int channels);  // 0 when OpenAL has no such format
-
-// ------------------------------------------------------------------ images
-// Fills FrameInks[slot] from the slot's pixels, one entry per frame.
-void MeasureInk(int slot);
 
 // ------------------------------------------------------------------ music
 // Whether f starts with an Ogg Vorbis stream whose headers libvorbis accepts;
