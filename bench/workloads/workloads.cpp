@@ -15,6 +15,7 @@
 #include <GL/gl.h>
 #include <lodepng.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -174,8 +175,16 @@ double Percentile(const std::vector<double>& sorted, double p) {
   return sorted[std::min(rank, sorted.size()) - 1];
 }
 
+// CPU time of the whole process, the driver's drawing threads included: on a
+// busy machine it moves far less than the wall clock with other work.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
 struct Result {
-  std::vector<double> frame, render;
+  std::vector<double> frame, cpu;
   double faultsPerFrame = 0;
 };
 
@@ -187,20 +196,21 @@ Result Measure(Workload w, int warmUp, int frames) {
   long faults = 0;
   for (int i = 0; i < warmUp + frames && g.GameBreak == 0; i++, FrameNumber++) {
     if (i == warmUp) faults = MinorFaults();
+    const double c0 = ProcessCpuMs();
     const Clock::time_point t0 = Clock::now();
     g.Update();
-    const Clock::time_point t1 = Clock::now();
     g.Render();
     glFinish();
-    const Clock::time_point t2 = Clock::now();
+    const Clock::time_point t1 = Clock::now();
+    const double c1 = ProcessCpuMs();
     if (i < warmUp) continue;
-    r.frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
-    r.render.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    r.frame.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    r.cpu.push_back(c1 - c0);
   }
   if (!r.frame.empty())
     r.faultsPerFrame = (double)(MinorFaults() - faults) / (double)r.frame.size();
   std::sort(r.frame.begin(), r.frame.end());
-  std::sort(r.render.begin(), r.render.end());
+  std::sort(r.cpu.begin(), r.cpu.end());
   return r;
 }
 
@@ -280,18 +290,19 @@ int main(int argc, char** argv) {
   std::printf("\nWorkloads: %d frames each after %d warm-up frames, no pacing\n", frames, warmUp);
   std::printf("OpenGL renderer: %s\n\n", renderer.c_str());
   std::printf("%-4s  %-34s %22s %22s %9s\n", "test", "screen", "frame ms median/p90",
-              "render ms median/p90", "faults/fr");
+              "cpu ms median/p90", "faults/fr");
   for (int w = 0; w < kWorkloads; w++) {
     const Result& r = results[w];
     if (r.frame.empty()) continue;
     std::printf("%-4s  %-34s %11.3f /%8.3f %11.3f /%8.3f %9.2f\n", kNames[w], kCaptions[w],
-                Percentile(r.frame, 50), Percentile(r.frame, 90), Percentile(r.render, 50),
-                Percentile(r.render, 90), r.faultsPerFrame);
+                Percentile(r.frame, 50), Percentile(r.frame, 90), Percentile(r.cpu, 50),
+                Percentile(r.cpu, 90), r.faultsPerFrame);
   }
   std::printf(
-      "\nframe = before the update to after the swap and glFinish; render = its replay, swap and\n"
-      "glFinish. faults/fr = minor page faults per timed frame: memory taken from the system "
-      "afresh.\n");
+      "\nframe = wall-clock time from before the update to after the swap and glFinish; cpu = the\n"
+      "process's CPU time over the same span, every thread (the driver's too), which a busy\n"
+      "machine disturbs far less. faults/fr = minor page faults per timed frame: memory taken\n"
+      "from the system afresh.\n");
   if (stopped) std::printf("Stopped early: the window was closed.\n");
   return stopped ? 1 : 0;
 }
