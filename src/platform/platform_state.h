@@ -32,6 +32,23 @@ struct MusicStats {
   int channels = 0;
 };
 
+// Where the record-and-replay tape stands (recording.h, tape.cpp).
+struct TapeState {
+  int mode = 0;         // kTapeOff, kTapeRecording or kTapeReplaying
+  int quiet = 0;        // TapeQuiet scopes open
+  int updates = 0;      // updates passed
+  int differsAt = -1;   // the update of the first difference a replay met
+  size_t at = 0;        // replaying: the next byte of TapeBytes
+  int broken = 0;       // replaying: the tape could not be read on
+  int repeatTag = 0;    // a run of values equal to the last of their kind:
+  int repeatCount = 0;  // recording, still to be written; replaying, still to give
+  int clock = 0;        // the last value of each kind, the base of the next
+  int calendar[6] = {};
+  int canvas[2] = {};
+  uint32_t crcChain = 0;  // the checksums since the last whole one
+  int chunks = 0;         // chunks in TapeChunks
+};
+
 // clang-format off
 #define TAVIK_PLATFORM_PLAIN(X)                                                \
   /* display */                                                                \
@@ -76,6 +93,11 @@ struct MusicStats {
   X(int, ignorePress, [kBindCodes])                                            \
   /* files */                                                                  \
   X(CommitHook, FileCommitHook, )                                              \
+  /* the tape of a play */                                                     \
+  X(TapeState, Tape, )                                                         \
+  X(int, ReplayPictures, )                                                     \
+  X(int, ReplayLastPictureMs, )                                                \
+  X(int, WindowHidden, )                                                       \
   /* net */                                                                    \
   X(char, webBuffer, [kWebBuffer])
 
@@ -84,7 +106,13 @@ struct MusicStats {
   X(std::vector<unsigned char>, ImageBlur, [kImageSlots])                      \
   X(std::string, KeyName, [kKeyNames])                                         \
   X(std::string, website_HTML, )                                               \
-  X(std::string, URLGrabbedStore, )
+  X(std::string, URLGrabbedStore, )                                            \
+  X(std::vector<unsigned char>, TapeBytes, )                                   \
+  X(std::vector<unsigned char>, TapeChunks, )                                  \
+  X(std::vector<unsigned char>, TapeDevicesBefore, )                           \
+  X(std::string, TapeDifferenceText, )                                         \
+  X(std::vector<unsigned char>, ReadFileBytes, )                               \
+  X(std::string, ReplayWritesFolder, )
 
 #define TAVIK_PLATFORM_DEVICE(X)                                               \
   /* the window and its OpenGL context */                                      \
@@ -140,6 +168,20 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //   HomeLockFd         the home folder's lock (LockHome_Sys), or -1
 //   KeyPressEvents ... what the window reported since the last poll: presses
 //                      per key and mouse button, wheel steps, typed text
+//   TapeBytes          the raw tape: recording, what the open chunk holds;
+//                      replaying, the whole tape
+//   TapeChunks         recording: the closed chunks, compressed, as the file
+//                      holds them
+//   TapeDevicesBefore  the previous poll's devices, as bytes (PackDevices):
+//                      the base the next poll's difference is taken from
+//   ReplayPictures     while replaying, which renders draw a picture:
+//                      kPicturesAll, kPicturesSome or kPicturesAsked
+//   WindowHidden       windows are made without showing them (a headless
+//                      replay)
+//   ReadFileBytes      the file ReadFile_Sys opened, while recording or
+//                      replaying: the reads come from these bytes
+//   ReplayWritesFolder while replaying, where the game's files are written
+//                      instead of the home folder ("" otherwise)
 
 // ---------------------------------------------------------- clock and log
 // The one function that reads the monotonic clock, in milliseconds. Tests may
@@ -155,6 +197,33 @@ void SleepMs(int ms);
 // no length limit.
 void LogWrite(const char* text);
 void LogWriteF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// ------------------------------------------------------------------ renderer
+// One step of the clear colour's fade toward its target (every render takes one).
+void EaseClearColour(float* set);
+
+// ------------------------------------------------------------------ replays
+// ReplayPictures: every render draws (normal speed), one render in each
+// 16 ms of real time draws (as fast as the machine goes), or only renders
+// that must (a screenshot, a picture asked for; headless).
+constexpr int kPicturesAll = 0, kPicturesSome = 1, kPicturesAsked = 2;
+// One render as the loop asks for it: while replaying, at the recording's
+// framebuffer size, and drawn only when ReplayPictures says so (the rest of
+// what a render changes happens either way); otherwise RenderSys, whose
+// framebuffer size a recording keeps.
+void RenderFrame(TavikSys& sys, float overscan);
+// What a render changes besides the picture: the view, the clear colour's
+// fade and the polygon count.
+void RenderWithoutPicture(TavikSys& sys, float overscan);
+// The polygons RenderSys would draw for the handed-over queue.
+int QueuePolygons(const TavikSys& sys);
+// Lets the window report what happened to it (keys, closing) without a render.
+void PumpWindowEvents();
+// Silences, or sounds again, everything the game plays.
+void SetAudioMuted(bool muted);
+// The home folder's files go here while replaying (ReplayWritesFolder), else
+// to home.
+const char* WritesHome(const char* home);
 
 // ------------------------------------------------------------------ audio
 // RIFF chunk readers shared by the effect loader and the music stream.
