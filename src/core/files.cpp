@@ -8,6 +8,8 @@
 
 #include "TavikCore.h"
 #include "data_path.h"
+#include "platform_state.h"
+#include "recording.h"
 
 namespace {
 constexpr char kHomeLockFile[] = "Saves.lock";
@@ -17,14 +19,17 @@ std::string InHome(const char* home, const std::string& name) {
 }
 }  // namespace
 
+// A replay writes into a folder of its own (WritesHome), never the home
+// folder, and its reads come from the tape (ReadFile_Sys). What the world
+// answered is kept on the tape.
 int TavikCore::WriteFile(std::string name) {
-  return ASys.WriteFile_Sys(InHome(home, name).c_str());
+  return TapeInt(ASys.WriteFile_Sys(InHome(WritesHome(home), name).c_str()));
 }
 
 int TavikCore::ReadFile(std::string name) { return ASys.ReadFile_Sys(InHome(home, name).c_str()); }
 
 int TavikCore::WriteFileSafe(std::string name) {
-  return ASys.WriteFileSafe_Sys(InHome(home, name).c_str());
+  return TapeInt(ASys.WriteFileSafe_Sys(InHome(WritesHome(home), name).c_str()));
 }
 
 void TavikCore::WriteInt(int v) { ASys.WriteInt_Sys(v); }
@@ -50,9 +55,12 @@ int TavikCore::ReadString() {
 }
 
 void TavikCore::CloseFile() { ASys.CloseFile_Sys(); }
-int TavikCore::CommitFile() { return ASys.CommitFile_Sys(); }
+int TavikCore::CommitFile() { return TapeInt(ASys.CommitFile_Sys()); }
 
-int TavikCore::LockHome() { return ASys.LockHome_Sys(InHome(home, kHomeLockFile).c_str()); }
+int TavikCore::LockHome() {
+  if (TapeReplaying()) return TapeInt(1);
+  return TapeInt(ASys.LockHome_Sys(InHome(WritesHome(home), kHomeLockFile).c_str()));
+}
 
 int TavikCore::CheckDataFolder() {
   const std::string folder = DataPath(home, GameNum, "", "");

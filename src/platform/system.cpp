@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform_state.h"
+#include "recording.h"
 
 TavikSys ASys;
 
@@ -30,7 +31,8 @@ static int SteadyMs() {
   return (int)duration_cast<milliseconds>(steady_clock::now() - origin).count();
 }
 int (*ClockSource)() = SteadyMs;
-int ClockNowMs() { return ClockSource(); }
+// A recording keeps every value read here; a replay gives them back.
+int ClockNowMs() { return TapeClock(ClockSource()); }
 
 static void ThreadSleepMs(int ms) { usleep((useconds_t)ms * 1000); }
 void (*SleepSink)(int ms) = ThreadSleepMs;
