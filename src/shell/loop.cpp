@@ -51,14 +51,16 @@ int MyGame::Launch(const char* path) {
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
 
+  ReplayLaunchBegins(*this);
   Begin(kGameIdentity.number, kGameIdentity.title);
+  ReplayAfterBegin(*this);
   CheckDataFolder();
   // One copy saves into a home folder: two copies each writing their whole
   // state would lose each other's changes, or pair one copy's settings with
   // the other's sealed scores, which clears every scoreboard.
   HomeShared = LockHome() ? 0 : 1;
   if (HomeShared == 1) Debuglog(fstr("Home Folder In Use '%s' - nothing will be saved", home));
-  if (!WindowOpen()) {
+  if (!WindowOpen() && !ReplayWithoutWindow()) {
     fprintf(stderr, "TavikFrame: no window could be opened (is a display available?)\n");
     Terminate();
     return 1;
@@ -85,59 +87,64 @@ int MyGame::Launch(const char* path) {
   NextRender = 0;
   GameLoop();
   Save();
-  return 0;
+  return ReplayLaunchEnds(*this);
 }
 
 void MyGame::GameLoop() {
   GameBreak = 0;
   while (GameBreak == 0) KeepAlive();
+  ReplayLoopEnds(*this);
   Terminate();
 }
 
 // ------------------------------------------------------------------ KeepAlive
+// The schedule's own readings of the clock (ScheduleClock) are not part of
+// the play: a recording keeps what the updates, polls and renders read
+// (RunUpdate, RunPoll, RunRender), and a replay runs those from its tape.
 void MyGame::KeepAlive() {
   if (QuitRequested) GameBreak = 1;
+  if (ReplayRunsLoop(*this)) return;
   SFXVol = Settings[kSlotSfxVolume] / 10.0f;
   MusicVol = Settings[kSlotMusicVolume] / 10.0f;
   Overscan = Settings[kSlotOverscan] / 50.0f;
 
   if (Active == 1) {
     const int stepMs = Paused == 1 ? kPausedStepMs : kFocusedStepMs;
-    if (Mills() >= NextUpdate) {
-      NextUpdate = Mills() + stepMs;
-      Update();
+    if (ScheduleClock(*this) >= NextUpdate) {
+      NextUpdate = ScheduleClock(*this) + stepMs;
+      RunUpdate(*this);
     }
-    if (Mills() < NextUpdate - kResyncMs) {
-      NextUpdate = Mills() + stepMs;
-      Update();
+    if (ScheduleClock(*this) < NextUpdate - kResyncMs) {
+      NextUpdate = ScheduleClock(*this) + stepMs;
+      RunUpdate(*this);
     }
-    if (Mills() >= NextRender) {
-      NextRender = Mills() + stepMs;
-      Render();
+    if (ScheduleClock(*this) >= NextRender) {
+      NextRender = ScheduleClock(*this) + stepMs;
+      RunRender(*this);
     }
-    if (Mills() < NextRender - kResyncMs) {
-      NextRender = Mills() + stepMs;
-      Render();
+    if (ScheduleClock(*this) < NextRender - kResyncMs) {
+      NextRender = ScheduleClock(*this) + stepMs;
+      RunRender(*this);
     }
     if (Paused == 0) MusicHandler();
   }
   // Read afresh: the update above may have seen the focus go.
   if (Active <= 0) {
-    if (Mills() > NextUpdate) {
+    if (ScheduleClock(*this) > NextUpdate) {
       NextUpdate += kUnfocusedStepMs;
-      PollInput(Settings[kSlotInvertY]);
+      RunPoll(*this);
     }
-    if (Mills() < NextUpdate - kResyncMs) {
-      NextUpdate = Mills() + kUnfocusedStepMs;
-      PollInput(Settings[kSlotInvertY]);
+    if (ScheduleClock(*this) < NextUpdate - kResyncMs) {
+      NextUpdate = ScheduleClock(*this) + kUnfocusedStepMs;
+      RunPoll(*this);
     }
-    if (Mills() > NextRender) {
+    if (ScheduleClock(*this) > NextRender) {
       NextRender += kUnfocusedStepMs;
-      Render();
+      RunRender(*this);
     }
-    if (Mills() < NextRender - kResyncMs) {
-      NextRender = Mills() + kUnfocusedStepMs;
-      Render();
+    if (ScheduleClock(*this) < NextRender - kResyncMs) {
+      NextRender = ScheduleClock(*this) + kUnfocusedStepMs;
+      RunRender(*this);
     }
     Rest(kUnfocusedStepMs);
   }
