@@ -16,8 +16,10 @@
 //           leaves them and restarts the device instead
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,23 @@ struct MusicStats {
   int format = 0;
   int rate = 0;
   int channels = 0;
+};
+
+// A data file the game loaded, as --watch follows it (watch.cpp).
+struct WatchedFile {
+  int kind = 0;  // kWatchPicture, kWatchFont, kWatchSound or kWatchMusic
+  int slot = 0;  // the image or sound slot
+  int size = 0;  // a picture's sprite side
+  std::string path;
+  long long stamp[4] = {};          // modified (ns), size, inode, device; all 0 while missing
+  int settling = 0;                 // changed at the last look: acted on once it holds still
+  std::vector<unsigned char> kept;  // music: the last piece that played well
+  int useKept = 0;                  // music: the file is broken, the kept piece plays
+  bool operator==(const WatchedFile& o) const {
+    return kind == o.kind && slot == o.slot && size == o.size && path == o.path &&
+           std::equal(stamp, stamp + 4, o.stamp) && settling == o.settling && kept == o.kept &&
+           useKept == o.useKept;
+  }
 };
 
 // Where the record-and-replay tape stands (recording.h, tape.cpp).
@@ -98,6 +117,9 @@ struct TapeState {
   X(int, ReplayPictures, )                                                     \
   X(int, ReplayLastPictureMs, )                                                \
   X(int, WindowHidden, )                                                       \
+  /* --watch */                                                                \
+  X(int, WatchOn, )                                                            \
+  X(int, WatchLastMs, )                                                        \
   /* net */                                                                    \
   X(char, webBuffer, [kWebBuffer])
 
@@ -112,7 +134,11 @@ struct TapeState {
   X(std::vector<unsigned char>, TapeDevicesBefore, )                           \
   X(std::string, TapeDifferenceText, )                                         \
   X(std::vector<unsigned char>, ReadFileBytes, )                               \
-  X(std::string, ReplayWritesFolder, )
+  X(std::string, ReplayWritesFolder, )                                         \
+  X(std::vector<WatchedFile>, WatchedFiles, )                                  \
+  X(std::vector<unsigned char>, MusicKeptBytes, )                              \
+  X(LineCounts, LogRepeats, )                                                  \
+  X(LineCounts, FailuresSaid, )
 
 #define TAVIK_PLATFORM_DEVICE(X)                                               \
   /* the window and its OpenGL context */                                      \
@@ -140,6 +166,7 @@ struct TapeState {
 // clang-format on
 
 using ClockFunction = int (*)();
+using LineCounts = std::map<std::string, int>;
 using SleepFunction = void (*)(int ms);
 using LogFunction = void (*)(const char* text);
 using CommitHook = void (*)(const char* path);
@@ -182,6 +209,11 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      replaying: the reads come from these bytes
 //   ReplayWritesFolder while replaying, where the game's files are written
 //                      instead of the home folder ("" otherwise)
+//   WatchOn            --watch: changed data is reloaded, failed loads are
+//                      explained and repeated log lines counted, on stderr
+//   MusicKeptBytes     the kept piece a music stream plays from, while it plays
+//   LogRepeats         --watch: how often each logged text came, to report
+//   FailuresSaid       --watch: the failures explained already (once each)
 
 // ---------------------------------------------------------- clock and log
 // The one function that reads the monotonic clock, in milliseconds. Tests may
@@ -224,6 +256,32 @@ void SetAudioMuted(bool muted);
 // The home folder's files go here while replaying (ReplayWritesFolder), else
 // to home.
 const char* WritesHome(const char* home);
+
+// ------------------------------------------------------------------ data watch (watch.cpp)
+constexpr int kWatchPicture = 1, kWatchFont = 2, kWatchSound = 3, kWatchMusic = 4;
+// On: data files the game loads are followed and reloaded when they change;
+// a failed load says which file and why, and a line logged over and over is
+// counted. Off: the counts are reported, and following ends.
+void WatchData(int on);
+// A data file the game loaded (or started, for music) into a slot.
+void WatchLoaded(int kind, int slot, const std::string& path, int size);
+// Looks at the followed files (a few times a second) and reloads what
+// changed and holds still.
+void WatchStep();
+// Once per file and reason, on standard error: what failed and why.
+void ExplainFailure(const char* what, const std::string& path, const std::string& why);
+// Counts a logged text (the line's number left out).
+void CountLogLine(const char* text);
+// Why a file would not load as that kind, or "" when it would.
+std::string PngProblem(const char* path, unsigned size);
+std::string WavProblem(const char* path);
+std::string MusicProblem(const char* path);
+// Loads the picture into its slot when it loads whole; otherwise the slot
+// keeps what it had, and why says why.
+bool ReloadPicture(int slot, const char* path, unsigned size, std::string& why);
+// The music file to stream: the file itself, or the piece kept when a
+// changed file turned out broken.
+FILE* OpenMusicFile(const char* path);
 
 // ------------------------------------------------------------------ audio
 // RIFF chunk readers shared by the effect loader and the music stream.

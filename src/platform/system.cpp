@@ -62,6 +62,7 @@ void LogWrite(const char* text) {
   fputs(text, stdout);
   fflush(stdout);  // a log that is piped must show each line as it happens
   if (LogSink) LogSink(text);
+  if (WatchOn) CountLogLine(text);
 }
 
 void LogWriteF(const char* format, ...) {

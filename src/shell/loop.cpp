@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "MyGame.h"
+#include "platform_state.h"
 #include "shell_state.h"
 
 MyGame ThisGame;
@@ -104,6 +105,7 @@ void MyGame::GameLoop() {
 void MyGame::KeepAlive() {
   if (QuitRequested) GameBreak = 1;
   if (ReplayRunsLoop(*this)) return;
+  WatchStep();  // --watch: changed data files reloaded
   SFXVol = Settings[kSlotSfxVolume] / 10.0f;
   MusicVol = Settings[kSlotMusicVolume] / 10.0f;
   Overscan = Settings[kSlotOverscan] / 50.0f;

@@ -7,7 +7,7 @@
 // PlayReplay, StopReplay, Replaying, Recording and the loop's hooks
 // (shell_state.h). Leans on: the tape (recording.h), the state's checksum
 // and snapshot (replay_state.cpp), the render and device seams of the
-// platform.
+// platform, and the data watch (--watch).
 //
 // A recording from the command line starts before the framework does, so it
 // keeps every read from the very first (the clock that starts Mills, the
@@ -332,6 +332,8 @@ int MyGame::Launch(int argc, char** argv) {
     } else if (a == "--headless") {
       Replay.fast = Replay.headless = 1;
       replayOnly = true;
+    } else if (a == "--watch") {
+      Replay.watch = 1;
     }
     // Anything else is the game's own.
   }
@@ -346,10 +348,16 @@ int MyGame::Launch(int argc, char** argv) {
     Replay.fileUpdates = h.updates;
     Replay.fileMs = h.playMs;
   }
+  if (Replay.watch && Replay.want != 0) {
+    Say("TavikFrame: --watch is off while recording or replaying: a changed file would change "
+        "the play");
+    Replay.watch = 0;
+  }
   return Launch(path);
 }
 
 void ReplayLaunchBegins(MyGame& g) {
+  if (Replay.watch) WatchData(1);
   if (Replay.want == kWantRecord) {
     TapeStartRecording();
     return;
@@ -379,6 +387,7 @@ int ReplayLaunchEnds(MyGame& g) {
     TapeStop();
     WriteRecording(g, true);
   }
+  WatchData(0);
   if (!Replay.session) return 0;
   if (Tape.mode == kTapeReplaying) {
     if (TapeNextEvent() != TapeEvent::End) TapeDiffers("the program ended before the recording");

@@ -21,6 +21,7 @@ struct ReplaySetup {
   int want = 0;           // from the command line: kWantRecord or kWantReplay
   int fast = 0;           // --fast: as fast as the machine goes
   int headless = 0;       // --headless: no window shown
+  int watch = 0;          // --watch: changed data reloaded, loads explained
   int session = 0;        // a replay from the command line: the whole run is one
   int fromCode = 0;       // the replay's file starts from a snapshot (RecordPlay)
   int codeReplay = 0;     // a replay started by PlayReplay runs
