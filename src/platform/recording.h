@@ -24,14 +24,32 @@
 // TapeMode.
 constexpr int kTapeOff = 0, kTapeRecording = 1, kTapeReplaying = 2;
 
-// The loop's events, each followed on the tape by what it read.
+// The tape's tags (docs/Replays.md): first the loop's events, each followed
+// on the tape by what it read, then the kinds of values read, then the rest.
+constexpr int kTagUpdate = 1;   // MyGame::Update
+constexpr int kTagPoll = 2;     // a poll without an update (the window in the background)
+constexpr int kTagRender = 3;   // MyGame::Render
+constexpr int kTagLoopEnd = 4;  // the game loop ended here; what Terminate reads follows
+constexpr int kTagEnd = 5;      // nothing more was read
+constexpr int kTagClock = 16;
+constexpr int kTagCalendar = 17;
+constexpr int kTagDevices = 18;
+constexpr int kTagCanvas = 19;
+constexpr int kTagInt = 20;
+constexpr int kTagText = 21;
+constexpr int kTagFile = 22;
+constexpr int kTagRepeat = 32;      // a kind and a count: its last value, that many more times
+constexpr int kTagCheck = 48;       // one byte of the state's checksum after an update
+constexpr int kTagCheckWhole = 49;  // the whole checksum, every kTapeSecondUpdates-th update
+constexpr int kTagSnapshot = 64;    // a recording from code: the state it starts from, first
+
 enum class TapeEvent : uint8_t {
   None = 0,
-  Update = 1,   // MyGame::Update
-  Poll = 2,     // a poll without an update (the window in the background)
-  Render = 3,   // MyGame::Render
-  LoopEnd = 4,  // the game loop ended here; what Terminate reads follows
-  End = 5,      // nothing more was read
+  Update = kTagUpdate,
+  Poll = kTagPoll,
+  Render = kTagRender,
+  LoopEnd = kTagLoopEnd,
+  End = kTagEnd,
 };
 
 // Updates between the checksums of the whole state ("every second"); the
@@ -113,9 +131,9 @@ void PackDevices(const DeviceSnapshot& s, int canvasW, int canvasH, uint8_t* out
 void UnpackDevices(const uint8_t* in, DeviceSnapshot& s, int& canvasW, int& canvasH);
 
 // ------------------------------------------------------------ the file
-constexpr int kRecordingFormat = 1;               // the format this build writes and reads
-constexpr uint32_t kRecordingFromCode = 1u << 0;  // starts from a snapshot (RecordPlay)
-constexpr uint32_t kRecordingFinished = 1u << 1;  // ended normally (else: the program stopped)
+constexpr int kRecordingFormat = 1;    // the format this build writes and reads
+constexpr int kRecordingFromCode = 1;  // flags: starts from a snapshot (RecordPlay)
+constexpr int kRecordingFinished = 2;  // flags: ended normally (else: the program stopped)
 
 struct RecordingHeader {
   int format = kRecordingFormat;

@@ -29,22 +29,7 @@ std::string TapeDifferenceText;
 
 namespace {
 
-// Tags: the events (TapeEvent's values), then the kinds of values read.
-enum Tag : uint8_t {
-  kTagClock = 16,
-  kTagCalendar = 17,
-  kTagDevices = 18,
-  kTagCanvas = 19,
-  kTagInt = 20,
-  kTagText = 21,
-  kTagFile = 22,
-  kTagRepeat = 32,      // a kind and a count: its last value, that many more times
-  kTagCheck = 48,       // one byte of the state's checksum after an update
-  kTagCheckWhole = 49,  // the whole checksum, every kTapeSecondUpdates-th update
-  kTagSnapshot = 64,    // a recording from code: the state it starts from, first
-};
-
-bool IsEvent(int tag) { return tag >= (int)TapeEvent::Update && tag <= (int)TapeEvent::End; }
+bool IsEvent(int tag) { return tag >= kTagUpdate && tag <= kTagEnd; }
 bool Repeatable(int tag) {
   return tag == kTagClock || tag == kTagCalendar || tag == kTagDevices || tag == kTagCanvas;
 }

@@ -165,7 +165,10 @@ void StartReplayFromCode(MyGame& g) {
   if (!TapeTakeSnapshot(state) || !RestoreSnapshot(g, state, why)) {
     Say("TavikFrame: replay refused: '%s': %s", ReplayPath.c_str(), why.c_str());
     Tape.mode = kTapeOff;
-    if (Replay.session) g.GameBreak = 1;
+    if (Replay.session) {
+      Replay.refused = 1;
+      g.GameBreak = 1;
+    }
     return;
   }
   if (!Replay.session) {
@@ -253,47 +256,65 @@ void Pace(MyGame& g) {
   }
 }
 
+// Runs one event of the tape; false when the replay ended at it.
+bool RunEvent(MyGame& g, TapeEvent e) {
+  const bool fromCode = Replay.codeReplay;
+  switch (e) {
+    case TapeEvent::Update:
+      Pace(g);
+      if (Tape.mode != kTapeReplaying) return false;
+      RunUpdate(g);
+      return true;
+    case TapeEvent::Poll:
+      Pace(g);
+      if (Tape.mode != kTapeReplaying) return false;
+      g.PollInput(g.Settings[kSlotInvertY]);
+      return true;
+    case TapeEvent::Render: g.Render(); return true;
+    case TapeEvent::LoopEnd:
+      if (fromCode) {
+        EndReplayFromCode(g);
+        return false;
+      }
+      Replay.sawLoopEnd = 1;
+      g.GameBreak = 1;
+      return false;
+    default:  // the tape's end
+      if (fromCode) {
+        EndReplayFromCode(g);
+        return false;
+      }
+      // A recording without its end: the run ends here, on the real clock.
+      Tape.mode = kTapeOff;
+      g.GameBreak = 1;
+      return false;
+  }
+}
+
 // One pass of the loop made from the tape.
 void ReplayStep(MyGame& g) {
   g.SFXVol = g.Settings[kSlotSfxVolume] / 10.0f;
   g.MusicVol = g.Settings[kSlotMusicVolume] / 10.0f;
   g.Overscan = g.Settings[kSlotOverscan] / 50.0f;
+  if (QuitRequested && Replay.session) {  // Ctrl+C: the player's own quit
+    StopSessionReplay(g);
+    return;
+  }
   LookAtStopKeys(g);
   if (Tape.mode != kTapeReplaying) return;
   const bool fromCode = Replay.codeReplay;
-  switch (TapeNextEvent()) {
-    case TapeEvent::Update:
-      Pace(g);
-      if (Tape.mode != kTapeReplaying) return;
-      RunUpdate(g);
-      break;
-    case TapeEvent::Poll:
-      Pace(g);
-      if (Tape.mode != kTapeReplaying) return;
-      g.PollInput(g.Settings[kSlotInvertY]);
-      break;
-    case TapeEvent::Render: g.Render(); break;
-    case TapeEvent::LoopEnd:
-      if (fromCode) {
-        EndReplayFromCode(g);
-        return;
-      }
-      Replay.sawLoopEnd = 1;
-      g.GameBreak = 1;
+  if (!RunEvent(g, TapeNextEvent())) return;
+  if (g.GameBreak != 0) {
+    // The demo's play quit (its recording ends so): the game, not the
+    // program, goes on.
+    if (fromCode && !Replay.session) {
+      EndReplayFromCode(g);
       return;
-    default:  // the tape's end
-      if (fromCode) {
-        EndReplayFromCode(g);
-        return;
-      }
-      // A recording without its end: the run ends here, on the real clock.
-      Tape.mode = kTapeOff;
-      g.GameBreak = 1;
-      return;
-  }
-  // The demo's play quit (its recording ends so): the game, not the program, goes on.
-  if (fromCode && !Replay.session && g.GameBreak != 0) {
-    EndReplayFromCode(g);
+    }
+    // The recorded pass in which the game asked to quit went on to its end:
+    // its last events come before the loop's end.
+    while (RunEvent(g, TapeNextEvent())) {
+    }
     return;
   }
   if (!Replay.fast && g.Paused == 0) g.MusicHandler();
@@ -368,7 +389,12 @@ void ReplayLaunchBegins(MyGame& g) {
   WindowHidden = Replay.headless;
   ReplayPictures = Replay.headless ? kPicturesAsked : Replay.fast ? kPicturesSome : kPicturesAll;
   if (Replay.fromCode) {
-    Replay.pendingReplay = 1;  // from its snapshot, once the loader has run
+    // From its snapshot, once the loader has run; until then the game runs
+    // as if focused and untouched, whatever the player does.
+    static DeviceSnapshot untouched;
+    untouched.focused = 1;
+    ASys.FeedDevices = &untouched;
+    Replay.pendingReplay = 1;
     return;
   }
   TapeBytes = ReplayFileTape;
@@ -389,6 +415,11 @@ int ReplayLaunchEnds(MyGame& g) {
   }
   WatchData(0);
   if (!Replay.session) return 0;
+  if (Replay.refused) {
+    Replay.session = 0;
+    CloseWritesFolder();
+    return 2;
+  }
   if (Tape.mode == kTapeReplaying) {
     if (TapeNextEvent() != TapeEvent::End) TapeDiffers("the program ended before the recording");
     Tape.mode = kTapeOff;
@@ -416,7 +447,10 @@ int ReplayLaunchEnds(MyGame& g) {
 bool ReplayRunsLoop(MyGame& g) {
   if (Replay.pendingStopRecording) FinishRecording(g);
   if (Replay.pendingRecord) StartRecordingFromCode(g);
-  if (Replay.pendingStopReplay && Replay.codeReplay) EndReplayFromCode(g);
+  if (Replay.pendingStopReplay && Replay.codeReplay) {
+    EndReplayFromCode(g);
+    return true;  // the game goes on at the next pass, as when the replay ends by itself
+  }
   if (Replay.pendingReplay && g.LoadTo == 0) StartReplayFromCode(g);
   if (Tape.mode != kTapeReplaying) return false;
   ReplayStep(g);

@@ -128,11 +128,24 @@ bool GetVarint(const std::vector<uint8_t>& in, size_t& at, uint64_t& v) {
 // and the score table are mostly zeros.
 constexpr size_t kMinZeroRun = 16;
 
+// The first non-zero byte at or after i (n when none): whole words at a
+// time, since most of the state is zeros.
+size_t SkipZeros(const uint8_t* p, size_t i, size_t n) {
+  while (i < n && (i & 7) != 0 && p[i] == 0) i++;
+  while (i + 8 <= n) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w != 0) break;
+    i += 8;
+  }
+  while (i < n && p[i] == 0) i++;
+  return i;
+}
+
 void PutRuns(std::vector<uint8_t>& out, const uint8_t* p, size_t n) {
   size_t i = 0;
   while (i < n) {
-    size_t z = i;
-    while (z < n && p[z] == 0) z++;
+    const size_t z = SkipZeros(p, i, n);
     size_t d = z;
     // Data runs until a stretch of zeros long enough to be worth a run.
     while (d < n) {
@@ -140,8 +153,7 @@ void PutRuns(std::vector<uint8_t>& out, const uint8_t* p, size_t n) {
         d++;
         continue;
       }
-      size_t e = d;
-      while (e < n && e - d < kMinZeroRun && p[e] == 0) e++;
+      const size_t e = SkipZeros(p, d, n);
       if (e - d >= kMinZeroRun || e == n) break;
       d = e;
     }
@@ -205,6 +217,17 @@ bool RestoreSnapshot(MyGame& g, const std::vector<uint8_t>& in, std::string& why
       filled += zeros + data;
       check += data;
     }
+    uint64_t lines = 0;
+    bool whole = GetVarint(in, check, lines) && lines == (uint64_t)kCreditLines;
+    for (uint64_t i = 0; whole && i < lines; i++) {
+      uint64_t n = 0;
+      whole = GetVarint(in, check, n) && n <= in.size() - check;
+      check += whole ? (size_t)n : 0;
+    }
+    if (!whole || check != in.size()) {
+      why = "its snapshot is damaged";
+      return false;
+    }
   }
   // Written region by region from the stream of runs.
   uint64_t zeros = 0, data = 0;
@@ -222,7 +245,7 @@ bool RestoreSnapshot(MyGame& g, const std::vector<uint8_t>& in, std::string& why
       left -= z;
       zeros -= z;
       const size_t d = std::min<uint64_t>(data, left);
-      std::memcpy(p, &in[at], d);
+      std::memcpy(p, in.data() + at, d);
       at += d;
       p += d;
       left -= d;
@@ -230,13 +253,12 @@ bool RestoreSnapshot(MyGame& g, const std::vector<uint8_t>& in, std::string& why
     }
   });
   uint64_t lines = 0;
-  if (GetVarint(in, at, lines) && lines == (uint64_t)kCreditLines) {
-    for (std::string& line : CreditLineStore) {
-      uint64_t n = 0;
-      if (!GetVarint(in, at, n) || n > in.size() - at) break;
-      line.assign((const char*)&in[at], (size_t)n);
-      at += (size_t)n;
-    }
+  GetVarint(in, at, lines);
+  for (std::string& line : CreditLineStore) {
+    uint64_t n = 0;
+    GetVarint(in, at, n);
+    line.assign((const char*)in.data() + at, (size_t)n);
+    at += (size_t)n;
   }
   return true;
 }
