@@ -72,7 +72,7 @@ void TavikCore::PlayMusic(std::string name, int loop) {
   }
   WatchLoaded(kWatchMusic, -1, path, 0);
   const std::string why = MusicProblem(path.c_str());
-  if (!why.empty()) ExplainFailure("play music from", path, why);
+  if (!why.empty() && !WatchKeepsMusic(path)) ExplainFailure("play music from", path, why);
 }
 
 void TavikCore::StopMusic() { ASys.StopMusicSys(); }

@@ -280,8 +280,9 @@ std::string MusicProblem(const char* path);
 // keeps what it had, and why says why.
 bool ReloadPicture(int slot, const char* path, unsigned size, std::string& why);
 // The music file to stream: the file itself, or the piece kept when a
-// changed file turned out broken.
+// changed file turned out broken (WatchKeepsMusic).
 FILE* OpenMusicFile(const char* path);
+bool WatchKeepsMusic(const std::string& path);
 
 // ------------------------------------------------------------------ audio
 // RIFF chunk readers shared by the effect loader and the music stream.

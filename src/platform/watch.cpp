@@ -254,6 +254,12 @@ std::string MusicProblem(const char* path) {
   return readable ? "" : "its Ogg Vorbis headers do not read (not Ogg Vorbis, or damaged)";
 }
 
+bool WatchKeepsMusic(const std::string& path) {
+  for (const WatchedFile& f : WatchedFiles)
+    if (f.kind == kWatchMusic && f.useKept && f.path == path && !f.kept.empty()) return true;
+  return false;
+}
+
 FILE* OpenMusicFile(const char* path) {
   if (WatchOn && path)
     for (const WatchedFile& f : WatchedFiles)
