@@ -428,6 +428,14 @@ int ReplayLaunchEnds(MyGame& g) {
   std::string line = "TavikFrame: replayed " + std::to_string(updates) + " of " +
                      std::to_string(Replay.fileUpdates) + " updates (" + PlayTime(Replay.fileMs) +
                      " of play)";
+  // As fast as it goes, how fast that is: from the first update to the last.
+  const int ms = Replay.lastUpdateMs - Replay.firstUpdateMs;
+  if (Replay.fast && updates > 1 && ms > 0) {
+    char speed[96];
+    snprintf(speed, sizeof(speed), " in %d.%03d s, %d updates a second", ms / 1000, ms % 1000,
+             (int)((long long)(updates - 1) * 1000 / ms));
+    line += speed;
+  }
   if (TapeDifferenceAt() >= 0)
     line += ": it differs from the recording from update " + std::to_string(TapeDifferenceAt()) +
             " on (" + TapeDifference() + ")";
@@ -460,8 +468,12 @@ bool ReplayRunsLoop(MyGame& g) {
 void RunUpdate(MyGame& g) {
   TapeMark(TapeEvent::Update);
   const bool taped = Tape.mode != kTapeOff;
-  if (taped && TapeUpdatesSoFar() == 1) Replay.seed = jRand_Seed;
+  if (taped && TapeUpdatesSoFar() == 1) {
+    Replay.seed = jRand_Seed;
+    Replay.firstUpdateMs = ClockSource();
+  }
   g.Update();
+  Replay.lastUpdateMs = ClockSource();
   if (!taped || Tape.mode == kTapeOff) return;
   if (TapeUpdatesSoFar() == 1) Replay.firstTick = g.ThisTick;
   Replay.lastTick = g.ThisTick;

@@ -37,6 +37,7 @@ struct ReplaySetup {
   int seed = 0;                               // the generator's seed at the first update
   int paced = 0, paceTape = 0, paceReal = 0;  // normal speed: the tape's and the real clock then
   int lastKeyCheck = 0;                       // real clock of the last look at the stop keys
+  int firstUpdateMs = 0, lastUpdateMs = 0;    // real clock at the first and last update replayed
   int quitAsked = 0;                          // the player asked to quit during a replay
 };
 constexpr int kWantRecord = 1, kWantReplay = 2;
