@@ -116,6 +116,7 @@ struct TapeState {
   X(TapeState, Tape, )                                                         \
   X(int, ReplayPictures, )                                                     \
   X(int, ReplayLastPictureMs, )                                                \
+  X(int, ReplayNoPictureSaid, )                                                \
   X(int, WindowHidden, )                                                       \
   /* --watch */                                                                \
   X(int, WatchOn, )                                                            \

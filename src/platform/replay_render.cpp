@@ -1,11 +1,11 @@
 // replay_render.cpp — renders while a play is recorded or replayed, and the
 // platform's other small services to replays.
 //
-// Owns: ReplayPictures, ReplayLastPictureMs, WindowHidden, ReplayWritesFolder,
-// RenderFrame, RenderWithoutPicture, QueuePolygons, PumpWindowEvents,
-// SetAudioMuted, WritesHome. Leans on: the renderer (RenderSys,
-// EaseClearColour), the virtual-screen arithmetic (BeginView), the image
-// tables, the tape's canvas seam, GLFW and OpenAL.
+// Owns: ReplayPictures, ReplayLastPictureMs, ReplayNoPictureSaid,
+// WindowHidden, ReplayWritesFolder, RenderFrame, RenderWithoutPicture,
+// QueuePolygons, PumpWindowEvents, SetAudioMuted, WritesHome. Leans on: the
+// renderer (RenderSys, EaseClearColour), the virtual-screen arithmetic
+// (BeginView), the image tables, the tape's canvas seam, GLFW and OpenAL.
 //
 // A replay as fast as the machine goes, or without a window, draws few of
 // its frames; everything else a render changes (the view, the clear colour's
@@ -19,6 +19,7 @@
 
 int ReplayPictures = kPicturesAll;
 int ReplayLastPictureMs = 0;
+int ReplayNoPictureSaid = 0;
 int WindowHidden = 0;
 std::string ReplayWritesFolder;
 
@@ -104,6 +105,12 @@ void RenderFrame(TavikSys& sys, float overscan) {
     return;
   }
   TapeCanvas(sys.CanvasWidth, sys.CanvasHeight);
+  if (!window && sys.Button[kFixedScreenshot] != 0 && !ReplayNoPictureSaid) {
+    ReplayNoPictureSaid = 1;
+    fprintf(stderr,
+            "TavikFrame: the replay has no window (no display?), so it takes none of the "
+            "recorded screenshots; the play is replayed all the same\n");
+  }
   if (WantsPicture(sys)) {
     FitWindow(sys.CanvasWidth, sys.CanvasHeight);
     sys.RenderSys(overscan);
