@@ -252,6 +252,8 @@ bool RestoreSnapshot(MyGame& g, const std::vector<uint8_t>& in, std::string& why
       data -= d;
     }
   });
+  // The text ring's index must stay an index, whatever a file held.
+  TempstrUse = ((TempstrUse % kTempstrCount) + kTempstrCount) % kTempstrCount;
   uint64_t lines = 0;
   GetVarint(in, at, lines);
   for (std::string& line : CreditLineStore) {
