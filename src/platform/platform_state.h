@@ -117,6 +117,7 @@ struct TapeState {
   X(int, ReplayPictures, )                                                     \
   X(int, ReplayLastPictureMs, )                                                \
   X(int, ReplayNoPictureSaid, )                                                \
+  X(int, ReplayShotAsked, )                                                    \
   X(int, WindowHidden, )                                                       \
   /* --watch */                                                                \
   X(int, WatchOn, )                                                            \
@@ -204,6 +205,8 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      the base the next poll's difference is taken from
 //   ReplayPictures     while replaying, which renders draw a picture:
 //                      kPicturesAll, kPicturesSome or kPicturesAsked
+//   ReplayShotAsked    the update whose picture the next render saves
+//                      (--replay-shots), or 0
 //   WindowHidden       windows are made without showing them (a headless
 //                      replay)
 //   ReadFileBytes      the file ReadFile_Sys opened, while recording or

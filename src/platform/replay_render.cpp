@@ -1,7 +1,7 @@
 // replay_render.cpp — renders while a play is recorded or replayed, and the
 // platform's other small services to replays.
 //
-// Owns: ReplayPictures, ReplayLastPictureMs, ReplayNoPictureSaid,
+// Owns: ReplayPictures, ReplayLastPictureMs, ReplayNoPictureSaid, ReplayShotAsked,
 // WindowHidden, ReplayWritesFolder, RenderFrame, RenderWithoutPicture,
 // QueuePolygons, PumpWindowEvents, SetAudioMuted, WritesHome. Leans on: the
 // renderer (RenderSys, EaseClearColour), the virtual-screen arithmetic
@@ -14,12 +14,15 @@
 #include <AL/al.h>
 #include <GLFW/glfw3.h>
 
+#include <cstring>
+
 #include "platform_state.h"
 #include "recording.h"
 
 int ReplayPictures = kPicturesAll;
 int ReplayLastPictureMs = 0;
 int ReplayNoPictureSaid = 0;
+int ReplayShotAsked = 0;
 int WindowHidden = 0;
 std::string ReplayWritesFolder;
 
@@ -39,7 +42,8 @@ bool Drawable(const TavikSys& sys, int n, bool blurred) {
 // Whether this render draws its picture.
 bool WantsPicture(const TavikSys& sys) {
   if (!window) return false;
-  if (sys.Button[kFixedScreenshot] != 0) return true;  // the shot is read from the picture
+  // A shot is read from the picture.
+  if (sys.Button[kFixedScreenshot] != 0 || ReplayShotAsked > 0) return true;
   switch (ReplayPictures) {
     case kPicturesAll: return true;
     case kPicturesSome: {
@@ -105,7 +109,8 @@ void RenderFrame(TavikSys& sys, float overscan) {
     return;
   }
   TapeCanvas(sys.CanvasWidth, sys.CanvasHeight);
-  if (!window && sys.Button[kFixedScreenshot] != 0 && !ReplayNoPictureSaid) {
+  if (!window && (sys.Button[kFixedScreenshot] != 0 || ReplayShotAsked > 0) &&
+      !ReplayNoPictureSaid) {
     ReplayNoPictureSaid = 1;
     fprintf(stderr,
             "TavikFrame: the replay has no window (no display?), so it takes none of the "
@@ -114,9 +119,20 @@ void RenderFrame(TavikSys& sys, float overscan) {
   if (WantsPicture(sys)) {
     FitWindow(sys.CanvasWidth, sys.CanvasHeight);
     sys.RenderSys(overscan);
+    if (ReplayShotAsked > 0) {
+      // Saved under a name of its own, as F10 saves: the game's next shot
+      // keeps its own name.
+      char name[sizeof(sys.ScreenshotName)];
+      std::memcpy(name, sys.ScreenshotName, sizeof(name));
+      snprintf(sys.ScreenshotName, sizeof(sys.ScreenshotName), "%s/Replay_update_%d.png",
+               ReplayWritesFolder.c_str(), ReplayShotAsked);
+      sys.Screenshot();
+      std::memcpy(sys.ScreenshotName, name, sizeof(name));
+    }
   } else {
     RenderWithoutPicture(sys, overscan);
   }
+  ReplayShotAsked = 0;
 }
 
 void PumpWindowEvents() {

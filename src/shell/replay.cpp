@@ -3,7 +3,7 @@
 // attract mode's demo), and the end of a run's report.
 //
 // Owns: Replay, ReplayPath, ReplaySavesFolder, ReplayFileTape,
-// ReplayLiveState, Launch(argc, argv), RecordPlay, StopRecording,
+// ReplayLiveState, ReplayShots, Launch(argc, argv), RecordPlay, StopRecording,
 // PlayReplay, StopReplay, Replaying, Recording and the loop's hooks
 // (shell_state.h). Leans on: the tape (recording.h), the state's checksum
 // and snapshot (replay_state.cpp), the render and device seams of the
@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -33,6 +34,7 @@ std::string ReplayPath;
 std::string ReplaySavesFolder;
 std::vector<unsigned char> ReplayFileTape;
 std::vector<unsigned char> ReplayLiveState;
+std::vector<int> ReplayShots;
 TrackedBlocks ReplayTracked;
 
 namespace {
@@ -328,10 +330,12 @@ int MyGame::Launch(int argc, char** argv) {
   Replay = ReplaySetup{};
   ReplayPath.clear();
   ReplaySavesFolder.clear();
+  ReplayShots.clear();
   bool replayOnly = false;
   for (int i = 1; i < argc; i++) {
     const std::string a = argv[i] ? argv[i] : "";
-    const bool takesValue = a == "--record" || a == "--replay" || a == "--replay-saves";
+    const bool takesValue =
+        a == "--record" || a == "--replay" || a == "--replay-saves" || a == "--replay-shots";
     if (takesValue && (i + 1 >= argc || !argv[i + 1] || !*argv[i + 1])) {
       Say("TavikFrame: %s needs a %s", a.c_str(), a == "--replay-saves" ? "folder" : "file name");
       return 2;
@@ -347,6 +351,22 @@ int MyGame::Launch(int argc, char** argv) {
     } else if (a == "--replay-saves") {
       ReplaySavesFolder = argv[++i];
       replayOnly = true;
+    } else if (a == "--replay-shots") {
+      // Updates by number, "120,900,1500": their pictures go to the saves.
+      ReplayShots.clear();
+      const std::string list = argv[++i];
+      for (size_t at = 0; at <= list.size();) {
+        const size_t comma = std::min(list.find(',', at), list.size());
+        const std::string n = list.substr(at, comma - at);
+        if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() > 9) {
+          Say("TavikFrame: --replay-shots takes update numbers, as 120,900 (not '%s')",
+              list.c_str());
+          return 2;
+        }
+        ReplayShots.push_back(std::stoi(n));
+        at = comma + 1;
+      }
+      replayOnly = true;
     } else if (a == "--fast") {
       Replay.fast = 1;
       replayOnly = true;
@@ -359,7 +379,11 @@ int MyGame::Launch(int argc, char** argv) {
     // Anything else is the game's own.
   }
   if (replayOnly && Replay.want != kWantReplay) {
-    Say("TavikFrame: --fast, --headless and --replay-saves go with --replay");
+    Say("TavikFrame: --fast, --headless, --replay-saves and --replay-shots go with --replay");
+    return 2;
+  }
+  if (!ReplayShots.empty() && ReplaySavesFolder.empty()) {
+    Say("TavikFrame: --replay-shots needs --replay-saves DIR, where the pictures go");
     return 2;
   }
   if (Replay.want == kWantReplay) {
@@ -474,6 +498,9 @@ void RunUpdate(MyGame& g) {
   }
   g.Update();
   Replay.lastUpdateMs = ClockSource();
+  if (Tape.mode == kTapeReplaying && Replay.session)
+    for (int n : ReplayShots)
+      if (n == TapeUpdatesSoFar()) ReplayShotAsked = n;  // the next render saves its picture
   if (!taped || Tape.mode == kTapeOff) return;
   if (TapeUpdatesSoFar() == 1) Replay.firstTick = g.ThisTick;
   Replay.lastTick = g.ThisTick;

@@ -52,6 +52,7 @@ constexpr int kWantRecord = 1, kWantReplay = 2;
   X(std::string, ReplaySavesFolder, )                                         \
   X(std::vector<unsigned char>, ReplayFileTape, )                             \
   X(std::vector<unsigned char>, ReplayLiveState, )                            \
+  X(std::vector<int>, ReplayShots, )                                          \
   X(TrackedBlocks, ReplayTracked, )
 // clang-format on
 
@@ -70,6 +71,7 @@ TAVIK_SHELL_OBJECTS(TAVIK_DECLARE_STATE)
 //   ReplayFileTape     the tape of the recording to replay, checked whole
 //   ReplayLiveState    a replay from code: the game as it was before, put
 //                      back when the replay ends
+//   ReplayShots        --replay-shots: the updates whose pictures are saved
 
 // ------------------------------------------------------------------ the loop's side (replay.cpp)
 // At the start of Launch (before Begin), after Begin, and at its end; the

@@ -2,7 +2,8 @@
 # The scripted player's recording (scripted_player.sh keeps it in KEEP),
 # replayed headless as fast as the machine goes: the same play log (score
 # lines included), the same score file byte for byte, and the same pictures
-# at the three marked moments. Then replayed by a build whose rule was
+# at the three marked moments; pictures at other updates the same headless
+# and in a window. Then replayed by a build whose rule was
 # changed on purpose (Hard gets a fourth ship): it differs, and says so at
 # the very update the rule acts in, before anything else the play logs.
 #   replay_play.sh STARSWEEPER SOURCE_DIR KEEP CHANGED_RULE_PROGRAM
@@ -38,6 +39,21 @@ for shot in "$KEEP"/Screenshot_551_*.png; do
   shots=$((shots + 1))
 done
 ((shots >= 3)) || fail "only $shots marked pictures to compare"
+
+# Pictures at any update: the headless replay draws only the frames it must,
+# the fast one in a window draws one every 16 ms; the pictures they save at
+# the same updates are the same.
+updates="$(grep -o 'replayed [0-9]*' replay.err | grep -o '[0-9]*')"
+at="$((updates / 4)),$((updates / 2)),$((updates - 10))"
+./StarSweeper --replay "$KEEP/play.rep" --headless --replay-saves shots-headless --replay-shots "$at" \
+  >/dev/null 2>&1 || fail "the headless replay with shots failed"
+./StarSweeper --replay "$KEEP/play.rep" --fast --replay-saves shots-window --replay-shots "$at" \
+  >/dev/null 2>&1 || fail "the fast replay in a window with shots failed"
+for n in ${at//,/ }; do
+  [ -s "shots-headless/Replay_update_$n.png" ] || fail "no picture of update $n"
+  cmp "shots-headless/Replay_update_$n.png" "shots-window/Replay_update_$n.png" ||
+    fail "update $n looks different headless and in a window"
+done
 
 # The figures: the recording's size per minute of play, and how fast a
 # headless replay runs, from the file's header and the replay's own count.
