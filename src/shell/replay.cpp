@@ -63,6 +63,7 @@ std::string PlayTime(int ms) {
 // ------------------------------------------------------------------ files
 bool ReadRecordingFile(const std::string& path, std::vector<unsigned char>& bytes,
                        std::string& why) {
+  errno = 0;
   FILE* f = OpenRegularFile(path.c_str());
   if (!f) {
     why = errno ? strerror(errno) : "not a regular file";
@@ -111,8 +112,13 @@ bool WriteRecording(MyGame& g, bool finished) {
   h.title = g.GameTitle;
   h.build = ProgramBuildId();
   const std::vector<uint8_t> file = ComposeRecording(h, TapeChunks);
+  errno = 0;
   if (ReplaceFile(ReplayPath.c_str(), file.data(), file.size())) return true;
-  Say("TavikFrame: cannot write the recording '%s': %s", ReplayPath.c_str(), strerror(errno));
+  // Said once; the recording goes on in memory, and each later write tries again.
+  if (!Replay.writeFailed)
+    Say("TavikFrame: cannot write the recording '%s': %s", ReplayPath.c_str(),
+        errno ? strerror(errno) : "the folder refuses it");
+  Replay.writeFailed = 1;
   return false;
 }
 
@@ -126,9 +132,10 @@ void OpenWritesFolder() {
     Replay.tempWrites = 0;
     return;
   }
-  char folder[] = "/tmp/tavik-replay-XXXXXX";
-  ReplayWritesFolder = mkdtemp(folder) ? folder : "/tmp";
-  Replay.tempWrites = ReplayWritesFolder != "/tmp";
+  std::string folder = (std::filesystem::temp_directory_path(ec) / "tavik-replay-XXXXXX").string();
+  Replay.tempWrites = mkdtemp(&folder[0]) != nullptr;
+  // Without a temporary folder the saves go nowhere: a name no file can have.
+  ReplayWritesFolder = Replay.tempWrites ? folder : "/nonexistent/tavik-replay";
 }
 
 void CloseWritesFolder() {

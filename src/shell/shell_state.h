@@ -28,6 +28,7 @@ struct ReplaySetup {
   int codeRecording = 0;  // a recording started by RecordPlay runs
   int pendingRecord = 0, pendingStopRecording = 0, pendingReplay = 0, pendingStopReplay = 0;
   int tempWrites = 0;   // the writes folder is a temporary one, removed after
+  int writeFailed = 0;  // the recording's file could not be written (said once)
   int refused = 0;      // a replay from code refused its snapshot: the run ends so
   int sawLoopEnd = 0;   // the replay met the recorded loop's end
   int stoppedAt = -1;   // the update the player stopped the replay at
