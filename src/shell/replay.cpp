@@ -504,11 +504,11 @@ void RunUpdate(MyGame& g) {
     Replay.firstUpdateMs = ClockSource();
   }
   g.Update();
+  if (!taped || Tape.mode == kTapeOff) return;
   Replay.lastUpdateMs = ClockSource();
   if (Tape.mode == kTapeReplaying && Replay.session)
     for (int n : ReplayShots)
       if (n == TapeUpdatesSoFar()) ReplayShotAsked = n;  // the next render saves its picture
-  if (!taped || Tape.mode == kTapeOff) return;
   if (TapeUpdatesSoFar() == 1) Replay.firstTick = g.ThisTick;
   Replay.lastTick = g.ThisTick;
   TapeCheck(StateChecksum(g));
