@@ -33,6 +33,10 @@ bool MyGame::GameLoaderStep(int at) {
 }
 
 void MyGame::FlushGame() {
+  // The play lives outside the game object: named, so that a recording made
+  // from code starts from it and a replay's check of the state covers it.
+  TrackState(&P, sizeof(P));
+  TrackState(&pausedByPlayer, sizeof(pausedByPlayer));
   Paused = 0;
   GameEnded = 0;
   EndTimer = 0;

@@ -8,10 +8,20 @@
 
 #include "TavikCore.h"
 #include "data_path.h"
+#include "platform_state.h"
 
 namespace {
 
 bool ValidSound(int n) { return n >= 0 && n < kSoundSlots; }
+
+// --watch: the slot follows its file from now on, and a failed load says why.
+void WatchSound(int n, const std::string& path) {
+  if (!WatchOn) return;
+  WatchLoaded(kWatchSound, n, path, 0);
+  const std::string why = WavProblem(path.c_str());
+  if (!why.empty())
+    ExplainFailure(("load sound " + std::to_string(n) + " from").c_str(), path, why);
+}
 
 }  // namespace
 
@@ -21,13 +31,17 @@ void TavikCore::LoadSFX(int n) {
   Debuglog(ASys.fstrSys("Load SFX   : %i", n));
   char number[16];
   snprintf(number, sizeof(number), "%02i", n);
-  ASys.GetWAV(n, DataPath(DataRoot(*this), GameNum, kSoundFolder, number, ".wav").c_str());
+  const std::string path = DataPath(DataRoot(*this), GameNum, kSoundFolder, number, ".wav");
+  ASys.GetWAV(n, path.c_str());
+  WatchSound(n, path);
 }
 
 void TavikCore::LoadSFX(int n, std::string name) {
   if (!ValidSound(n)) return;
   Debuglog(ASys.fstrSys("Load Wave %s to %i", name.c_str(), n));
-  ASys.GetWAV(n, DataPath(DataRoot(*this), GameNum, kSoundFolder, name, ".wav").c_str());
+  const std::string path = DataPath(DataRoot(*this), GameNum, kSoundFolder, name, ".wav");
+  ASys.GetWAV(n, path.c_str());
+  WatchSound(n, path);
 }
 
 void TavikCore::PlaySFX(int n) { PlaySFX(n, tRnd(0.8f, 1.2f)); }
@@ -48,8 +62,17 @@ void TavikCore::PlayMusic(std::string name, int loop) {
   // No extension is added: only an Ogg or a WAV name plays.
   name = DataSlashes(name);
   const std::string path = DataPath(DataRoot(*this), GameNum, kSoundFolder, name);
-  if (HasDataExtension(name, ".ogg")) ASys.PlayMusic_Ogg_Sys(path.c_str(), loop);
-  if (HasDataExtension(name, ".wav")) ASys.PlayMusic_Wav_Sys(path.c_str(), loop);
+  const bool ogg = HasDataExtension(name, ".ogg"), wav = HasDataExtension(name, ".wav");
+  if (ogg) ASys.PlayMusic_Ogg_Sys(path.c_str(), loop);
+  if (wav) ASys.PlayMusic_Wav_Sys(path.c_str(), loop);
+  if (!WatchOn) return;
+  if (!ogg && !wav) {
+    ExplainFailure("play music from", path, "a piece's name must end in .ogg or .wav");
+    return;
+  }
+  WatchLoaded(kWatchMusic, -1, path, 0);
+  const std::string why = MusicProblem(path.c_str());
+  if (!why.empty() && !WatchKeepsMusic(path)) ExplainFailure("play music from", path, why);
 }
 
 void TavikCore::StopMusic() { ASys.StopMusicSys(); }

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "TavikCore.h"
+#include "recording.h"
 
 static long long SystemWallClock() { return (long long)time(nullptr); }
 
@@ -13,10 +14,22 @@ long long (*TavikCore::WallClock)() = SystemWallClock;
 
 namespace {
 
+// The fields the calendar calls read, as the tape keeps them: a replay sees
+// the recorded date and time whatever the machine's clock and time zone.
 struct tm LocalNow() {
-  const time_t now = (time_t)TavikCore::WallClock();
   struct tm out = {};
-  localtime_r(&now, &out);
+  if (!TapeReplaying()) {
+    const time_t now = (time_t)TavikCore::WallClock();
+    localtime_r(&now, &out);
+  }
+  int f[6] = {out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, out.tm_hour, out.tm_min, out.tm_sec};
+  TapeCalendar(f);
+  out.tm_year = f[0] - 1900;
+  out.tm_mon = f[1] - 1;
+  out.tm_mday = f[2];
+  out.tm_hour = f[3];
+  out.tm_min = f[4];
+  out.tm_sec = f[5];
   return out;
 }
 

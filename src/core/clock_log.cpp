@@ -9,6 +9,7 @@
 #include "TavikCore.h"
 #include "data_path.h"
 #include "platform_state.h"
+#include "recording.h"
 
 TavikCore::TavikCore() { std::memset(Tempstr, 0, sizeof(Tempstr)); }
 
@@ -45,7 +46,10 @@ int TavikCore::Debuglog(const char* text) { return Print(text); }
 int TavikCore::DebugLog(const char* text) { return Print(text); }
 int TavikCore::Debug(const char* text) { return Print(text); }
 
-void TavikCore::FlipFullscreen() { ASys.FlipFull(); }
+// A replay keeps its window: the recorded window sizes come with the tape.
+void TavikCore::FlipFullscreen() {
+  if (Tape.mode != kTapeReplaying) ASys.FlipFull();
+}
 
 int TavikCore::WindowOpen() { return window != nullptr ? 1 : 0; }
 

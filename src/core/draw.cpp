@@ -355,7 +355,7 @@ void TavikCore::RenderGame(float& width, float& height) {
     RenderCount = RenderCountLive;
     RenderCountLive = 0;
   }
-  ASys.RenderSys(Overscan);
+  RenderFrame(ASys, Overscan);
   ASys.EndView(width, height);
   RealW = ASys.CanvasWidth;
   RealH = ASys.CanvasHeight;

@@ -4,10 +4,15 @@
 // pair WriteFileSafe/CommitFile, the home folder's lock and the data folder's
 // check. Names are relative to `home`. Leans on: the _Sys workers of ASys, the
 // Tempstr ring (ReadString) and the data-path rules.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "TavikCore.h"
 #include "data_path.h"
+#include "platform_state.h"
+#include "recording.h"
 
 namespace {
 constexpr char kHomeLockFile[] = "Saves.lock";
@@ -15,16 +20,39 @@ constexpr char kHomeLockFile[] = "Saves.lock";
 std::string InHome(const char* home, const std::string& name) {
   return std::string(home) + "/" + name;
 }
+
+// --watch: why a file of the home folder could not be opened.
+int Explained(int result, const char* what, const std::string& path) {
+  if (result || !WatchOn) return result;
+  const int error = errno;
+  struct stat st;
+  std::string why = error ? strerror(error) : "it cannot be opened";
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    why = "it is a folder, a device or a pipe, not a file";
+  ExplainFailure(what, path, why);
+  return result;
+}
 }  // namespace
 
+// A replay writes into a folder of its own (WritesHome), never the home
+// folder, and its reads come from the tape (ReadFile_Sys). What the world
+// answered is kept on the tape.
 int TavikCore::WriteFile(std::string name) {
-  return ASys.WriteFile_Sys(InHome(home, name).c_str());
+  const std::string path = InHome(WritesHome(home), name);
+  errno = 0;
+  return TapeInt(Explained(ASys.WriteFile_Sys(path.c_str()), "write", path));
 }
 
-int TavikCore::ReadFile(std::string name) { return ASys.ReadFile_Sys(InHome(home, name).c_str()); }
+int TavikCore::ReadFile(std::string name) {
+  const std::string path = InHome(home, name);
+  errno = 0;
+  return Explained(ASys.ReadFile_Sys(path.c_str()), "read", path);
+}
 
 int TavikCore::WriteFileSafe(std::string name) {
-  return ASys.WriteFileSafe_Sys(InHome(home, name).c_str());
+  const std::string path = InHome(WritesHome(home), name);
+  errno = 0;
+  return TapeInt(Explained(ASys.WriteFileSafe_Sys(path.c_str()), "write", path));
 }
 
 void TavikCore::WriteInt(int v) { ASys.WriteInt_Sys(v); }
@@ -50,9 +78,12 @@ int TavikCore::ReadString() {
 }
 
 void TavikCore::CloseFile() { ASys.CloseFile_Sys(); }
-int TavikCore::CommitFile() { return ASys.CommitFile_Sys(); }
+int TavikCore::CommitFile() { return TapeInt(ASys.CommitFile_Sys()); }
 
-int TavikCore::LockHome() { return ASys.LockHome_Sys(InHome(home, kHomeLockFile).c_str()); }
+int TavikCore::LockHome() {
+  if (TapeReplaying()) return TapeInt(1);
+  return TapeInt(ASys.LockHome_Sys(InHome(WritesHome(home), kHomeLockFile).c_str()));
+}
 
 int TavikCore::CheckDataFolder() {
   const std::string folder = DataPath(DataRoot(*this), GameNum, "", "");

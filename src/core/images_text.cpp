@@ -31,11 +31,26 @@ bool FontSlotValid() { return ASys.FontImage >= 0 && ASys.FontImage < kImageSlot
 }  // namespace
 
 // ------------------------------------------------------------------ loading
+namespace {
+
+// --watch: the slot follows its file from now on, and a failed load says why.
+void Watch(int kind, int slot, const std::string& path, int size) {
+  if (!WatchOn || slot < 0 || slot >= kPictureSlots) return;
+  WatchLoaded(kind, slot, path, size);
+  if (ASys.iFrames[slot] < 0)
+    ExplainFailure(kind == kWatchFont ? ("load font " + std::to_string(slot) + " from").c_str()
+                                      : ("load image " + std::to_string(slot) + " from").c_str(),
+                   path, PngProblem(path.c_str(), (unsigned)size));
+}
+
+}  // namespace
+
 void TavikCore::LoadImg(int slot, std::string name, int size) {
   name = DataSlashes(name);
   const std::string path = DataPath(DataRoot(*this), GameNum, kPictureFolder, name, ".png");
   Debuglog(("Load Image : " + name + " ").c_str());
   ASys.GetPNG(slot, path.c_str(), (unsigned)size);
+  Watch(kWatchPicture, slot, path, size);
 }
 
 void TavikCore::LoadFont(int slot, std::string name) {
@@ -44,6 +59,7 @@ void TavikCore::LoadFont(int slot, std::string name) {
   Debuglog(("Load Font  : " + name + " ").c_str());
   ASys.GetPNG(slot, path.c_str(), 32);
   ASys.FontImage = slot;  // current even when the load failed
+  Watch(kWatchFont, slot, path, 32);
 }
 
 // ------------------------------------------------------------------ text

@@ -9,6 +9,7 @@
 
 #include "TavikCore.h"
 #include "platform_state.h"
+#include "recording.h"
 
 namespace {
 
@@ -66,8 +67,8 @@ void TavikCore::PollInput(int invert) {
   Active = ASys.Button[kFixedFocus];
 
   // Rebuilt every poll, so a shot carries the time of the last poll.
-  snprintf(ASys.ScreenshotName, sizeof(ASys.ScreenshotName), "%s/Screenshot_%i_%s.png", home,
-           GameNum, DateTime_fileb().c_str());
+  snprintf(ASys.ScreenshotName, sizeof(ASys.ScreenshotName), "%s/Screenshot_%i_%s.png",
+           WritesHome(home), GameNum, DateTime_fileb().c_str());
 }
 
 // ------------------------------------------------------------------ keys and pads
@@ -241,7 +242,16 @@ void TavikCore::SetCursorMode(int mode) { ASys.SetCursorMode_Sys(mode); }
 
 // ------------------------------------------------------------------ text
 std::string TavikCore::TypedText() { return ASys.TextTyped; }
-std::string TavikCore::GetClipboard() { return ASys.GetClipboard_Sys(); }
+// Read outside the poll, so kept on the tape by itself.
+std::string TavikCore::GetClipboard() {
+  if (TapeReplaying()) return TapeText("");
+  std::string text;
+  {
+    TapeQuiet quiet;
+    text = ASys.GetClipboard_Sys();
+  }
+  return TapeText(text);
+}
 void TavikCore::SetClipboard(std::string text) { ASys.SetClipboard_Sys(text.c_str()); }
 
 void TavikCore::DeveloperKeys(int on) { ASys.DeveloperKeysOn = on ? 1 : 0; }

@@ -4,6 +4,7 @@
 // Leans on: the platform's net section (URLData, SystemUsername,
 // OpenBrowserSys), which owns the sockets, the reply scan and the opener.
 #include "TavikCore.h"
+#include "recording.h"
 
 namespace {
 
@@ -39,12 +40,24 @@ std::string TavikCore::WebEscape(const std::string& data) {
   return out;
 }
 
+// What these three get from the world is kept on the tape whole; a replay
+// fetches nothing, asks no one's name and opens no browser.
 std::string TavikCore::GetURL(std::string host, std::string path, std::string data) {
+  if (TapeReplaying()) return ASys.URLGrabbed = TapeText("");
   std::string request = path + WebEscape(data);
-  ASys.URLData(host.c_str(), request.c_str());
-  return ASys.URLGrabbed;
+  {
+    TapeQuiet quiet;  // the fetch's deadline reads the clock
+    ASys.URLData(host.c_str(), request.c_str());
+  }
+  return TapeText(ASys.URLGrabbed);
 }
 
-std::string TavikCore::MyName() { return ASys.SystemUsername(); }
+std::string TavikCore::MyName() {
+  if (TapeReplaying()) return TapeText("");
+  return TapeText(ASys.SystemUsername());
+}
 
-int TavikCore::OpenBrowser(std::string address) { return ASys.OpenBrowserSys(address.c_str()); }
+int TavikCore::OpenBrowser(std::string address) {
+  if (TapeReplaying()) return TapeInt(0);
+  return TapeInt(ASys.OpenBrowserSys(address.c_str()));
+}

@@ -84,6 +84,7 @@ void TavikSys::SysInit(const char* title) {
 void TavikSys::SetScreen(int w, int h) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHint(GLFW_VISIBLE, WindowHidden ? GLFW_FALSE : GLFW_TRUE);  // a headless replay's
   if (window) {
     glfwDestroyWindow(window);
     window = nullptr;

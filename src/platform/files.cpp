@@ -22,9 +22,11 @@
 #include <string>
 
 #include "platform_state.h"
+#include "recording.h"
 
 FILE* MyOpenFile = nullptr;
 int FileOpen = 0;
+std::vector<unsigned char> ReadFileBytes;
 void (*FileCommitHook)(const char* path) = nullptr;
 int HomeLockFd = -1;
 
@@ -244,9 +246,19 @@ int TavikSys::WriteFileSafe_Sys(const char* path) {
   return 1;
 }
 
+// While a play is recorded the file is read whole, kept on the tape, and read
+// from memory; a replay reads the kept bytes and never the file.
+static FILE* OpenTaped(const char* path) {
+  bool found = false;
+  if (!TapeReplaying()) found = ReadWholeFile(path, ReadFileBytes);
+  if (!TapeFile(found, ReadFileBytes)) return nullptr;
+  if (ReadFileBytes.empty()) return fopen("/dev/null", "rb");
+  return fmemopen(ReadFileBytes.data(), ReadFileBytes.size(), "rb");
+}
+
 int TavikSys::ReadFile_Sys(const char* path) {
   if (FileOpen == 1) CloseFile_Sys();
-  FILE* f = OpenRegularFile(path);
+  FILE* f = TapeRecording() || TapeReplaying() ? OpenTaped(path) : OpenRegularFile(path);
   if (!f) {
     LogWrite("Error Reading File\n");
     return 0;

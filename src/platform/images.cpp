@@ -2,13 +2,15 @@
 //
 // Owns: Image, ImageBlur, iFramesW, iFramesWz, iSize (process-wide tables),
 // PngDecodeCount, GetPNG with its single-image and sprite-sheet branches, and
-// RefreshBlur.
+// RefreshBlur, and for --watch ReloadPicture and PngProblem.
 // Leans on: lodepng (decoding) with libdeflate (inflating), Debuglog,
 // TargetWidth (display).
 #include <libdeflate.h>
 #include <lodepng.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -552,4 +554,69 @@ void TavikSys::RefreshBlur(int slot) {
     if (x0 + cell > side || y0 + cell > side) break;
     BlurRegion(src, dst, side, x0, y0, cell, cell, r);
   }
+}
+
+// ------------------------------------------------------------------ reload (--watch)
+std::string PngProblem(const char* path, unsigned size) {
+  std::vector<unsigned char> bytes;
+  errno = 0;
+  if (!ReadWholeFile(path, bytes)) {
+    if (errno != 0) return strerror(errno);
+    return "it is not a regular file";
+  }
+  if (bytes.empty()) return "the file is empty";
+  unsigned w = 0, h = 0;
+  lodepng::State state;
+  const unsigned header = lodepng_inspect(&w, &h, &state, bytes.data(), bytes.size());
+  if (header != 0) return std::string("lodepng: ") + lodepng_error_text(header);
+  const unsigned cap = TavikSys::kMaxImageSide;
+  if (size == 0 || size > cap) return "the sprite size " + std::to_string(size) + " is not 1..8192";
+  if (w > cap || h > cap)
+    return "it is " + std::to_string(w) + "x" + std::to_string(h) + ", past the largest side, " +
+           std::to_string(cap);
+  if (w > size && LayOutSheet(w, h, (int)size).side > (int)cap)
+    return "its sheet of " + std::to_string((int)size) + "-pixel sprites needs an atlas past " +
+           std::to_string(cap) + " pixels";
+  unsigned char* raw = nullptr;
+  const unsigned error = lodepng_decode32(&raw, &w, &h, bytes.data(), bytes.size());
+  std::free(raw);
+  if (error != 0) return std::string("lodepng: ") + lodepng_error_text(error);
+  return "";
+}
+
+// The slot keeps what it had unless the new picture loads whole. A reload
+// sizes the sprites as the first load did, whatever shape the window has now.
+bool ReloadPicture(int slot, const char* path, unsigned size, std::string& why) {
+  if (slot < 0 || slot >= kPictureSlots) return false;
+  TavikSys& s = ASys;
+  why = PngProblem(path, size);
+  if (!why.empty()) return false;
+  const int cell = s.IsSheet(slot) ? s.iSpriteSize[slot] + 8 : iSize[slot];
+  const float basis =
+      s.iSizeScaled[slot] > 0 ? std::round(cell / s.iSizeScaled[slot]) : s.TargetWidth;
+  // Kept aside, and put back if the file changes again between the check
+  // and the load.
+  std::vector<unsigned char> image, blur;
+  image.swap(Image[slot]);
+  blur.swap(ImageBlur[slot]);
+  const int frames = s.iFrames[slot], across = iFramesW[slot], side = iSize[slot];
+  const int sprite = s.iSpriteSize[slot], stale = s.iBlurStale[slot];
+  const float z = iFramesWz[slot], scaled = s.iSizeScaled[slot];
+  const float target = s.TargetWidth;
+  s.TargetWidth = basis;
+  s.GetPNG(slot, path, size);
+  s.TargetWidth = target;
+  if (s.iFrames[slot] >= 0) return true;
+  Image[slot].swap(image);
+  ImageBlur[slot].swap(blur);
+  s.iFrames[slot] = frames;
+  iFramesW[slot] = across;
+  iSize[slot] = side;
+  s.iSpriteSize[slot] = sprite;
+  s.iBlurStale[slot] = stale;
+  iFramesWz[slot] = z;
+  s.iSizeScaled[slot] = scaled;
+  s.ImageChanged(slot);
+  why = "it changed while it was read";
+  return false;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform_state.h"
+#include "recording.h"
 
 int DebugToggle = 0;
 unsigned char KeyPressEvents[kKeyCodes];
@@ -169,16 +170,22 @@ int TavikSys::PadCounts(int j) const {
 
 // ------------------------------------------------------------------ poll
 void TavikSys::PollInputB(int invert) {
-  if (FeedDevices) {
-    if (FeedDevices != &Devices) Devices = *FeedDevices;
-  } else {
-    ReadDevices(Devices);
+  if (!TapeReplaying()) {
+    if (FeedDevices) {
+      if (FeedDevices != &Devices) Devices = *FeedDevices;
+    } else {
+      ReadDevices(Devices);
+    }
   }
+  // Kept while recording; a replay takes the recorded devices and window
+  // size instead of the real ones.
+  TapeDevices(Devices, CanvasWidth, CanvasHeight);
   ApplyDevices(Devices, invert);
   // Window changes come last: a new window starts with every key released,
   // so a held F11 or Q + digit acts once. Without a window there is nothing
-  // to change (and no key could have asked for it).
-  if (!window) return;
+  // to change (and no key could have asked for it). A replay leaves its
+  // window as it is: the recorded window sizes come with the tape.
+  if (!window || Tape.mode == kTapeReplaying) return;
   if (WantFlip) FlipFull();
   if (WantShapeW > 0) {
     isFullscreen = 0;
@@ -421,15 +428,18 @@ void TavikSys::FlushKeys() {
 int TavikSys::IsBut(int k) { return k >= 0 && k < kButtons ? Button[k] : 0; }
 
 void TavikSys::BumpCursorSys() {
-  // Just outside the right edge, away from every menu entry.
-  if (window) glfwSetCursorPos(window, CanvasWidth + 16, CanvasHeight / 2);
+  // Just outside the right edge, away from every menu entry. A replay leaves
+  // the player's cursor alone.
+  if (window && Tape.mode != kTapeReplaying)
+    glfwSetCursorPos(window, CanvasWidth + 16, CanvasHeight / 2);
 }
 
 // ------------------------------------------------------------------ cursor and clipboard
 void TavikSys::SetCursorMode_Sys(int mode) {
   if (mode != kCursorHidden && mode != kCursorCaptured) mode = kCursorNormal;
   CursorMode = mode;
-  if (window) glfwSetInputMode(window, GLFW_CURSOR, GlfwCursorMode(mode));
+  if (window && Tape.mode != kTapeReplaying)
+    glfwSetInputMode(window, GLFW_CURSOR, GlfwCursorMode(mode));
 }
 
 std::string TavikSys::GetClipboard_Sys() {
@@ -443,5 +453,5 @@ std::string TavikSys::GetClipboard_Sys() {
 }
 
 void TavikSys::SetClipboard_Sys(const char* text) {
-  if (window) glfwSetClipboardString(window, text ? text : "");
+  if (window && Tape.mode != kTapeReplaying) glfwSetClipboardString(window, text ? text : "");
 }

@@ -107,7 +107,7 @@ static void StartSource(const char* complaint) {
 // ------------------------------------------------------------------ start
 void TavikSys::PlayMusic_Wav_Sys(const char* path, int loop) {
   CommonStart(*this, loop);
-  MusicFile = OpenRegularFile(path);
+  MusicFile = OpenMusicFile(path);  // --watch may keep the last good piece
   if (!MusicFile) {
     Debuglog(fstrSys("Error Opening Wave - %s", path ? path : ""));
     return;
@@ -140,7 +140,7 @@ void TavikSys::PlayMusic_Wav_Sys(const char* path, int loop) {
 
 void TavikSys::PlayMusic_Ogg_Sys(const char* path, int loop) {
   CommonStart(*this, loop);
-  MusicFile = OpenRegularFile(path);
+  MusicFile = OpenMusicFile(path);  // --watch may keep the last good piece
   if (!MusicFile) {
     Debuglog("Error Opening Ogg");
     return;

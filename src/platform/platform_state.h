@@ -16,8 +16,10 @@
 //           leaves them and restarts the device instead
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,40 @@ struct MusicStats {
   int format = 0;
   int rate = 0;
   int channels = 0;
+};
+
+// A data file the game loaded, as --watch follows it (watch.cpp).
+struct WatchedFile {
+  int kind = 0;  // kWatchPicture, kWatchFont, kWatchSound or kWatchMusic
+  int slot = 0;  // the image or sound slot
+  int size = 0;  // a picture's sprite side
+  std::string path;
+  long long stamp[4] = {};          // modified (ns), size, inode, device; all 0 while missing
+  int settling = 0;                 // changed at the last look: acted on once it holds still
+  std::vector<unsigned char> kept;  // music: the last piece that played well
+  int useKept = 0;                  // music: the file is broken, the kept piece plays
+  bool operator==(const WatchedFile& o) const {
+    return kind == o.kind && slot == o.slot && size == o.size && path == o.path &&
+           std::equal(stamp, stamp + 4, o.stamp) && settling == o.settling && kept == o.kept &&
+           useKept == o.useKept;
+  }
+};
+
+// Where the record-and-replay tape stands (recording.h, tape.cpp).
+struct TapeState {
+  int mode = 0;         // kTapeOff, kTapeRecording or kTapeReplaying
+  int quiet = 0;        // TapeQuiet scopes open
+  int updates = 0;      // updates passed
+  int differsAt = -1;   // the update of the first difference a replay met
+  size_t at = 0;        // replaying: the next byte of TapeBytes
+  int broken = 0;       // replaying: the tape could not be read on
+  int repeatTag = 0;    // a run of values equal to the last of their kind:
+  int repeatCount = 0;  // recording, still to be written; replaying, still to give
+  int clock = 0;        // the last value of each kind, the base of the next
+  int calendar[6] = {};
+  int canvas[2] = {};
+  uint32_t crcChain = 0;  // the checksums since the last whole one
+  int chunks = 0;         // chunks in TapeChunks
 };
 
 // clang-format off
@@ -98,6 +134,16 @@ struct MusicStats {
   X(int, ignorePress, [kBindCodes])                                            \
   /* files */                                                                  \
   X(CommitHook, FileCommitHook, )                                              \
+  /* the tape of a play */                                                     \
+  X(TapeState, Tape, )                                                         \
+  X(int, ReplayPictures, )                                                     \
+  X(int, ReplayLastPictureMs, )                                                \
+  X(int, ReplayNoPictureSaid, )                                                \
+  X(int, ReplayShotAsked, )                                                    \
+  X(int, WindowHidden, )                                                       \
+  /* --watch */                                                                \
+  X(int, WatchOn, )                                                            \
+  X(int, WatchLastMs, )                                                        \
   /* net */                                                                    \
   X(char, webBuffer, [kWebBuffer])
 
@@ -108,7 +154,17 @@ struct MusicStats {
   X(std::string, KeyName, [kKeyNames])                                         \
   X(std::string, website_HTML, )                                               \
   X(std::string, URLGrabbedStore, )                                            \
-  X(std::vector<unsigned char>, WindowIconPixels, )
+  X(std::vector<unsigned char>, WindowIconPixels, )                            \
+  X(std::vector<unsigned char>, TapeBytes, )                                   \
+  X(std::vector<unsigned char>, TapeChunks, )                                  \
+  X(std::vector<unsigned char>, TapeDevicesBefore, )                           \
+  X(std::string, TapeDifferenceText, )                                         \
+  X(std::vector<unsigned char>, ReadFileBytes, )                               \
+  X(std::string, ReplayWritesFolder, )                                         \
+  X(std::vector<WatchedFile>, WatchedFiles, )                                  \
+  X(std::vector<unsigned char>, MusicKeptBytes, )                              \
+  X(LineCounts, LogRepeats, )                                                  \
+  X(LineCounts, FailuresSaid, )
 
 #define TAVIK_PLATFORM_DEVICE(X)                                               \
   /* the window and its OpenGL context */                                      \
@@ -136,6 +192,7 @@ struct MusicStats {
 // clang-format on
 
 using ClockFunction = int (*)();
+using LineCounts = std::map<std::string, int>;
 using SleepFunction = void (*)(int ms);
 using LogFunction = void (*)(const char* text);
 using CommitHook = void (*)(const char* path);
@@ -177,6 +234,27 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      kIconSides in turn; empty: no icon
 //   KeyPressEvents ... what the window reported since the last poll: presses
 //                      per key and mouse button, wheel steps, typed text
+//   TapeBytes          the raw tape: recording, what the open chunk holds;
+//                      replaying, the whole tape
+//   TapeChunks         recording: the closed chunks, compressed, as the file
+//                      holds them
+//   TapeDevicesBefore  the previous poll's devices, as bytes (PackDevices):
+//                      the base the next poll's difference is taken from
+//   ReplayPictures     while replaying, which renders draw a picture:
+//                      kPicturesAll, kPicturesSome or kPicturesAsked
+//   ReplayShotAsked    the update whose picture the next render saves
+//                      (--replay-shots), or 0
+//   WindowHidden       windows are made without showing them (a headless
+//                      replay)
+//   ReadFileBytes      the file ReadFile_Sys opened, while recording or
+//                      replaying: the reads come from these bytes
+//   ReplayWritesFolder while replaying, where the game's files are written
+//                      instead of the home folder ("" otherwise)
+//   WatchOn            --watch: changed data is reloaded, failed loads are
+//                      explained and repeated log lines counted, on stderr
+//   MusicKeptBytes     the kept piece a music stream plays from, while it plays
+//   LogRepeats         --watch: how often each logged text came, to report
+//   FailuresSaid       --watch: the failures explained already (once each)
 
 // ---------------------------------------------------------- clock and log
 // The one function that reads the monotonic clock, in milliseconds. Tests may
@@ -204,6 +282,60 @@ constexpr int kIconSides[] = {16, 32, 48, 64, 128};
 void MakeIconSquare(const unsigned char* rgba, int w, int h, int side, unsigned char* out);
 // Gives the window the kept icon (nothing when there is none).
 void ApplyWindowIcon(GLFWwindow* w);
+
+// ------------------------------------------------------------------ renderer
+// One step of the clear colour's fade toward its target (every render takes one).
+void EaseClearColour(float* set);
+
+// ------------------------------------------------------------------ replays
+// ReplayPictures: every render draws (normal speed), one render in each
+// 16 ms of real time draws (as fast as the machine goes), or only renders
+// that must (a screenshot, a picture asked for; headless).
+constexpr int kPicturesAll = 0, kPicturesSome = 1, kPicturesAsked = 2;
+// One render as the loop asks for it: while replaying, at the recording's
+// framebuffer size, and drawn only when ReplayPictures says so (the rest of
+// what a render changes happens either way); otherwise RenderSys, whose
+// framebuffer size a recording keeps.
+void RenderFrame(TavikSys& sys, float overscan);
+// What a render changes besides the picture: the view, the clear colour's
+// fade and the polygon count.
+void RenderWithoutPicture(TavikSys& sys, float overscan);
+// The polygons RenderSys would draw for the handed-over queue.
+int QueuePolygons(const TavikSys& sys);
+// Lets the window report what happened to it (keys, closing) without a render.
+void PumpWindowEvents();
+// Silences, or sounds again, everything the game plays.
+void SetAudioMuted(bool muted);
+// The home folder's files go here while replaying (ReplayWritesFolder), else
+// to home.
+const char* WritesHome(const char* home);
+
+// ------------------------------------------------------------------ data watch (watch.cpp)
+constexpr int kWatchPicture = 1, kWatchFont = 2, kWatchSound = 3, kWatchMusic = 4;
+// On: data files the game loads are followed and reloaded when they change;
+// a failed load says which file and why, and a line logged over and over is
+// counted. Off: the counts are reported, and following ends.
+void WatchData(int on);
+// A data file the game loaded (or started, for music) into a slot.
+void WatchLoaded(int kind, int slot, const std::string& path, int size);
+// Looks at the followed files (a few times a second) and reloads what
+// changed and holds still.
+void WatchStep();
+// Once per file and reason, on standard error: what failed and why.
+void ExplainFailure(const char* what, const std::string& path, const std::string& why);
+// Counts a logged text (the line's number left out).
+void CountLogLine(const char* text);
+// Why a file would not load as that kind, or "" when it would.
+std::string PngProblem(const char* path, unsigned size);
+std::string WavProblem(const char* path);
+std::string MusicProblem(const char* path);
+// Loads the picture into its slot when it loads whole; otherwise the slot
+// keeps what it had, and why says why.
+bool ReloadPicture(int slot, const char* path, unsigned size, std::string& why);
+// The music file to stream: the file itself, or the piece kept when a
+// changed file turned out broken (WatchKeepsMusic).
+FILE* OpenMusicFile(const char* path);
+bool WatchKeepsMusic(const std::string& path);
 
 // ------------------------------------------------------------------ audio
 // RIFF chunk readers shared by the effect loader and the music stream.

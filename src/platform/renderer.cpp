@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform_state.h"
+#include "recording.h"
 
 double DrawR[kDrawRCapacity * kRecordWords];
 int DrawToRT = 0;
@@ -356,6 +357,19 @@ void DrawFrame(TavikSys* sys, int i, int keyBase) {
 
 }  // namespace
 
+// A divisor below 1 would overshoot (or divide by zero), so it counts as an
+// immediate change.
+void EaseClearColour(float* set) {
+  const float divisor = set[kSetClearDivisor] >= 1 ? set[kSetClearDivisor] : 1;
+  for (int k = 0; k < 3; k++) {
+    float& cur = set[kSetClearNow + k];
+    const float target = set[kSetClearTarget + k];
+    cur = cur - (cur - target) / divisor;
+    // |trunc(d)| < 2 is |d| < 2, without converting a stray huge value to int.
+    if (std::fabs(cur - target) < 2) cur = target;
+  }
+}
+
 // ------------------------------------------------------------------ hand-off
 void TavikSys::RenderBuffer() {
   int n = DrawTo;
@@ -370,17 +384,9 @@ void TavikSys::RenderBuffer() {
 namespace {
 
 // Eases the clear colour one step toward its target and clears the frame to
-// it. A divisor below 1 would overshoot (or divide by zero), so it counts as
-// an immediate change.
+// it.
 void ClearFrame(float* set) {
-  const float divisor = set[kSetClearDivisor] >= 1 ? set[kSetClearDivisor] : 1;
-  for (int k = 0; k < 3; k++) {
-    float& cur = set[kSetClearNow + k];
-    const float target = set[kSetClearTarget + k];
-    cur = cur - (cur - target) / divisor;
-    // |trunc(d)| < 2 is |d| < 2, without converting a stray huge value to int.
-    if (std::fabs(cur - target) < 2) cur = target;
-  }
+  EaseClearColour(set);
   const float* now = set + kSetClearNow;
   glClearColor(now[0] / 255, now[1] / 255, now[2] / 255, 1);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -406,7 +412,8 @@ void TavikSys::RenderSys(float overscan) {
 
   RenderMode = DrawSet[kSetSmooth] == 1 ? GL_LINEAR : GL_NEAREST;
 
-  glfwGetFramebufferSize(window, &CanvasWidth, &CanvasHeight);
+  // A replay draws at the size the recording drew at (RenderFrame).
+  if (Tape.mode != kTapeReplaying) glfwGetFramebufferSize(window, &CanvasWidth, &CanvasHeight);
   float sx = 0, sy = 0;
   BeginView(overscan, &sx, &sy);
   glViewport(0, 0, CanvasWidth, CanvasHeight);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform_state.h"
+#include "recording.h"
 
 TavikSys ASys;
 
@@ -30,7 +31,8 @@ static int SteadyMs() {
   return (int)duration_cast<milliseconds>(steady_clock::now() - origin).count();
 }
 int (*ClockSource)() = SteadyMs;
-int ClockNowMs() { return ClockSource(); }
+// A recording keeps every value read here; a replay gives them back.
+int ClockNowMs() { return TapeClock(ClockSource()); }
 
 static void ThreadSleepMs(int ms) { usleep((useconds_t)ms * 1000); }
 void (*SleepSink)(int ms) = ThreadSleepMs;
@@ -60,6 +62,7 @@ void LogWrite(const char* text) {
   fputs(text, stdout);
   fflush(stdout);  // a log that is piped must show each line as it happens
   if (LogSink) LogSink(text);
+  if (WatchOn) CountLogLine(text);
 }
 
 void LogWriteF(const char* format, ...) {

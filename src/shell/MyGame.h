@@ -159,6 +159,12 @@ class MyGame : public TavikCore {
 
   // ============================================================ loop (loop.cpp)
   int Launch(const char* path);  // 0 after a normal run, non-zero when no window opened
+  // The same with the program's command line: the framework's own switches
+  // (--record FILE, --replay FILE, --fast, --headless, --replay-saves DIR,
+  // --replay-shots N,M, --watch; README's "Record and replay") are taken,
+  // the rest left to the game. 2 when a switch or a replay file is refused,
+  // 3 when a replay differed from its recording.
+  int Launch(int argc, char** argv);
   void GameLoop();
   void KeepAlive();
   void Update();
@@ -272,6 +278,26 @@ class MyGame : public TavikCore {
   // ============================================================ bindings (bindings.cpp)
   void KeyDefaults();
   void LockKeys();
+
+  // ============================================================ record and replay (replay.cpp)
+  // Records the play from the next update into a file of the home folder,
+  // starting from a snapshot of the game's state (an attract mode's demo);
+  // 1 when it will start. StopRecording ends it and writes the file at the
+  // next update (1 when one was running).
+  int RecordPlay(std::string name);
+  int StopRecording();
+  // Replays a recording made with RecordPlay, from the game's data folder
+  // (Data/<number>/name), from the next update at the recorded speed; the
+  // player's input is ignored but any key, button or click ends it. When it
+  // ends the game is put back as it was before. 1 when it will start.
+  int PlayReplay(std::string name);
+  int StopReplay();
+  int Replaying();  // 1 while a replay runs (from code or --replay)
+  int Recording();  // 1 while a play is being recorded
+  // Names a block of the game's own state outside the game object (its own
+  // globals): recordings from code start from it and put it back, and the
+  // replay's check of the state covers it.
+  void TrackState(void* data, int bytes);
 
   // ============================================================ save files (save_files.cpp)
   // 1 when another running copy holds the home folder: this copy loads the

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "MyGame.h"
+#include "platform_state.h"
 #include "shell_state.h"
 
 MyGame ThisGame;
@@ -51,7 +52,9 @@ int MyGame::Launch(const char* path) {
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
 
+  ReplayLaunchBegins(*this);
   Begin(kGameIdentity.number, kGameIdentity.title);
+  ReplayAfterBegin(*this);
   // An installed or read-only game keeps the player's files in the player's
   // data folder instead; the first lines after the window's say which.
   ChooseHome(path);
@@ -62,7 +65,7 @@ int MyGame::Launch(const char* path) {
   // the other's sealed scores, which clears every scoreboard.
   HomeShared = LockHome() ? 0 : 1;
   if (HomeShared == 1) Debuglog(fstr("Home Folder In Use '%s' - nothing will be saved", home));
-  if (!WindowOpen()) {
+  if (!WindowOpen() && !ReplayWithoutWindow()) {
     fprintf(stderr, "TavikFrame: no window could be opened (is a display available?)\n");
     Terminate();
     return 1;
@@ -89,59 +92,65 @@ int MyGame::Launch(const char* path) {
   NextRender = 0;
   GameLoop();
   Save();
-  return 0;
+  return ReplayLaunchEnds(*this);
 }
 
 void MyGame::GameLoop() {
   GameBreak = 0;
   while (GameBreak == 0) KeepAlive();
+  ReplayLoopEnds(*this);
   Terminate();
 }
 
 // ------------------------------------------------------------------ KeepAlive
+// The schedule's own readings of the clock (ScheduleClock) are not part of
+// the play: a recording keeps what the updates, polls and renders read
+// (RunUpdate, RunPoll, RunRender), and a replay runs those from its tape.
 void MyGame::KeepAlive() {
   if (QuitRequested) GameBreak = 1;
+  if (ReplayRunsLoop(*this)) return;
+  WatchStep();  // --watch: changed data files reloaded
   SFXVol = Settings[kSlotSfxVolume] / 10.0f;
   MusicVol = Settings[kSlotMusicVolume] / 10.0f;
   Overscan = Settings[kSlotOverscan] / 50.0f;
 
   if (Active == 1) {
     const int stepMs = Paused == 1 ? kPausedStepMs : kFocusedStepMs;
-    if (Mills() >= NextUpdate) {
-      NextUpdate = Mills() + stepMs;
-      Update();
+    if (ScheduleClock(*this) >= NextUpdate) {
+      NextUpdate = ScheduleClock(*this) + stepMs;
+      RunUpdate(*this);
     }
-    if (Mills() < NextUpdate - kResyncMs) {
-      NextUpdate = Mills() + stepMs;
-      Update();
+    if (ScheduleClock(*this) < NextUpdate - kResyncMs) {
+      NextUpdate = ScheduleClock(*this) + stepMs;
+      RunUpdate(*this);
     }
-    if (Mills() >= NextRender) {
-      NextRender = Mills() + stepMs;
-      Render();
+    if (ScheduleClock(*this) >= NextRender) {
+      NextRender = ScheduleClock(*this) + stepMs;
+      RunRender(*this);
     }
-    if (Mills() < NextRender - kResyncMs) {
-      NextRender = Mills() + stepMs;
-      Render();
+    if (ScheduleClock(*this) < NextRender - kResyncMs) {
+      NextRender = ScheduleClock(*this) + stepMs;
+      RunRender(*this);
     }
     if (Paused == 0) MusicHandler();
   }
   // Read afresh: the update above may have seen the focus go.
   if (Active <= 0) {
-    if (Mills() > NextUpdate) {
+    if (ScheduleClock(*this) > NextUpdate) {
       NextUpdate += kUnfocusedStepMs;
-      PollInput(Settings[kSlotInvertY]);
+      RunPoll(*this);
     }
-    if (Mills() < NextUpdate - kResyncMs) {
-      NextUpdate = Mills() + kUnfocusedStepMs;
-      PollInput(Settings[kSlotInvertY]);
+    if (ScheduleClock(*this) < NextUpdate - kResyncMs) {
+      NextUpdate = ScheduleClock(*this) + kUnfocusedStepMs;
+      RunPoll(*this);
     }
-    if (Mills() > NextRender) {
+    if (ScheduleClock(*this) > NextRender) {
       NextRender += kUnfocusedStepMs;
-      Render();
+      RunRender(*this);
     }
-    if (Mills() < NextRender - kResyncMs) {
-      NextRender = Mills() + kUnfocusedStepMs;
-      Render();
+    if (ScheduleClock(*this) < NextRender - kResyncMs) {
+      NextRender = ScheduleClock(*this) + kUnfocusedStepMs;
+      RunRender(*this);
     }
     Rest(kUnfocusedStepMs);
   }

@@ -215,8 +215,215 @@ def make_saves():
     put("scores", "truncated", settings + scores[:1000])
 
 
+# ------------------------------------------------------------------ recordings
+# The format's numbers, read from the framework's sources (docs/Replays.md).
+_REC = game_tables.constants(os.path.join(ROOT, "src", "platform", "recording.h"))
+_SYS = game_tables.constants(os.path.join(ROOT, "src", "platform", "TavikSys.h"))
+PAD_BYTES = 1 + 128 + 1 + _SYS["kPadInputs"] * 4 + 1 + _SYS["kPadInputs"]
+DEVICE_BYTES = (_SYS["kKeyCodes"] * 2 + _SYS["kMouseButtons"] * 2 + 8 + _SYS["kTextBytes"] + 16 + 2
+                + 8 + _SYS["kPads"] * PAD_BYTES + 8)
+CURSOR_AT = _SYS["kKeyCodes"] * 2 + _SYS["kMouseButtons"] * 2 + 8 + _SYS["kTextBytes"]
+
+
+def varint(v):
+    out = bytearray()
+    while v >= 0x80:
+        out.append(v & 0x7F | 0x80)
+        v >>= 7
+    out.append(v)
+    return bytes(out)
+
+
+def zigzag(v):
+    return v << 1 if v >= 0 else ((-v) << 1) - 1
+
+
+class Tape:
+    """Writes entries as the framework's recorder does: values as differences
+    from the last of their kind, runs of the same value as one Repeat."""
+
+    def __init__(self):
+        self.out = bytearray()
+        self.clock = 0
+        self.canvas = (0, 0)
+        self.devices = bytearray(DEVICE_BYTES)
+        self.calendar = (0,) * 6
+        self.run = None  # [kind, count]
+
+    def flush(self):
+        if self.run:
+            self.out += bytes([_REC["kTagRepeat"], self.run[0]]) + varint(self.run[1])
+            self.run = None
+
+    def tag(self, name):
+        self.flush()
+        self.out.append(_REC[name])
+
+    def repeat(self, name):
+        kind = _REC[name]
+        if self.run and self.run[0] != kind:
+            self.flush()
+        self.run = self.run or [kind, 0]
+        self.run[1] += 1
+
+    def read_clock(self, ms):
+        if ms == self.clock:
+            return self.repeat("kTagClock")
+        self.tag("kTagClock")
+        self.out += varint(zigzag(ms - self.clock))
+        self.clock = ms
+
+    def read_calendar(self, fields):
+        if tuple(fields) == self.calendar:
+            return self.repeat("kTagCalendar")
+        self.tag("kTagCalendar")
+        for a, b in zip(fields, self.calendar):
+            self.out += varint(zigzag(a - b))
+        self.calendar = tuple(fields)
+
+    def read_devices(self, changes):
+        """changes: {offset: bytes}, applied to the last poll's devices."""
+        now = bytearray(self.devices)
+        for at, data in changes.items():
+            now[at:at + len(data)] = data
+        if now == self.devices:
+            return self.repeat("kTagDevices")
+        self.tag("kTagDevices")
+        self.out += varint(len(changes))
+        pos = 0
+        for at, data in sorted(changes.items()):
+            self.out += varint(at - pos) + varint(len(data)) + data
+            pos = at + len(data)
+        self.devices = now
+
+    def read_canvas(self, w, h):
+        if (w, h) == self.canvas:
+            return self.repeat("kTagCanvas")
+        self.tag("kTagCanvas")
+        self.out += varint(zigzag(w - self.canvas[0])) + varint(zigzag(h - self.canvas[1]))
+        self.canvas = (w, h)
+
+    def read_int(self, v):
+        self.tag("kTagInt")
+        self.out += varint(zigzag(v))
+
+    def read_file(self, data):
+        self.tag("kTagFile")
+        self.out += (b"\x01" + varint(len(data)) + data) if data is not None else b"\x00\x00"
+
+    def check(self, crc, whole):
+        self.tag("kTagCheckWhole" if whole else "kTagCheck")
+        self.out += struct.pack("<I", crc) if whole else bytes([crc & 255])
+
+    def raw(self):
+        self.flush()
+        return bytes(self.out)
+
+
+def recording_file(tapes, flags, game=550, updates=0, fmt=None, title=b"Test Game"):
+    """A file of one chunk per tape given, as the framework writes it."""
+    chunks = b""
+    for raw in tapes:
+        c = zlib.compressobj(9, zlib.DEFLATED, -15)
+        stored = c.compress(raw) + c.flush()
+        chunks += struct.pack("<III", len(stored), len(raw), zlib.crc32(raw)) + stored
+    texts = b"".join(bytes([len(t)]) + t for t in (b"TavikFrame 0.95", title, b"corpus-seed"))
+    head = struct.pack("<IiiiiI", flags, game, updates, 16 * updates, 1234, len(tapes)) + texts
+    length = 8 + 4 + len(head) + 4
+    head = b"TAVIKREC" + struct.pack("<HH", fmt or _REC["kRecordingFormat"], length) + head
+    return head + struct.pack("<I", zlib.crc32(head)) + chunks
+
+
+def launch_tape(updates, end=True, snapshot=None):
+    """Start-up's reads, then updates and renders as the loop makes them; a
+    recording from code has its snapshot instead of start-up's reads."""
+    t = Tape()
+    if snapshot is not None:
+        t.tag("kTagSnapshot")
+        t.out += varint(len(snapshot)) + snapshot
+        return updates_on(t, updates, end)
+    t.read_clock(5000)            # Begin: where Mills starts
+    t.read_clock(5001)            # the seed
+    t.read_int(1)                 # the home folder's lock
+    t.read_file(None)             # no settings file yet
+    t.read_file(b"\x07\x00\x00\x00" * 3)
+    t.read_calendar([2026, 3, 5, 9, 7, 3])
+    return updates_on(t, updates, end)
+
+
+def updates_on(t, updates, end):
+    for n in range(1, updates + 1):
+        t.tag("kTagUpdate")
+        t.read_clock(5000 + 16 * n)
+        t.read_clock(5000 + 16 * n)
+        keys = {_SYS["kKeyCodes"] + 257: b"\x01"} if n % 20 == 5 else {}
+        keys[CURSOR_AT] = struct.pack("<d", 100.0 + n)
+        t.read_devices(keys if n % 10 == 0 or n % 20 == 5 else {})
+        for _ in range(6):
+            t.read_calendar([2026, 3, 5, 9, 7, 3 + n // 60])
+        t.check(0x9E3779B9 * n & 0xFFFFFFFF, n % _REC["kTapeSecondUpdates"] == 0)
+        t.tag("kTagRender")
+        t.read_clock(5008 + 16 * n)
+        t.read_canvas(800, 600 if n < 50 else 450)
+        if n == 30:
+            t.tag("kTagPoll")
+            t.read_devices({})
+    if end:
+        t.tag("kTagLoopEnd")
+        t.read_clock(5000 + 16 * updates + 40)
+        t.tag("kTagEnd")
+    return t.raw()
+
+
+def make_recording():
+    finished = _REC["kRecordingFinished"]
+    launch = launch_tape(70)
+    good = recording_file([launch], finished, updates=70)
+    put("recording", "launch", good)
+    half = len(launch) // 2
+    cut = launch.index(bytes([_REC["kTagUpdate"]]), half)  # chunks end between events
+    put("recording", "two-chunks", recording_file([launch[:cut], launch[cut:]], finished, updates=70))
+    put("recording", "unfinished", recording_file([launch_tape(40, end=False)], 0, updates=40))
+    snapshot = bytes([3, 0, 0, 4, 1, 2, 3, 4, 0])
+    put("recording", "from-code", recording_file([launch_tape(3, snapshot=snapshot)],
+                                                 finished | _REC["kRecordingFromCode"], updates=3))
+
+    # What every replay must refuse, with a line that says why (the end-to-end
+    # test replay_refused runs the game on each).
+    def refused(name, data):
+        d = os.path.join(CORPUS, "recording")
+        os.makedirs(d, exist_ok=True)
+        with open(os.path.join(d, "refused-" + name), "wb") as f:
+            f.write(data)
+
+    def reseal(data):
+        length = struct.unpack("<H", data[10:12])[0]
+        return data[:length - 4] + struct.pack("<I", zlib.crc32(data[:length - 4])) + data[length:]
+
+    header = struct.unpack("<H", good[10:12])[0]
+    refused("empty", b"")
+    refused("a-picture", png(1, 1, 6, 8, rgba_rows(1, 1, lambda x, y: (9, 8, 7, 255))))
+    refused("truncated-header", good[:20])
+    refused("truncated-chunk", good[:-5])
+    refused("damaged-header", good[:40] + bytes([good[40] ^ 0x20]) + good[41:])
+    refused("damaged-chunk", good[:header + 20] + bytes([good[header + 20] ^ 0x01]) + good[header + 21:])
+    refused("bytes-after", good + b"\x00\x00")
+    refused("another-game", recording_file([launch], finished, game=551, updates=70,
+                                           title=b"Star Sweeper"))
+    refused("newer-format", reseal(good[:8] + struct.pack("<H", _REC["kRecordingFormat"] + 1) + good[10:]))
+    refused("broken-tape", recording_file([launch[:-1] + b"\xee"], finished, updates=70))
+    midway = Tape()
+    midway.tag("kTagUpdate")
+    midway.read_clock(16)
+    midway.tag("kTagSnapshot")
+    midway.out += varint(len(snapshot)) + snapshot
+    midway.tag("kTagEnd")
+    refused("snapshot-midway", recording_file([midway.raw()], finished, updates=1))
+
+
 if __name__ == "__main__":
     make_png()
     make_wav()
     make_ogg()
     make_saves()
+    make_recording()

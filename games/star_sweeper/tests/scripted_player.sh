@@ -5,8 +5,15 @@
 # banner, the return to the menu and the score on the Hard board (Top 5 and
 # Last 5). A second play is quit from the pause menu and its score heads the
 # Last 5 in turn; F4 ends the program with status 0.
+#
+# The play is recorded (--record) and screenshots mark three moments of it
+# (F10: in play, paused, on the board after the end); the recording, the
+# score file, the marks and the console are kept in KEEP (the third
+# argument) for the replay's test (replay_play.sh).
 GAME_EXE=StarSweeper
 GAME_TITLE="Star Sweeper"
+GAME_ARGS="--record play.rep"
+KEEP="${3:-}"
 source "$2/tests/e2e/lib/common.bash"
 SCORES="$WORK/Save_551_Star Sweeper.sav"
 HARD=3
@@ -29,6 +36,21 @@ wait_saved() {
   until [ "$(file_stamp "$SCORES")" != "$before" ]; do
     game_alive || fail "the game stopped before saving the scores"
     ((SECONDS - start < E2E_LIMIT)) || fail "the return to the menu did not save the score file"
+    sleep 0.1
+  done
+}
+
+# mark: a screenshot (F10) of this moment, which the replay's test compares
+# with the picture its replay takes there. A picture is renamed into place
+# whole, so one that is there can be read.
+marks() { find "$WORK" -maxdepth 1 -name 'Screenshot_551_*.png' | wc -l; }
+mark() {
+  local before start=$SECONDS
+  before="$(marks)"
+  press F10
+  until [ "$(marks)" -gt "$before" ]; do
+    game_alive || fail "the game stopped before its screenshot"
+    ((SECONDS - start < E2E_LIMIT)) || fail "no screenshot within ${E2E_LIMIT}s of F10"
     sleep 0.1
   done
 }
@@ -69,11 +91,13 @@ until grep -Eq "at [1-9][0-9]* points" "$LOG"; do
   sleep 0.2
 done
 let_go
+mark
 
 # Pause and resume: the resumed play has the points it was paused with.
 press Escape
 wait_for_log "Star Sweeper: Paused at"
 wait_frames 10
+mark
 press Return
 wait_for_log "Star Sweeper: Resumed at"
 [ "$(points_of "Paused at")" = "$(points_of "Resumed at")" ] ||
@@ -93,6 +117,7 @@ wait_saved "$stamp"
 # it fades (40 updates after the save), so the press waits for it to go.
 stamp="$(file_stamp "$SCORES")"
 wait_frames 60
+mark
 press Return
 wait_count "Star Sweeper: Hard, 3 ships" 2
 press Escape
@@ -109,4 +134,12 @@ wait_saved "$stamp"
 press_to_quit F4
 wait_exit
 [ "$GAME_RC" = 0 ] || fail "exit status $GAME_RC"
-echo "Star Sweeper played to $final points on Hard, paused, resumed, quit: ok"
+[ -s "$WORK/play.rep" ] || fail "no recording of the play"
+if [ -n "$KEEP" ]; then
+  rm -rf "$KEEP"
+  mkdir -p "$KEEP"
+  cp "$WORK/play.rep" "$SCORES" "$WORK"/Screenshot_551_*.png "$KEEP/"
+  cp "$LOG" "$KEEP/out.log"
+fi
+echo "Star Sweeper played to $final points on Hard, paused, resumed, quit: ok" \
+  "(recorded: $(stat -c %s "$WORK/play.rep") bytes, $(marks) screenshots)"

@@ -58,9 +58,11 @@ prepare_home() {
 # tests, which close nothing behind the checker's back.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# GAME_ARGS: the program's switches, when a test gives it any (--record ...).
 start_game() {
   LOG="$WORK/out.log"
-  (cd "$WORK" && exec "./$GAME_EXE" >"$LOG" 2>&1) &
+  # shellcheck disable=SC2086  # the switches are words
+  (cd "$WORK" && exec "./$GAME_EXE" ${GAME_ARGS:-} >"$LOG" 2>&1) &
   GAME_PID=$!
   GAME_WINDOW=""
 }

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The scripted player's recording (scripted_player.sh keeps it in KEEP),
+# replayed headless as fast as the machine goes: the same play log (score
+# lines included), the same score file byte for byte, and the same pictures
+# at the three marked moments; pictures at other updates the same headless
+# and in a window. Then replayed by a build whose rule was
+# changed on purpose (Hard gets a fourth ship): it differs, and says so at
+# the very update the rule acts in, before anything else the play logs.
+#   replay_play.sh STARSWEEPER SOURCE_DIR KEEP CHANGED_RULE_PROGRAM
+GAME_EXE=StarSweeper
+GAME_TITLE="Star Sweeper"
+KEEP="$3"
+CHANGED="$4"
+source "$2/tests/e2e/lib/common.bash"
+
+[ -s "$KEEP/play.rep" ] || fail "no recording in $KEEP (the scripted player keeps it)"
+prepare_home
+cd "$WORK"
+
+# The play's own lines, without the numbers of the debug log.
+play_lines() { grep -o 'Star Sweeper: .*' "$1"; }
+
+start=$(date +%s%N)
+rc=0
+./StarSweeper --replay "$KEEP/play.rep" --headless --replay-saves saves >replay.log 2>replay.err || rc=$?
+elapsed_ns=$(($(date +%s%N) - start))
+cat replay.err
+((rc == 0)) || fail "the replay ended with status $rc"
+grep -q "identical to the recording" replay.err || fail "the replay did not say it was identical"
+[ -z "$(play_lines "$KEEP/out.log" | diff - <(play_lines replay.log))" ] ||
+  fail "the replay's play differs: $(play_lines "$KEEP/out.log" | diff - <(play_lines replay.log))"
+grep -q "Star Sweeper: Game over at" replay.log || fail "the replayed play has no end"
+cmp "$KEEP/Save_551_Star Sweeper.sav" "saves/Save_551_Star Sweeper.sav" ||
+  fail "the replay's score file differs from the recording's"
+shots=0
+for shot in "$KEEP"/Screenshot_551_*.png; do
+  name="$(basename "$shot")"
+  cmp "$shot" "saves/$name" || fail "the replay's picture $name differs from the recorded one"
+  shots=$((shots + 1))
+done
+((shots >= 3)) || fail "only $shots marked pictures to compare"
+
+# Pictures at any update: the headless replay draws only the frames it must,
+# the fast one in a window draws one every 16 ms; the pictures they save at
+# the same updates are the same.
+updates="$(grep -o 'replayed [0-9]*' replay.err | grep -o '[0-9]*')"
+at="$((updates / 4)),$((updates / 2)),$((updates - 10))"
+./StarSweeper --replay "$KEEP/play.rep" --headless --replay-saves shots-headless --replay-shots "$at" \
+  >/dev/null 2>&1 || fail "the headless replay with shots failed"
+./StarSweeper --replay "$KEEP/play.rep" --fast --replay-saves shots-window --replay-shots "$at" \
+  >/dev/null 2>&1 || fail "the fast replay in a window with shots failed"
+for n in ${at//,/ }; do
+  [ -s "shots-headless/Replay_update_$n.png" ] || fail "no picture of update $n"
+  cmp "shots-headless/Replay_update_$n.png" "shots-window/Replay_update_$n.png" ||
+    fail "update $n looks different headless and in a window"
+done
+
+# The figures: the recording's size per minute of play, and how fast a
+# headless replay runs, from the file's header and the replay's own count.
+python3 - "$KEEP/play.rep" "$elapsed_ns" replay.err <<'EOF'
+import re, struct, sys
+data = open(sys.argv[1], "rb").read()
+updates, play_ms = struct.unpack("<ii", data[20:28])
+replayed = int(re.search(r"replayed (\d+) of", open(sys.argv[3]).read()).group(1))
+seconds = int(sys.argv[2]) / 1e9
+print("recording: %d bytes for %d updates (%.1f s of play): %.0f bytes per minute"
+      % (len(data), updates, play_ms / 1000, len(data) * 60000 / max(play_ms, 1)))
+print("headless replay: %d updates in %.2f s, start-up included: %.0f updates per second"
+      % (replayed, seconds, replayed / seconds))
+EOF
+
+# The changed rule: the difference is reported at the end of the update in
+# which the rule acted, the play's start: after the lines that update logs
+# (the ships, the first wave) and before any other.
+rc=0
+cp "$CHANGED" ./Changed
+./Changed --replay "$KEEP/play.rep" --headless >changed.log 2>&1 || rc=$?
+((rc == 3)) || fail "the changed rule's replay ended with status $rc, not 3: $(tail -n 3 changed.log)"
+grep -q "recorded by another build" changed.log || fail "the other build went unmentioned"
+after="$(sed -n '/Star Sweeper: Hard, 4 ships/,$p' changed.log | grep -v "Star Sweeper: Wave 1 at 0 points" |
+  sed -n 2p)"
+[[ "$after" == "TavikFrame: the replay differs from the recording at update "* ]] ||
+  fail "the line after the changed rule's first act is not the difference: '$after'"
+grep -A1 "Star Sweeper: Hard, 3 ships" "$KEEP/out.log" | grep -q "Star Sweeper: Wave 1 at 0 points" ||
+  fail "the recorded play's start logs other lines than the changed one's"
+echo "a changed rule differs from the recording where it acts: ${after#TavikFrame: }"
+echo "Star Sweeper's play replayed headless: the same play, score file and $shots pictures: ok"

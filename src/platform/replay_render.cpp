@@ -1,0 +1,148 @@
+// replay_render.cpp — renders while a play is recorded or replayed, and the
+// platform's other small services to replays.
+//
+// Owns: ReplayPictures, ReplayLastPictureMs, ReplayNoPictureSaid, ReplayShotAsked,
+// WindowHidden, ReplayWritesFolder, RenderFrame, RenderWithoutPicture,
+// QueuePolygons, PumpWindowEvents, SetAudioMuted, WritesHome. Leans on: the
+// renderer (RenderSys, EaseClearColour), the virtual-screen arithmetic
+// (BeginView), the image tables, the tape's canvas seam, GLFW and OpenAL.
+//
+// A replay as fast as the machine goes, or without a window, draws few of
+// its frames; everything else a render changes (the view, the clear colour's
+// fade, the polygon count the statistics line shows) must still happen at
+// every render, so that the play after it is the recorded one.
+#include <AL/al.h>
+#include <GLFW/glfw3.h>
+
+#include <cstring>
+
+#include "platform_state.h"
+#include "recording.h"
+
+int ReplayPictures = kPicturesAll;
+int ReplayLastPictureMs = 0;
+int ReplayNoPictureSaid = 0;
+int ReplayShotAsked = 0;
+int WindowHidden = 0;
+std::string ReplayWritesFolder;
+
+namespace {
+
+constexpr int kPictureEveryMs = 16;  // as fast as the machine goes: this often a picture
+
+// A slot RenderSys can draw from: as its SlotReady decides.
+bool Drawable(const TavikSys& sys, int n, bool blurred) {
+  if (sys.iFrames[n] < 0) return false;
+  const int side = iSize[n];
+  if (side <= 0 || iFramesW[n] <= 0) return false;
+  const size_t need = (size_t)side * (size_t)side * 4;
+  return (blurred ? ImageBlur[n] : Image[n]).size() >= need;
+}
+
+// Whether this render draws its picture.
+bool WantsPicture(const TavikSys& sys) {
+  if (!window) return false;
+  // A shot is read from the picture.
+  if (sys.Button[kFixedScreenshot] != 0 || ReplayShotAsked > 0) return true;
+  switch (ReplayPictures) {
+    case kPicturesAll: return true;
+    case kPicturesSome: {
+      const int now = ClockSource();
+      if (now - ReplayLastPictureMs < kPictureEveryMs && now >= ReplayLastPictureMs) return false;
+      ReplayLastPictureMs = now;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// The window takes the recording's framebuffer size before a picture is drawn.
+void FitWindow(int w, int h) {
+  if (!window || w <= 0 || h <= 0) return;
+  int fw = 0, fh = 0;
+  glfwGetFramebufferSize(window, &fw, &fh);
+  if (fw != w || fh != h) glfwSetWindowSize(window, w, h);
+}
+
+}  // namespace
+
+int QueuePolygons(const TavikSys& sys) {
+  int polys = 0;
+  const int count = DrawToRT < 0 ? 0 : (DrawToRT > kDrawRCapacity ? kDrawRCapacity : DrawToRT);
+  for (int c = 0; c < count; c++) {
+    const double* w = DrawR + c * kRecordWords;
+    switch ((DrawType)(int)w[kWordType]) {
+      case DrawType::Rect:
+      case DrawType::Quad: polys += 2; break;
+      case DrawType::Tri: polys += 1; break;
+      case DrawType::Oval:
+      case DrawType::Fan: polys += 36; break;
+      case DrawType::Image:
+      case DrawType::ImageBlur:
+      case DrawType::QuadImage: {
+        const DrawType type = (DrawType)(int)w[kWordType];
+        const double slot = w[kWordSlot];
+        const bool grab = type != DrawType::QuadImage && slot == kGrabSlot;
+        if (!((slot >= 0 && slot < kPictureSlots) || grab)) break;
+        if (Drawable(sys, (int)slot, type == DrawType::ImageBlur)) polys += 2;
+        break;
+      }
+      case DrawType::Blend: break;
+    }
+  }
+  return polys;
+}
+
+void RenderWithoutPicture(TavikSys& sys, float overscan) {
+  RenderMode = sys.DrawSet[kSetSmooth] == 1 ? GL_LINEAR : GL_NEAREST;
+  float sx = 0, sy = 0;
+  sys.BeginView(overscan, &sx, &sy);
+  EaseClearColour(sys.DrawSet);
+  sys.PolyCount = QueuePolygons(sys);
+  sys.LastPolyCount = sys.PolyCount;
+}
+
+void RenderFrame(TavikSys& sys, float overscan) {
+  if (Tape.mode != kTapeReplaying) {
+    sys.RenderSys(overscan);
+    TapeCanvas(sys.CanvasWidth, sys.CanvasHeight);  // kept while recording
+    return;
+  }
+  TapeCanvas(sys.CanvasWidth, sys.CanvasHeight);
+  if (!window && (sys.Button[kFixedScreenshot] != 0 || ReplayShotAsked > 0) &&
+      !ReplayNoPictureSaid) {
+    ReplayNoPictureSaid = 1;
+    fprintf(stderr,
+            "TavikFrame: the replay has no window (no display?), so it takes none of the "
+            "recorded screenshots; the play is replayed all the same\n");
+  }
+  if (WantsPicture(sys)) {
+    FitWindow(sys.CanvasWidth, sys.CanvasHeight);
+    sys.RenderSys(overscan);
+    if (ReplayShotAsked > 0) {
+      // Saved under a name of its own, as F10 saves: the game's next shot
+      // keeps its own name.
+      char name[sizeof(sys.ScreenshotName)];
+      std::memcpy(name, sys.ScreenshotName, sizeof(name));
+      snprintf(sys.ScreenshotName, sizeof(sys.ScreenshotName), "%s/Replay_update_%d.png",
+               ReplayWritesFolder.c_str(), ReplayShotAsked);
+      sys.Screenshot();
+      std::memcpy(sys.ScreenshotName, name, sizeof(name));
+    }
+  } else {
+    RenderWithoutPicture(sys, overscan);
+  }
+  ReplayShotAsked = 0;
+}
+
+void PumpWindowEvents() {
+  if (window) glfwPollEvents();
+}
+
+void SetAudioMuted(bool muted) {
+  if (ALctx) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+}
+
+const char* WritesHome(const char* home) {
+  return ReplayWritesFolder.empty() ? home : ReplayWritesFolder.c_str();
+}

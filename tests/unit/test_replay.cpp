@@ -1,0 +1,259 @@
+// Record and replay in the running game: a play recorded from code replays
+// update for update (the same state after every update, the same picture),
+// a changed rule is reported at the update it acts in, the game comes back
+// as it was when the replay ends, renders without a picture change what a
+// drawn one does, and the state's snapshot puts back what it took.
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game_screens.h"
+#include "recording.h"
+#include "shell_state.h"
+
+namespace {
+
+constexpr int kStepMs = 16;
+constexpr int kPasses = 150;
+constexpr int kMarked = 97;  // the pass whose picture is compared
+
+// What the player does at each pass: the title's items left and right, the
+// options opened and scrolled, the mouse moved about, text typed, a pad.
+DeviceSnapshot Script(int pass) {
+  DeviceSnapshot s;
+  s.focused = 1;
+  s.cursorX = 400 + 3 * pass;
+  s.cursorY = 300 - (pass % 40) * 2;
+  if (pass >= 10 && pass < 14) s.keys[kKeyRight] = 1;
+  if (pass == 20) s.keyPresses[kKeyLeft] = 1, s.keys[kKeyLeft] = 1;
+  if (pass >= 30 && pass < 33) s.keys[kKeyEnter] = 1;
+  if (pass >= 50 && pass < 53) s.keys[kKeyDown] = 1;
+  if (pass == 60) snprintf(s.text, sizeof(s.text), "h\xc3\xa9");
+  if (pass >= 70) {
+    s.pads[0].present = 1;
+    snprintf(s.pads[0].name, sizeof(s.pads[0].name), "Test Pad");
+    s.pads[0].axisCount = 6;
+    s.pads[0].buttonCount = 15;
+    s.pads[0].axes[0] = pass > 90 && pass < 95 ? 0.9f : 0;
+  }
+  if (pass >= 110 && pass < 113) s.keys[kKeyEscape] = 1;
+  if (pass >= 120) s.mouse[kMouseLeft] = pass < 123;
+  return s;
+}
+
+class Replayed : public LoadedGame {
+ protected:
+  void SetUp() override {
+    LoadedGame::SetUp();
+    MyGame& g = ThisGame;
+    g.SeedRnd(42);
+    g.NextUpdate = g.NextRender = 0;
+    g.Active = 1;
+    g.CLS(20, 30, 90);
+    g.FadeCLS(200, 40, 40, 40);  // a fade runs through the renders
+    // The data folder becomes the test's own (the loader is done with the
+    // build's), so that a recording can be put where PlayReplay looks.
+    std::filesystem::remove(home_.file("Data"));
+    std::filesystem::create_directories(home_.file("Data/550"));
+  }
+
+  // One pass of the loop: an update and a render.
+  void Pass() {
+    clock_.Advance(kStepMs);
+    ThisGame.KeepAlive();
+  }
+
+  // Records kPasses passes from code: the state after each, and the
+  // picture after the marked one.
+  void Record() {
+    ASSERT_EQ(ThisGame.RecordPlay("Data/550/demo.rep"), 1);
+    for (int p = 0; p < kPasses; p++) {
+      fed_ = Script(p);
+      ASys.FeedDevices = &fed_;
+      Pass();
+      ASSERT_EQ(ThisGame.Recording(), 1);
+      states_.push_back(StateChecksum(ThisGame));
+      if (p == kMarked) picture_ = ReadFrame();
+    }
+    ASSERT_EQ(ThisGame.StopRecording(), 1);
+    Pass();  // the recording ends, and its file is written, at this pass
+    ASSERT_EQ(ThisGame.Recording(), 0);
+  }
+
+  // The game as a replay that ends leaves it: as it was, with every key
+  // locked, so that the press that stopped the replay does nothing more.
+  uint32_t AfterReplay() {
+    const std::vector<uint8_t> was = StateSnapshot(ThisGame);
+    ThisGame.LockKeys();
+    const uint32_t state = StateChecksum(ThisGame);
+    std::string why;
+    EXPECT_TRUE(RestoreSnapshot(ThisGame, was, why)) << why;
+    return state;
+  }
+
+  // Replays it, with other keys held all along and calling `each` before
+  // every update; the state after each pass goes to `seen`.
+  void PlayBack(std::vector<uint32_t>& seen, const std::function<void(int)>& each = nullptr) {
+    DeviceSnapshot held = Script(31);  // Enter, held by the player throughout
+    ASys.FeedDevices = &held;
+    ASSERT_EQ(ThisGame.PlayReplay("demo.rep"), 1);
+    for (int event = 0; event < 2 * kPasses + 8 && (event == 0 || ThisGame.Replaying()); event++) {
+      if (event % 2 == 0 && each) each(event / 2);
+      clock_.Advance(kStepMs / 2);
+      ThisGame.KeepAlive();
+      if (event % 2 == 1 && ThisGame.Replaying()) {
+        seen.push_back(StateChecksum(ThisGame));
+        if (event / 2 == kMarked) replayedPicture_ = ReadFrame();
+      }
+    }
+  }
+
+  DeviceSnapshot fed_;
+  std::vector<uint32_t> states_;
+  std::vector<unsigned char> picture_, replayedPicture_;
+};
+
+}  // namespace
+
+TEST_F(Replayed, APlayRecordedFromCodeReplaysUpdateForUpdate) {
+  Record();
+  const uint32_t before = AfterReplay();
+  std::vector<uint32_t> seen;
+  PlayBack(seen);
+  EXPECT_EQ(TapeDifferenceAt(), -1) << TapeDifference();
+  ASSERT_EQ(seen.size(), states_.size());
+  for (size_t i = 0; i < seen.size(); i++) ASSERT_EQ(seen[i], states_[i]) << "after pass " << i;
+  ASSERT_FALSE(picture_.empty());
+  EXPECT_TRUE(replayedPicture_ == picture_) << "the marked pass's picture differs";
+  // Over, the game is as it was before the replay: the player's held Enter
+  // started nothing meanwhile.
+  EXPECT_EQ(ThisGame.Replaying(), 0);
+  EXPECT_EQ(StateChecksum(ThisGame), before);
+}
+
+TEST_F(Replayed, AChangedRuleIsReportedAtTheUpdateItFirstActsIn) {
+  Record();
+  constexpr int kChangedFrom = 64;
+  std::vector<uint32_t> seen;
+  testing::internal::CaptureStderr();
+  // From that update on, every play counts twice: the rule the replay runs
+  // under is no longer the recorded one.
+  PlayBack(seen, [](int pass) {
+    if (pass + 1 >= kChangedFrom) ThisGame.Settings[kSlotPlays] += 1;
+  });
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(TapeDifferenceAt(), kChangedFrom) << err;
+  EXPECT_NE(err.find("at update " + std::to_string(kChangedFrom) + ":"), std::string::npos) << err;
+}
+
+TEST_F(Replayed, StoppingAReplayPutsTheGameBack) {
+  Record();
+  const uint32_t before = AfterReplay();
+  ASSERT_EQ(ThisGame.PlayReplay("demo.rep"), 1);
+  for (int i = 0; i < 40; i++) Pass();
+  ASSERT_EQ(ThisGame.Replaying(), 1);
+  EXPECT_EQ(ThisGame.StopReplay(), 1);
+  Pass();
+  EXPECT_EQ(ThisGame.Replaying(), 0);
+  EXPECT_EQ(StateChecksum(ThisGame), before);
+}
+
+TEST_F(Replayed, ARecordingOfTheLaunchIsNotForCode) {
+  // A file whose tape starts at the launch (no snapshot) and one of another
+  // game are refused, and nothing starts.
+  TapeStartRecording();
+  TapeMark(TapeEvent::Update);
+  TapeStop();
+  RecordingHeader h;
+  h.game = 550;
+  h.chunks = Tape.chunks;
+  std::vector<uint8_t> file = ComposeRecording(h, TapeChunks);
+  ASSERT_TRUE(ReplaceFile(home_.file("Data/550/launch.rep").c_str(), file.data(), file.size()));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ThisGame.PlayReplay("launch.rep"), 0);
+  EXPECT_EQ(ThisGame.PlayReplay("missing.rep"), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("replay it with --replay"), std::string::npos) << err;
+  EXPECT_NE(err.find("missing.rep"), std::string::npos) << err;
+  Pass();
+  EXPECT_EQ(ThisGame.Replaying(), 0);
+}
+
+TEST_F(LoadedGame, ARenderWithoutItsPictureChangesWhatADrawnOneDoes) {
+  MyGame& g = ThisGame;
+  for (const char* name : {"title", "options_top", "pause", "bench_images", "bench_blend"}) {
+    const GameScreen& screen = FindScreen(name);
+    Show(screen, 2);
+    clock_.Advance(kStepMs);
+    g.Overscan = 0.1f;
+    g.FadeCLS(10, 200, 60, 7);
+    g.Update();
+    const std::vector<uint8_t> state = StateSnapshot(g);
+    RenderWithoutPicture(ASys, g.Overscan);
+    const uint32_t without = StateChecksum(g);
+    const int polygons = ASys.PolyCount;
+    std::string why;
+    ASSERT_TRUE(RestoreSnapshot(g, state, why)) << why;
+    ASys.RenderSys(g.Overscan);
+    EXPECT_EQ(ASys.PolyCount, polygons) << screen.name;
+    EXPECT_EQ(QueuePolygons(ASys), ASys.PolyCount) << screen.name;
+    EXPECT_EQ(StateChecksum(g), without) << screen.name;
+  }
+}
+
+TEST(ReplayState, ASnapshotPutsBackWhatItTookAndARefusalChangesNothing) {
+  MyGame& g = ThisGame;
+  static int own[3] = {1, 2, 3};
+  g.TrackState(own, sizeof(own));
+  g.SeedRnd(77);
+  g.Settings[kSlotPlays] = 12;
+  g.ScoreTable[1234] = 999;
+  ASys.Button[kFixedConfirm] = 1;
+  const std::vector<uint8_t> snapshot = StateSnapshot(g);
+  const uint32_t taken = StateChecksum(g);
+  g.Rnd(10);
+  g.Settings[kSlotPlays] = 13;
+  g.ScoreTable[1234] = 0;
+  g.GameBlockB[123456] = 7;
+  ASys.Button[kFixedConfirm] = 0;
+  own[1] = 20;
+  std::string why;
+  ASSERT_TRUE(RestoreSnapshot(g, snapshot, why)) << why;
+  EXPECT_EQ(StateChecksum(g), taken);
+  EXPECT_EQ(own[1], 2);
+  EXPECT_EQ(g.GameBlockB[123456], 0);
+  // Another block named since: the layout differs, and nothing is written.
+  static int more = 5;
+  g.TrackState(&more, sizeof(more));
+  g.Settings[kSlotPlays] = 40;
+  EXPECT_FALSE(RestoreSnapshot(g, snapshot, why));
+  EXPECT_EQ(g.Settings[kSlotPlays], 40);
+  std::vector<uint8_t> cut(snapshot.begin(), snapshot.begin() + (long)snapshot.size() / 2);
+  ReplayTracked.pop_back();
+  EXPECT_FALSE(RestoreSnapshot(g, cut, why));
+  EXPECT_EQ(g.Settings[kSlotPlays], 40);
+}
+
+TEST(ReplayState, TheGameObjectHoldsNoPointerButItsTwoReferences) {
+  // The snapshot leaves out the references (their addresses differ from run
+  // to run) by the gaps around them; any other pointer into the program
+  // would be restored from another run's addresses.
+  MyGame& g = ThisGame;
+  const char* base = (const char*)&g;
+  const uintptr_t self = (uintptr_t)base, end = self + sizeof(MyGame);
+  std::vector<size_t> at;
+  for (size_t off = 0; off + sizeof(void*) <= sizeof(MyGame); off += alignof(void*)) {
+    uintptr_t word;
+    std::memcpy(&word, base + off, sizeof(word));
+    if ((word >= self && word < end) || word == (uintptr_t)&CreditLineStore[0]) at.push_back(off);
+  }
+  const size_t score = (const char*)(g.GameVars + kGameVars) - base;
+  const size_t credits = (const char*)&g.CamY2 - base + sizeof(float);
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_GE(at[0], credits);
+  EXPECT_LT(at[0], (size_t)((const char*)&g.CreditCount - base));
+  EXPECT_GE(at[1], score);
+  EXPECT_LT(at[1], (size_t)((const char*)g.GameBlockA - base));
+}

@@ -1,0 +1,182 @@
+// --watch: changed data reloaded into its slot once it holds still, a broken
+// file keeping the old picture, sound or music; failed loads named once with
+// their reason; a line logged over and over reported once, counted.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "audio_helpers.h"
+#include "png_fixture.h"
+
+namespace {
+
+constexpr int kSlot = 9;
+constexpr int kLookMs = 250;  // how often the watch looks
+
+using audio_test::AudioDir;
+using audio_test::SimpleWav;
+using audio_test::WriteBytes;
+
+// Two looks at the files: the change is seen, then seen to hold still.
+std::string TwoLooks(FakeClock& clock) {
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; i++) {
+    clock.Advance(kLookMs);
+    WatchStep();
+  }
+  return testing::internal::GetCapturedStderr();
+}
+
+void Truncate(const std::string& path) {
+  const std::string bytes = ReadAll(path);
+  WriteBytes(path, bytes.substr(0, bytes.size() / 2));
+}
+
+class Watched : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = DataDir(home_);
+    WatchData(1);
+  }
+  void TearDown() override {
+    testing::internal::CaptureStderr();
+    WatchData(0);
+    testing::internal::GetCapturedStderr();
+  }
+  TempHome home_;
+  FakeClock clock_;
+  std::string dir_;
+};
+
+Rgba Solid(int r, int g, int b) { return {r, g, b, 255}; }
+
+}  // namespace
+
+TEST_F(Watched, AChangedPictureIsReloadedAndABrokenOneKeepsTheOld) {
+  const std::string path = dir_ + "/pic.png";
+  WritePng(path, 32, 32, [](int, int) { return Solid(255, 0, 0); });
+  ThisGame.LoadImg(kSlot, "pic", 32);
+  ASSERT_EQ(SlotPixel(kSlot, 5, 5), Solid(255, 0, 0));
+
+  WritePng(path, 32, 32, [](int, int) { return Solid(0, 0, 255); });
+  // One look sees the change; the file is read only when it held still.
+  clock_.Advance(kLookMs);
+  WatchStep();
+  EXPECT_EQ(SlotPixel(kSlot, 5, 5), Solid(255, 0, 0));
+  clock_.Advance(kLookMs);
+  testing::internal::CaptureStderr();
+  WatchStep();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(SlotPixel(kSlot, 5, 5), Solid(0, 0, 255));
+  EXPECT_HAS(err, "TavikFrame: reloaded '" + path + "' into image 9");
+
+  Truncate(path);
+  err = TwoLooks(clock_);
+  EXPECT_EQ(ASys.iFrames[kSlot], 1);
+  EXPECT_EQ(SlotPixel(kSlot, 5, 5), Solid(0, 0, 255));
+  EXPECT_HAS(err, "TavikFrame: '" + path + "' changed but does not load (");
+  EXPECT_HAS(err, "image 9 keeps its picture");
+
+  // A file that goes keeps the picture too, and one that comes back loads.
+  std::remove(path.c_str());
+  EXPECT_HAS(TwoLooks(clock_), "(it is gone)");
+  WritePng(path, 32, 32, [](int, int) { return Solid(0, 255, 0); });
+  TwoLooks(clock_);
+  EXPECT_EQ(SlotPixel(kSlot, 5, 5), Solid(0, 255, 0));
+}
+
+TEST_F(Watched, ASheetKeepsItsSizesWhateverTheWindowsShape) {
+  const std::string path = dir_ + "/sheet.png";
+  WritePng(path, 64, 32, [](int x, int) { return x < 32 ? Solid(9, 9, 9) : Solid(200, 0, 0); });
+  ThisGame.LoadImg(kSlot, "sheet", 32);
+  const float scaled = ASys.iSizeScaled[kSlot];
+  const float target = ASys.TargetWidth;
+  ASys.TargetWidth = 512;  // a tall window now
+  WritePng(path, 64, 32, [](int x, int) { return x < 32 ? Solid(1, 1, 1) : Solid(0, 200, 0); });
+  TwoLooks(clock_);
+  ASys.TargetWidth = target;
+  EXPECT_EQ(ASys.iFrames[kSlot], 2);
+  EXPECT_EQ(ASys.iSizeScaled[kSlot], scaled);
+  EXPECT_EQ(SlotPixel(kSlot, 40 + 5, 4 + 5), Solid(0, 200, 0));
+}
+
+TEST_F(Watched, AChangedSoundIsReloadedAndABrokenOneKeepsTheOld) {
+  const std::string path = AudioDir(home_) + "/07.wav";
+  WriteBytes(path, SimpleWav(400));
+  EXPECT_HAS(Logged([] { ThisGame.LoadSFX(7); }), "Load 400 bytes");
+  WriteBytes(path, SimpleWav(800));
+  std::string log, err;
+  log = Logged([&] { err = TwoLooks(clock_); });
+  EXPECT_HAS(log, "Load 800 bytes");
+  EXPECT_HAS(err, "TavikFrame: reloaded '" + path + "' into sound 7");
+  Truncate(path);
+  log = Logged([&] { err = TwoLooks(clock_); });
+  EXPECT_EQ(log, "");  // the slot was not touched
+  EXPECT_HAS(err, "truncated: its samples claim 800 bytes");
+  EXPECT_HAS(err, "sound 7 keeps its sound");
+}
+
+TEST_F(Watched, MusicThatBreaksPlaysTheLastGoodPieceAtItsNextStart) {
+  const std::string path = AudioDir(home_) + "/tune.wav";
+  WriteBytes(path, SimpleWav(40000));
+  ThisGame.PlayMusic("tune.wav", 0);
+  ASSERT_GT(ASys.MusicPlaying, 0);
+  WriteBytes(path, "RIFF but not a wave at all");
+  const std::string err = TwoLooks(clock_);
+  EXPECT_HAS(err, "does not play (it is a RIFF file but not a WAVE)");
+  ThisGame.StopMusic();
+  testing::internal::CaptureStderr();
+  ThisGame.PlayMusic("tune.wav", 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_GT(ASys.MusicPlaying, 0);
+  ThisGame.StopMusic();
+}
+
+TEST_F(Watched, AFailedLoadIsNamedOnceWithItsReason) {
+  testing::internal::CaptureStderr();
+  std::string log = Logged([] {
+    for (int i = 0; i < 3; i++) ThisGame.LoadImg(kSlot, "nothing", 32);
+    ThisGame.ReadFile("absent.sav");
+    ThisGame.PlayMusic("tune.mp3");
+  });
+  WriteBytes(dir_ + "/bad.png", "\x89PNG\r\n\x1a\n not really");
+  ThisGame.LoadFont(kSlot, "bad.png");
+  const std::string err = testing::internal::GetCapturedStderr();
+  // The described lines stay on standard output, every time.
+  int described = 0;
+  for (size_t at = log.find("> OMGERRORZ"); at != std::string::npos;
+       at = log.find("> OMGERRORZ", at + 1))
+    described++;
+  EXPECT_EQ(described, 3) << log;
+  const std::string missing = "TavikFrame: cannot load image 9 from '" + dir_ + "/nothing.png': ";
+  ASSERT_NE(err.find(missing), std::string::npos) << err;
+  EXPECT_EQ(err.find(missing, err.find(missing) + 1), std::string::npos) << err;
+  EXPECT_HAS(err, "No such file or directory");
+  EXPECT_HAS(err, "TavikFrame: cannot read '" + home_.file("absent.sav") + "'");
+  EXPECT_HAS(err, "a piece's name must end in .ogg or .wav");
+  EXPECT_HAS(err, "TavikFrame: cannot load font 9 from '" + dir_ + "/bad.png': lodepng: ");
+}
+
+TEST_F(Watched, ALineLoggedOverAndOverIsCountedOnce) {
+  ThisGame.ResetDraw();
+  Logged([] {
+    for (int i = 0; i < 7933; i++) ThisGame.DrawImg(kSlot + 1, 10, 10);
+    for (int i = 0; i < 3; i++) ThisGame.Debuglog("now and then");
+    ASys.DrawTo = 0;
+  });
+  testing::internal::CaptureStderr();
+  WatchData(0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "TavikFrame: logged 7,933 times: Missing Image 10\n");
+}
+
+TEST(WatchOff, NothingIsSaidOrFollowed) {
+  TempHome home;
+  const std::string dir = DataDir(home);
+  testing::internal::CaptureStderr();
+  ThisGame.LoadImg(kSlot, "nothing", 32);
+  for (int i = 0; i < 20; i++) ThisGame.Debuglog("again");
+  WatchData(0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(WatchedFiles.empty());
+}
