@@ -15,6 +15,8 @@
 #include "TavikSys.h"
 
 constexpr int kTempstrCount = 30;
+constexpr int kViewDepth = 32;     // views a game may push at once
+constexpr int kViewWordsCore = 6;  // an affine map: x' = a x + c y + e, y' = b x + d y + f
 constexpr int kTempstrSize = 16384;
 
 extern int TempstrUse;  // ring index of the buffer taken last
@@ -63,6 +65,13 @@ class TavikCore {
   unsigned char PlayKeyWas[kButtons] = {};
   unsigned char JoyWas[kActions] = {};
   unsigned char PadWas[kPads][kPadInputs] = {};
+  // The pushed views, each the whole map from world to virtual screen units
+  // (entry 0 is the first push); what the queue draws with now; and the map of
+  // the last push made with none open, which the particle pass follows.
+  float ViewStack[kViewDepth][kViewWordsCore] = {};
+  int ViewTop = 0;
+  int ViewQueued = 0;
+  float CameraView[kViewWordsCore] = {1, 0, 0, 1, 0, 0};
 
   // ============================================================ runtime core (clock_log.cpp)
   void Begin(int gameNumber, std::string title);
@@ -130,6 +139,28 @@ class TavikCore {
   void DrawBlur(int slot, float x, float y);
   void QuadImg(int slot, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                float y4, int frame);
+
+  // ============================================================ view (view.cpp)
+  // A transform of everything drawn until it is popped: the world moves by
+  // (dx, dy), after turning by rot degrees (as SetRot turns) and zooming
+  // about the point (px, py); the short forms turn about the screen's
+  // centre. Pushes nest (kViewDepth at most); the hand-off pops them all.
+  void PushView(float dx, float dy);
+  void PushView(float dx, float dy, float zoom, float rot);
+  void PushView(float dx, float dy, float zoom, float rot, float px, float py);
+  void PopView();
+  void ResetView();  // pops every view
+  // Pushes the map of the last push made with no view open (the play's
+  // camera, which the particle pass follows), or nothing until there was one.
+  void PushCamera();
+  int ViewDepth();
+  // Conversions through the view in effect now, in virtual units.
+  float ScreenToWorldX(float x, float y);
+  float ScreenToWorldY(float x, float y);
+  float WorldToScreenX(float x, float y);
+  float WorldToScreenY(float x, float y);
+  float MouseWorldX();
+  float MouseWorldY();
 
   // The hand-off and one render (renderer side of the core).
   void BufferGame();

@@ -82,6 +82,9 @@ struct MusicStats {
   X(int, Untextured, )                                                         \
   X(float, ReplayToPixels, [4])                                                \
   X(int, FramesCut, )                                                          \
+  X(double, ReplayView, [kViewWords])                                          \
+  X(float, ReplayBase, [16])                                                   \
+  X(int, ReplayBaseKept, )                                                     \
   /* images */                                                                 \
   X(int, iFramesW, [kImageSlots])                                              \
   X(float, iFramesWz, [kImageSlots])                                           \
@@ -157,6 +160,11 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      y scale, y offset (the view of the frame being drawn)
 //   FramesCut          frames of the last replay drawn cut down to their ink
 //                      (or not at all, having none)
+//   ReplayView         the view (a View record's words) the replay draws
+//                      with now: the identity unless the game pushed one
+//   ReplayBase         the model-view matrix the replay began with, which a
+//                      View record multiplies (kept, and ReplayBaseKept 1,
+//                      once the first arrives)
 //   DrawR              the renderer's copy of the last handed-over queue
 //   ContextGeneration  OpenGL contexts made (one per window): a texture
 //                      object made in an earlier one went with it, so each

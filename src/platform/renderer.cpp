@@ -29,10 +29,14 @@ int ReplayBlend = kBlendAlpha;
 int Untextured = 0;
 float ReplayToPixels[4] = {1, 0, 1, 0};
 int FramesCut = 0;
+double ReplayView[kViewWords] = {1, 0, 0, 1, 0, 0};
+float ReplayBase[16] = {};
+int ReplayBaseKept = 0;
 
 namespace {
 
 constexpr int kBatchLimit = 50000;  // a batch restarts once its size passes this
+constexpr double kPlainView[kViewWords] = {1, 0, 0, 1, 0, 0};
 
 // A vertex colour as OpenGL holds one given by glColor4ub: each byte b as
 // the float b / 255. Handing the driver these floats, not the bytes, keeps
@@ -306,10 +310,15 @@ const InkBox* CutTo(int n, int f, const double* w, const float* corners, const C
   out.x1 = (uint16_t)std::min(c, out.x1 + 1);
   out.y1 = (uint16_t)std::min(c, out.y1 + 1);
   if (out.x0 == 0 && out.y0 == 0 && out.x1 == c && out.y1 == c) return nullptr;
-  // Corner 1 is (left, low), corner 3 (right, high), in the replay's units.
+  // Corner 1 is (left, low), corner 3 (right, high), in the replay's units,
+  // which a view moves and zooms first (one that turns draws whole cells).
+  const double* v = ReplayView;
+  if (v[1] != 0 || v[2] != 0) return nullptr;
   const float* m = ReplayToPixels;
-  if (!CentresClearOfEdges(corners[0] * m[0] + m[1], corners[4] * m[0] + m[1], c) ||
-      !CentresClearOfEdges(corners[1] * m[2] + m[3], corners[5] * m[2] + m[3], c))
+  auto px = [&](float x) { return (x * v[0] + v[4]) * m[0] + m[1]; };
+  auto py = [&](float y) { return (y * v[3] + v[5]) * m[2] + m[3]; };
+  if (!CentresClearOfEdges(px(corners[0]), px(corners[4]), c) ||
+      !CentresClearOfEdges(py(corners[1]), py(corners[5]), c))
     return nullptr;
   return &out;
 }
@@ -399,6 +408,22 @@ void ApplyBlend(double mode) {
   ReplayBlend = (int)mode;
 }
 
+// A View record closes the open batch and draws what follows with its map
+// after the frame's own: the map's words as a column-major matrix.
+void ApplyView(const double* w) {
+  EndBatch();
+  if (!ReplayBaseKept) {
+    glGetFloatv(GL_MODELVIEW_MATRIX, ReplayBase);
+    ReplayBaseKept = 1;
+  }
+  const double* v = w + kWordView;
+  for (int k = 0; k < kViewWords; k++) ReplayView[k] = v[k];
+  glLoadMatrixf(ReplayBase);
+  if (std::equal(v, v + kViewWords, kPlainView)) return;
+  const double m[16] = {v[0], v[1], 0, 0, v[2], v[3], 0, 0, 0, 0, 1, 0, v[4], v[5], 0, 1};
+  glMultMatrixd(m);
+}
+
 }  // namespace
 
 void TavikSys::RenderSys(float overscan) {
@@ -467,6 +492,8 @@ void TavikSys::ReplayQueue() {
   UploadCount = 0;
   UploadBytes = 0;
   Batch.Clear();
+  std::copy(kPlainView, kPlainView + kViewWords, ReplayView);
+  ReplayBaseKept = 0;
 
   const int count = DrawToRT < 0 ? 0 : (DrawToRT > kDrawRCapacity ? kDrawRCapacity : DrawToRT);
   for (int c = 0; c < count; c++) {
@@ -483,9 +510,13 @@ void TavikSys::ReplayQueue() {
       case DrawType::QuadImage: RenderQuadImage(i); break;
       case DrawType::ImageBlur: RenderImageBlur(i); break;
       case DrawType::Blend: ApplyBlend(DrawR[i + kWordBlendMode]); break;
+      case DrawType::View: ApplyView(DrawR + i); break;
     }
   }
   EndBatch();
+  if (ReplayBaseKept) glLoadMatrixf(ReplayBase);
+  std::copy(kPlainView, kPlainView + kViewWords, ReplayView);
+  ReplayBaseKept = 0;
 }
 
 // ------------------------------------------------------------------ batching

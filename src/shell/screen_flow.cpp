@@ -19,10 +19,14 @@ void MyGame::LoopTarget() {
         if (Paused == 0) {
           DoGame();
           Ingame();
+          ResetView();  // the standard screens draw with none
         }
         if (Paused == 1) PauseMenu();  // a pause asked for by Ingame shows at once
         break;
-      case kModeStarting: LoadGame(); break;
+      case kModeStarting:
+        for (int k = 0; k < kViewWordsCore; k++) CameraView[k] = k == 0 || k == 3 ? 1.0f : 0.0f;
+        LoadGame();
+        break;
       default: break;
     }
   }

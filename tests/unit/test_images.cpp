@@ -709,38 +709,58 @@ TEST_F(LoadedSheetRender, CutQuadsDrawTheSamePixelsAsWholeCells) {
   const float sizes[][2] = {{1, 1},         {0.5f, 0.5f}, {0.75f, 0.75f}, {2, 2},
                             {1.37f, 0.61f}, {-1, 1},      {1, -2},        {3.3f, 3.3f}};
   const int blends[] = {kBlendAlpha, kBlendAdd, kBlendInverse};
-  ThisGame.ResetDraw();
-  for (int k = 0; k < 40; k++) {  // a background of many colours
-    ThisGame.SetCol(k * 37 % 255, k * 91 % 255, k * 53 % 255);
-    ThisGame.Rect(20.0f * k, 300, 20, 600);
+  // Under no view, a view that moves and zooms (the cut maps through it),
+  // and one that turns (every quad with ink whole).
+  const struct {
+    const char* name;
+    std::function<void()> view;
+    bool cuts;
+  } views[] = {
+      {"no view", [] {}, true},
+      {"moved and zoomed", [] { ThisGame.PushView(3.25f, -1.5f, 1.25f, 0, 0, 0); }, true},
+      {"turned", [] { ThisGame.PushView(0, 0, 1, 0.5f); }, false},
+  };
+  for (const auto& v : views) {
+    Load(72, "ink", 32);
+    ThisGame.ResetDraw();
+    for (int k = 0; k < 40; k++) {  // a background of many colours
+      ThisGame.SetCol(k * 37 % 255, k * 91 % 255, k * 53 % 255);
+      ThisGame.Rect(20.0f * k, 300, 20, 600);
+    }
+    v.view();
+    int drawn = 0;
+    for (int b = 0; b < 3; b++) {
+      ThisGame.SetBlend(blends[b]);
+      for (int s = 0; s < 8; s++)
+        for (int f = 0; f < 4; f++)
+          for (float half : {0.0f, 0.5f}) {
+            ThisGame.SetSize(sizes[s][0], sizes[s][1]);
+            ThisGame.SetCol(255, 255 - 60 * f, 255, f == 1 ? 0.6f : 1.0f);
+            ThisGame.DrawImg(72, 30 + 95.0f * s + half + 47 * (f % 2),
+                             40 + 190.0f * b + 46 * (f / 2) + half * (f % 2), f);
+            drawn++;
+          }
+    }
+    Frame();
+    const std::vector<unsigned char> cut = pixels;
+    const int cutCount = FramesCut;
+    FrameInks[72].clear();  // every quad whole
+    ASys.RenderSys(0);
+    glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    EXPECT_EQ(FramesCut, 0) << v.name;
+    size_t differ = 0, first = 0;
+    for (size_t i = 0; i < cut.size(); i++)
+      if (cut[i] != pixels[i] && differ++ == 0) first = i;
+    EXPECT_EQ(differ, 0u) << v.name << ": first at " << first / 4 % 800 << ", "
+                          << 599 - first / 4 / 800;
+    if (!v.cuts) {  // only the empty frames, which draw nothing under any view
+      EXPECT_EQ(cutCount, drawn / 4) << v.name;
+      continue;
+    }
+    // Many frames are cut; those with a pixel centre on a texel edge are not.
+    EXPECT_GT(cutCount, drawn / 4) << v.name << ": of " << drawn;
+    EXPECT_LT(cutCount, drawn) << v.name;
   }
-  int drawn = 0;
-  for (int b = 0; b < 3; b++) {
-    ThisGame.SetBlend(blends[b]);
-    for (int s = 0; s < 8; s++)
-      for (int f = 0; f < 4; f++)
-        for (float half : {0.0f, 0.5f}) {
-          ThisGame.SetSize(sizes[s][0], sizes[s][1]);
-          ThisGame.SetCol(255, 255 - 60 * f, 255, f == 1 ? 0.6f : 1.0f);
-          ThisGame.DrawImg(72, 30 + 95.0f * s + half + 47 * (f % 2),
-                           40 + 190.0f * b + 46 * (f / 2) + half * (f % 2), f);
-          drawn++;
-        }
-  }
-  Frame();
-  const std::vector<unsigned char> cut = pixels;
-  const int cutCount = FramesCut;
-  FrameInks[72].clear();  // every quad whole
-  ASys.RenderSys(0);
-  glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  EXPECT_EQ(FramesCut, 0);
-  size_t differ = 0, first = 0;
-  for (size_t i = 0; i < cut.size(); i++)
-    if (cut[i] != pixels[i] && differ++ == 0) first = i;
-  EXPECT_EQ(differ, 0u) << "first at " << first / 4 % 800 << ", " << 599 - first / 4 / 800;
-  // Many frames are cut; those with a pixel centre on a texel edge are not.
-  EXPECT_GT(cutCount, drawn / 4) << "of " << drawn;
-  EXPECT_LT(cutCount, drawn);
 }
 
 }  // namespace
