@@ -140,6 +140,16 @@ class TavikCore {
   void QuadImg(int slot, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                float y4, int frame);
 
+  // ============================================================ outlines (outlines.cpp)
+  // Bands `width` virtual units wide, centred on the path, in the current
+  // colour, alpha and blend; corners are mitred. A line has no caps.
+  void ThickLine(float x1, float y1, float x2, float y2, float width);
+  void PolyLine(const float* xy, int count, float width);             // count points, open
+  void PolyOutline(const float* xy, int count, float width);          // count points, closed
+  void RectOutline(float x, float y, float w, float h, float width);  // centre, as Rect
+  void OvalOutline(float x, float y, float w, float h, float width);  // centre, as Oval
+  void CircleOutline(float x, float y, float r, float width);
+
   // ============================================================ view (view.cpp)
   // A transform of everything drawn until it is popped: the world moves by
   // (dx, dy), after turning by rot degrees (as SetRot turns) and zooming

@@ -160,4 +160,42 @@ TEST_F(ViewFrames, TurnedZoomedViewMatchesItsGolden) {
   EXPECT_TRUE(MatchesGolden("view_turned_zoomed", Frame()));
 }
 
+// Outlines of width 1 and 6: rectangles (one turned), ovals, a polygon with
+// a sharp corner, open paths and thick lines, in alpha and additive blending
+// and a gradient, each 1-wide one over a filled copy it must fit.
+TEST_F(ViewFrames, OutlinesMatchTheirGolden) {
+  MyGame& g = ThisGame;
+  const float widths[2] = {1, 6};
+  for (int k = 0; k < 2; k++) {
+    const float w = widths[k], y = 150 + 300.0f * k;
+    g.ResetDraw();
+    g.SetCol(70, 70, 110);
+    g.Rect(100, y, 120, 80);
+    g.Oval(260, y, 120, 80);
+    g.SetCol(255, 255, 255);
+    g.RectOutline(100, y, 120, 80, w);
+    g.OvalOutline(260, y, 120, 80, w);
+    g.SetCol(255, 160, 0, 0.7f);
+    g.SetRot(30);
+    g.RectOutline(420, y, 100, 60, w);
+    g.SetRot(0);
+    g.CircleOutline(420, y, 45, w);
+    const float star[10] = {560, y - 70, 590, y + 10, 680, y + 20, 595, y + 35, 570, y + 80};
+    g.SetBlend(kBlendAdd);
+    g.SetCol(0, 200, 255);
+    g.PolyOutline(star, 5, w);
+    g.SetBlend(kBlendAlpha);
+    const float path[8] = {700, y - 80, 780, y - 60, 700, y, 780, y + 60};
+    g.SetGradient(255, 0, 0, 1, 255, 255, 0, 1);
+    g.PolyLine(path, 4, w);
+    g.SetCol(120, 255, 120);
+    for (int a = 0; a < 6; a++)
+      g.ThickLine(40 + 40.0f * a, y + 100, 60 + 40.0f * a + 8 * a, y + 130 - 6 * a, w);
+  }
+  g.ResetDraw();
+  g.SetSize(0.5f);
+  g.Text(16, 24, "outlines 1 and 6 wide");
+  EXPECT_TRUE(MatchesGolden("outlines", Frame()));
+}
+
 }  // namespace
