@@ -182,6 +182,11 @@ class TavikCore {
   static constexpr int kFontWidths = 136;
   static const int fontw[kFontWidths];
   void LoadImg(int slot, std::string name, int size);
+  // The frame of an animation of `count` frames from `first`, `rate` frames
+  // a second on the framework's clock (Mills), counted from `since`: looping
+  // when loop is 1, else held on the last frame.
+  int AnimFrame(int first, int count, float rate);
+  int AnimFrame(int first, int count, float rate, int since, int loop);
   void LoadFont(int slot, std::string name);
   void Text(float x, float y, std::string text);
   void Text(float x, float y, std::string text, float align);

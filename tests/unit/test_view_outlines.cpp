@@ -88,6 +88,40 @@ TEST_F(View, TheStackHasALimitAndEndsAtTheHandOff) {
   g.ResetView();
 }
 
+// ------------------------------------------------------------------ animation
+TEST(AnimFrame, CountsFramesOnTheClockLoopingOrOnce) {
+  FakeClock clock;
+  GameStartTime = 0;
+  const struct {
+    int now, first, count;
+    float rate;
+    int since, loop, want;
+  } cases[] = {
+      {999, 4, 3, 10, 1000, 1, 4},         // before the start: the first frame
+      {1000, 4, 3, 10, 1000, 1, 4},        //
+      {1099, 4, 3, 10, 1000, 1, 4},        // a tenth of a second per frame
+      {1100, 4, 3, 10, 1000, 1, 5},        //
+      {1300, 4, 3, 10, 1000, 1, 4},        // wrapped round
+      {1300, 4, 3, 10, 1000, 0, 6},        // once: held on the last
+      {99000, 4, 3, 10, 1000, 0, 6},       //
+      {5000, 2, 0, 10, 0, 1, 2},           // no frames: the first
+      {5000, 2, 5, 0, 0, 1, 2},            // no rate: the first
+      {2000000000, 0, 7, 1e30f, 0, 1, 0},  // huge numbers stay in range
+  };
+  for (const auto& c : cases) {
+    clock.Set(c.now);
+    const int f = ThisGame.AnimFrame(c.first, c.count, c.rate, c.since, c.loop);
+    if (c.rate < 1e20f) {
+      EXPECT_EQ(f, c.want) << "at " << c.now << " from " << c.since;
+    } else {
+      EXPECT_GE(f, c.first);
+      EXPECT_LT(f, c.first + c.count);
+    }
+  }
+  clock.Set(450);
+  EXPECT_EQ(ThisGame.AnimFrame(10, 4, 4), 11);  // looping from the launch
+}
+
 // ------------------------------------------------------------------ on the screen
 class ViewFrames : public LoadedGame {
  protected:
