@@ -182,6 +182,8 @@ class TavikCore {
   static constexpr int kFontWidths = 136;
   static const int fontw[kFontWidths];
   void LoadImg(int slot, std::string name, int size);
+  // A sheet of w x h frames, packed, bordered and keyed as LoadImg's.
+  void LoadSheet(int slot, std::string name, int w, int h);
   // The frame of an animation of `count` frames from `first`, `rate` frames
   // a second on the framework's clock (Mills), counted from `since`: looping
   // when loop is 1, else held on the last frame.

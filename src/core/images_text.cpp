@@ -1,6 +1,6 @@
 // images_text.cpp — loading pictures and fonts, bitmap text, pixel buffers and captures.
 //
-// Owns: LoadImg, LoadFont, AnimFrame, the six Text forms (funnelling into the full
+// Owns: LoadImg, LoadSheet, LoadFont, AnimFrame, the six Text forms (funnelling into the full
 // string and character forms), StringWidth, CharWidth, the fontw table and
 // the buffer and capture calls. Leans on: ASys (GetPNG, the Buffer_* workers,
 // GrabBuffer, Screenshot), DrawImg and Getdef (draw), Sin and Cos (maths),
@@ -38,6 +38,13 @@ void TavikCore::LoadImg(int slot, std::string name, int size) {
   const std::string path = DataPath(home, GameNum, kPictureFolder, name, ".png");
   Debuglog(("Load Image : " + name + " ").c_str());
   ASys.GetPNG(slot, path.c_str(), (unsigned)size);
+}
+
+void TavikCore::LoadSheet(int slot, std::string name, int w, int h) {
+  name = DataSlashes(name);
+  const std::string path = DataPath(home, GameNum, kPictureFolder, name, ".png");
+  Debuglog(("Load Image : " + name + " ").c_str());
+  ASys.GetPNGFrames(slot, path.c_str(), (unsigned)w, (unsigned)h);
 }
 
 void TavikCore::LoadFont(int slot, std::string name) {

@@ -169,6 +169,9 @@ class TavikSys {
   float iSizeScaled[kImageSlots];
   int iSpriteSize[kImageSlots];
   void GetPNG(int slot, const char* path, unsigned size);
+  // As GetPNG, for a sheet of fw x fh frames (each kept in the middle of a
+  // square cell of the larger side).
+  void GetPNGFrames(int slot, const char* path, unsigned fw, unsigned fh);
   // Largest picture side decoded and largest texture side built (also the
   // largest texture many drivers accept); bigger headers are refused unread.
   static constexpr int kMaxImageSide = 8192;

@@ -106,6 +106,7 @@ void TavikSys::Buffer_Create(int slot, int n) {
   iSize[slot] = n;
   iSpriteSize[slot] = n;
   iSizeScaled[slot] = (float)n / TargetWidth;
+  iFrameW[slot] = iFrameH[slot] = 0;
   ImageChanged(slot);
   iBlurStale[slot] = 0;  // a clear buffer blurs to a clear buffer
 }

@@ -89,6 +89,8 @@ struct MusicStats {
   X(int, iFramesW, [kImageSlots])                                              \
   X(float, iFramesWz, [kImageSlots])                                           \
   X(int, iSize, [kImageSlots])                                                 \
+  X(int, iFrameW, [kImageSlots])                                               \
+  X(int, iFrameH, [kImageSlots])                                               \
   X(int, PngDecodeCount, )                                                     \
   /* input */                                                                  \
   X(int, DebugToggle, )                                                        \
@@ -169,6 +171,9 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //   ContextGeneration  OpenGL contexts made (one per window): a texture
 //                      object made in an earlier one went with it, so each
 //                      picture is uploaded again on first use
+//   iFrameW, iFrameH   a loaded picture's frame size in pixels (a sheet's
+//                      square sprite side twice, unless its frames are
+//                      rectangular); 0 for a buffer, a grab or nothing
 //   PngDecodeCount     pictures decoded so far, refusals from the header
 //                      alone not counted (shows tests a refusal inflated
 //                      nothing)

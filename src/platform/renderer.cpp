@@ -714,7 +714,18 @@ void TavikSys::RenderQuadImage(int i) {
   double* w = DrawR + i;
   const int n = PrepareImage(this, w, false, 0);
   if (n < 0) return;
-  const Cell c = FrameCell(n, (int)w[kWordFrame]);
+  Cell c = FrameCell(n, (int)w[kWordFrame]);
+  // A rectangular frame fills only the middle of its square cell: the
+  // corners take the frame, not the clear padding beside it.
+  const int fw = iFrameW[n], fh = iFrameH[n];
+  if (fw != fh && fw > 0 && fh > 0 && iSize[n] > 0) {
+    const int s = std::max(fw, fh), padX = (s - fw) / 2, padY = (s - fh) / 2;
+    const float t = 1.0f / (float)iSize[n];
+    c.uL += padX * t;
+    c.uR -= (s - fw - padX) * t;
+    c.vT += padY * t;
+    c.vB -= (s - fh - padY) * t;
+  }
   float p[kCornerWords];
   Corners(w, 4, p);
   EmitQuad(p, ColourA(w), ColourB(w), c.uL, c.uR, c.vT, c.vB);
