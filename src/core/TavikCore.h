@@ -72,6 +72,7 @@ class TavikCore {
   int ViewTop = 0;
   int ViewQueued = 0;
   float CameraView[kViewWordsCore] = {1, 0, 0, 1, 0, 0};
+  int TargetOpen = -1;  // the picture BeginTarget opened, or -1
 
   // ============================================================ runtime core (clock_log.cpp)
   void Begin(int gameNumber, std::string title);
@@ -171,6 +172,15 @@ class TavikCore {
   float WorldToScreenY(float x, float y);
   float MouseWorldX();
   float MouseWorldY();
+  // Drawing into a picture: a slot made a target is drawn into by every call
+  // between BeginTarget and EndTarget (in its pixels, (0, 0) its top left),
+  // and drawn like any picture. CreateTarget is 0 where the driver cannot.
+  int CreateTarget(int slot, int side);
+  void BeginTarget(int slot);
+  void BeginTarget(int slot, int clear);
+  void EndTarget();
+  int ReadTarget(int slot);                    // into the slot's pixels, as the last frame drew it
+  int SaveTarget(int slot, std::string name);  // a PNG in the home folder
 
   // The hand-off and one render (renderer side of the core).
   void BufferGame();

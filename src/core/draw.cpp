@@ -328,7 +328,8 @@ void TavikCore::QuadImg(int slot, float x1, float y1, float x2, float y2, float 
 
 // ------------------------------------------------------------------ hand-off and render
 void TavikCore::BufferGame() {
-  ResetView();  // the views end with the update, before the statistics line
+  EndTarget();  // the pictures and the views end with the update, before
+  ResetView();  // the statistics line
   if (DebugMode == 1) {
     ResetDraw();
     SetSize(0.5f);

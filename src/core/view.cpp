@@ -1,7 +1,9 @@
-// view.cpp — the view stack: a transform of everything the game draws.
+// view.cpp — where drawing lands: the view stack and pictures drawn into.
 //
-// Owns: PushView, PopView, ResetView, PushCamera, ViewDepth and the
-// conversions between screen and world units. Each change of the map in
+// Owns: PushView, PopView, ResetView, PushCamera, ViewDepth, the
+// conversions between screen and world units, and the drawing-target calls
+// (CreateTarget, BeginTarget, EndTarget, ReadTarget, SaveTarget), which
+// write Target records the renderer follows. Each change of the map in
 // effect writes one View record holding it in the replay's units (relative
 // to the screen's centre), so the renderer applies it to every primitive,
 // sprite, glyph and buffer alike; a game that never pushes writes none, and
@@ -134,4 +136,46 @@ float TavikCore::ScreenToWorldY(float x, float y) {
 }
 
 float TavikCore::MouseWorldX() { return ScreenToWorldX(MouseX(), MouseY()); }
+
+// ------------------------------------------------------------------ drawing into pictures
+int TavikCore::CreateTarget(int slot, int side) { return ASys.Target_Create(slot, side); }
+
+void TavikCore::BeginTarget(int slot) { BeginTarget(slot, 0); }
+
+// The renderer starts every picture, and the screen after one, with no
+// view: the view in effect is recorded again after the switch.
+void TavikCore::BeginTarget(int slot, int clear) {
+  const int i = ASys.NextRecord();
+  if (i < 0) return;
+  double* w = ASys.Draw + i;
+  w[kWordType] = (double)(int)DrawType::Target;
+  w[kWordTargetSlot] = slot >= 0 && slot < kPictureSlots ? slot : kPictureSlots;
+  w[kWordTargetClear] = clear == 1 ? 1 : 0;
+  ASys.DrawTo++;
+  TargetOpen = slot;
+  ViewQueued = 0;
+  QueueView(*this);
+}
+
+void TavikCore::EndTarget() {
+  if (TargetOpen < 0) return;
+  const int i = ASys.NextRecord();
+  if (i < 0) return;
+  double* w = ASys.Draw + i;
+  w[kWordType] = (double)(int)DrawType::Target;
+  w[kWordTargetSlot] = -1;
+  w[kWordTargetClear] = 0;
+  ASys.DrawTo++;
+  TargetOpen = -1;
+  ViewQueued = 0;
+  QueueView(*this);
+}
+
+int TavikCore::ReadTarget(int slot) { return ASys.Target_Read(slot); }
+
+int TavikCore::SaveTarget(int slot, std::string name) {
+  if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) name += ".png";
+  const std::string path = std::string(home) + "/" + name;
+  return ASys.Target_Save(slot, path.c_str());
+}
 float TavikCore::MouseWorldY() { return ScreenToWorldY(MouseX(), MouseY()); }

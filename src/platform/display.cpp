@@ -85,6 +85,7 @@ void TavikSys::SetScreen(int w, int h) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   if (window) {
+    Target_Keep();  // pictures drawn into live on the card: bring them home first
     glfwDestroyWindow(window);
     window = nullptr;
   }

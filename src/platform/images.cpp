@@ -441,6 +441,7 @@ void TavikSys::GetPNGFrames(int slot, const char* path, unsigned size, unsigned 
   }
   iFrames[slot] = -1;  // empty while loading, and for good if the load fails
   iFrameW[slot] = iFrameH[slot] = 0;
+  iTarget[slot] = iTargetFresh[slot] = 0;
   ImageChanged(slot);  // its texture no longer shows the slot, whatever comes next
 
   // A size of 0 would divide by zero below and a negative one arrives huge:

@@ -32,6 +32,9 @@ int FramesCut = 0;
 double ReplayView[kViewWords] = {1, 0, 0, 1, 0, 0};
 float ReplayBase[16] = {};
 int ReplayBaseKept = 0;
+float ReplayWindowBase[16] = {};
+int ReplayTarget = -1;
+int ReplaySkip = 0;
 
 namespace {
 
@@ -260,6 +263,9 @@ int PrepareImage(TavikSys* sys, double* w, bool allowGrab, int keyBase) {
   if (sys->iFrames[n] < 0) return -1;
   if (!(w[kWordFrame] >= 0 && w[kWordFrame] <= sys->iFrames[n] - 1)) w[kWordFrame] = 0;
   const int key = keyBase + n;
+  // A picture drawn into is blurred from its pixels as drawn so far.
+  if (keyBase == kBatchBlur && iTarget[n] && iTargetFresh[n] && sys->Target_Read(n))
+    TexUse = kBatchNone;
   if (TexUse != key || TriCount > kBatchLimit) {
     if (TexUse != key && !SlotReady(n, keyBase == kBatchBlur)) return -1;
     sys->StartBatch(key);
@@ -301,6 +307,7 @@ const InkBox* CutTo(int n, int f, const double* w, const float* corners, const C
                     const Colour& b, int c, InkBox& out) {
   const std::vector<FrameInk>& inks = FrameInks[n];
   if (Wireframe == 1 || RenderMode != GL_NEAREST || (size_t)f >= inks.size()) return nullptr;
+  if (ReplayTarget >= 0) return nullptr;  // ReplayToPixels maps onto the window
   if (w[kWordRotation] != 0) return nullptr;
   if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return nullptr;
   out = ReplayBlend == kBlendInverse ? inks[f].any : inks[f].opaque;
@@ -408,14 +415,22 @@ void ApplyBlend(double mode) {
   ReplayBlend = (int)mode;
 }
 
+}  // namespace
+
+void KeepReplayBase() {
+  if (ReplayBaseKept) return;
+  glGetFloatv(GL_MODELVIEW_MATRIX, ReplayBase);
+  std::copy(ReplayBase, ReplayBase + 16, ReplayWindowBase);
+  ReplayBaseKept = 1;
+}
+
+namespace {
+
 // A View record closes the open batch and draws what follows with its map
 // after the frame's own: the map's words as a column-major matrix.
 void ApplyView(const double* w) {
   EndBatch();
-  if (!ReplayBaseKept) {
-    glGetFloatv(GL_MODELVIEW_MATRIX, ReplayBase);
-    ReplayBaseKept = 1;
-  }
+  KeepReplayBase();
   const double* v = w + kWordView;
   for (int k = 0; k < kViewWords; k++) ReplayView[k] = v[k];
   glLoadMatrixf(ReplayBase);
@@ -494,13 +509,18 @@ void TavikSys::ReplayQueue() {
   Batch.Clear();
   std::copy(kPlainView, kPlainView + kViewWords, ReplayView);
   ReplayBaseKept = 0;
+  ReplayTarget = -1;
+  ReplaySkip = 0;
 
   const int count = DrawToRT < 0 ? 0 : (DrawToRT > kDrawRCapacity ? kDrawRCapacity : DrawToRT);
   for (int c = 0; c < count; c++) {
     const int i = c * kRecordWords;
     // No default: a type not listed falls through and is skipped, and the
     // compiler names any DrawType this switch forgets.
-    switch ((DrawType)(int)DrawR[i + kWordType]) {
+    const DrawType type = (DrawType)(int)DrawR[i + kWordType];
+    if (ReplaySkip && type != DrawType::Target && type != DrawType::Blend && type != DrawType::View)
+      continue;
+    switch (type) {
       case DrawType::Rect: RenderRect(i); break;
       case DrawType::Quad: RenderQuad(i); break;
       case DrawType::Oval: RenderOval(i); break;
@@ -511,10 +531,15 @@ void TavikSys::ReplayQueue() {
       case DrawType::ImageBlur: RenderImageBlur(i); break;
       case DrawType::Blend: ApplyBlend(DrawR[i + kWordBlendMode]); break;
       case DrawType::View: ApplyView(DrawR + i); break;
+      case DrawType::Target:
+        EndBatch();
+        RenderTarget(i);
+        break;
     }
   }
   EndBatch();
-  if (ReplayBaseKept) glLoadMatrixf(ReplayBase);
+  if (ReplayTarget >= 0 || ReplaySkip) ReplayOnScreen(*this);
+  if (ReplayBaseKept) glLoadMatrixf(ReplayWindowBase);
   std::copy(kPlainView, kPlainView + kViewWords, ReplayView);
   ReplayBaseKept = 0;
 }

@@ -19,7 +19,8 @@ void MyGame::LoopTarget() {
         if (Paused == 0) {
           DoGame();
           Ingame();
-          ResetView();  // the standard screens draw with none
+          EndTarget();  // the standard screens draw on the screen,
+          ResetView();  // with no view
         }
         if (Paused == 1) PauseMenu();  // a pause asked for by Ingame shows at once
         break;
