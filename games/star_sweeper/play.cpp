@@ -1,6 +1,7 @@
 // play.cpp — Star Sweeper's devices and pictures: the sixteen actions, the
 // mouse and the right stick made into Controls; the starfield, comets, gems,
-// shots, ship, nova and the corner read-outs drawn each update.
+// shots, ship, nova, the radar and the corner read-outs drawn each update.
+#include <algorithm>
 #include <cmath>
 
 #include "sweeper.h"
@@ -265,7 +266,46 @@ void DrawCorner(MyGame& g) {
   g.ResetDraw();
 }
 
+bool radarShown = false;  // the radar's picture was made
+
+// The radar in the bottom right corner: the field in small, drawn into its
+// picture over what it showed before, darkened, so every dot leaves a trail.
+void DrawRadar(MyGame& g) {
+  if (!radarShown) return;
+  const float W = g.ScreenWidth, H = g.ScreenHeight, side = kRadarSide;
+  const float k = (side - 8) / std::max(W, H);  // field units to radar pixels
+  const float ox = (side - W * k) / 2, oy = (side - H * k) / 2;
+  g.BeginTarget(kImgRadar);
+  g.ResetDraw();
+  g.SetCol(0, 12, 24, 0.2f);
+  g.Rect(side / 2, side / 2, side, side);
+  for (const Comet& c : P.comets) {
+    if (!c.alive) continue;
+    if (c.hunter)
+      g.SetCol(255, 120, 40);
+    else
+      g.SetCol(200, 110, 110);
+    g.Rect(ox + c.x * k, oy + c.y * k, c.hunter ? 4.0f : 3.0f);
+  }
+  g.SetCol(90, 255, 140);
+  for (const Gem& m : P.gems)
+    if (m.life > 0) g.Rect(ox + m.x * k, oy + m.y * k, 2);
+  if (P.ship.alive) {
+    g.SetCol(255, 255, 255);
+    g.Rect(ox + P.ship.x * k, oy + P.ship.y * k, 3);
+  }
+  g.SetCol(120, 200, 255, 0.8f);
+  g.RectOutline(side / 2, side / 2, W * k, H * k, 1);
+  g.EndTarget();
+  g.ResetDraw();
+  g.SetAlpha(0.85f);
+  g.DrawImg(kImgRadar, W - side / 2 - 12, H - side / 2 - 12);
+  g.ResetDraw();
+}
+
 }  // namespace
+
+void MakeRadar(MyGame& g) { radarShown = g.CreateTarget(kImgRadar, kRadarSide) == 1; }
 
 void DrawPlay(MyGame& g) {
   // The camera shakes the whole field through the view, which the particles
@@ -282,6 +322,7 @@ void DrawPlay(MyGame& g) {
   DrawShip(g);
   DrawNova(g);
   g.PopView();
+  DrawRadar(g);
   DrawCorner(g);
   if (P.mouseAimTimer > 0 && P.ship.alive) {
     g.ResetDraw();
