@@ -263,9 +263,12 @@ int PrepareImage(TavikSys* sys, double* w, bool allowGrab, int keyBase) {
   if (sys->iFrames[n] < 0) return -1;
   if (!(w[kWordFrame] >= 0 && w[kWordFrame] <= sys->iFrames[n] - 1)) w[kWordFrame] = 0;
   const int key = keyBase + n;
-  // A picture drawn into is blurred from its pixels as drawn so far.
-  if (keyBase == kBatchBlur && iTarget[n] && iTargetFresh[n] && sys->Target_Read(n))
-    TexUse = kBatchNone;
+  // A picture drawn into is blurred from its pixels as drawn so far: what
+  // the open batch holds is drawn first, since it may be drawing into it.
+  if (keyBase == kBatchBlur && iTarget[n] && iTargetFresh[n]) {
+    EndBatch();
+    sys->Target_Read(n);
+  }
   if (TexUse != key || TriCount > kBatchLimit) {
     if (TexUse != key && !SlotReady(n, keyBase == kBatchBlur)) return -1;
     sys->StartBatch(key);

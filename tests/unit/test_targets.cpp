@@ -117,7 +117,13 @@ TEST_F(Targets, ReadBackIntoItsPixelsAndSavedAsPng) {
   MyGame& g = ThisGame;
   ASSERT_EQ(g.CreateTarget(kTarget, kSide), 1);
   DrawInto();
-  Frame();
+  // A blurred draw reads the picture back in the middle of the frame; the
+  // plain draw queued just before it still shows its hard corner.
+  g.DrawImg(kTarget, 400, 300);
+  g.DrawBlur(kTarget, 600, 300);
+  const std::vector<unsigned char> f = Frame();
+  EXPECT_EQ(At(f, 400 - 64 + 15, 300 - 64 + 15)[0], 200);
+  EXPECT_LT(At(f, 600 - 64 + 15, 300 - 64 + 15)[0], 200);
   ASSERT_EQ(g.ReadTarget(kTarget), 1);
   const unsigned char* centre = &Image[kTarget][((size_t)20 * kSide + 64) * 4];
   EXPECT_EQ(centre[0], 200);  // row 0 is the picture's top: the square starts at 14
