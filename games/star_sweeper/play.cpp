@@ -1,6 +1,7 @@
 // play.cpp — Star Sweeper's devices and pictures: the sixteen actions, the
 // mouse and the right stick made into Controls; the starfield, comets, gems,
-// shots, ship, nova and the corner read-outs drawn each update.
+// shots, ship, nova, the radar and the corner read-outs drawn each update.
+#include <algorithm>
 #include <cmath>
 
 #include "sweeper.h"
@@ -92,7 +93,7 @@ void PaintStars(MyGame& g) {
 
 namespace {
 
-void DrawBackdrop(MyGame& g, float ox, float oy) {
+void DrawBackdrop(MyGame& g) {
   const float W = g.ScreenWidth, H = g.ScreenHeight;
   g.ResetDraw();
   // The far sky shifts a little against the ship: depth without a camera.
@@ -100,8 +101,7 @@ void DrawBackdrop(MyGame& g, float ox, float oy) {
   // One copy covers an 800 x 600 screen; a tall window gets more above and below.
   for (int k = -1; k <= 1; k++) {
     const float cy = H / 2 + py + k * kStarsSide;
-    if (cy + kStarsSide / 2 > 0 && cy - kStarsSide / 2 < H)
-      g.DrawImg(kImgStars, W / 2 + px - ox, cy - oy, 0);
+    if (cy + kStarsSide / 2 > 0 && cy - kStarsSide / 2 < H) g.DrawImg(kImgStars, W / 2 + px, cy, 0);
   }
   // Near stars twinkle, added over the sky.
   g.SetBlend(kBlendAdd);
@@ -110,12 +110,12 @@ void DrawBackdrop(MyGame& g, float ox, float oy) {
     const float y = g.Mod(57.0f * i * 7 + 31 * i * i - P.ship.y * 0.1f + H, H);
     g.SetAlpha(0.35f + 0.3f * g.Sin(g.Mills() / 6.0f + 40 * i));
     g.SetSize(0.25f + 0.05f * (i % 4));
-    g.DrawImg(kImgGfx, x - ox, y - oy, kFrStar);
+    g.DrawImg(kImgGfx, x, y, kFrStar);
   }
   g.ResetDraw();
 }
 
-void DrawComets(MyGame& g, float ox, float oy) {
+void DrawComets(MyGame& g) {
   for (const Comet& c : P.comets) {
     if (!c.alive) continue;
     const float scale = c.hunter ? kHunterScale : kCometKinds[c.size].scale;
@@ -128,24 +128,24 @@ void DrawComets(MyGame& g, float ox, float oy) {
     g.SetSize(scale * 1.3f, scale);
     g.SetRot(course);
     const float back = 30 * scale;
-    g.DrawImg(kImgGfx, c.x - back * g.Cos(course) - ox, c.y - back * g.Sin(course) - oy, kFrTail);
+    g.DrawImg(kImgGfx, c.x - back * g.Cos(course), c.y - back * g.Sin(course), kFrTail);
     g.SetBlend(kBlendAlpha);
     g.ResetDraw();
     g.SetSize(scale);
     g.SetRot(c.angle);
     if (c.flash > 0) g.SetCol(255, 255, 255, 1);
-    g.DrawImg(kImgGfx, c.x - ox, c.y - oy, c.hunter ? kFrHunter : kFrComet + c.shape);
+    g.DrawImg(kImgGfx, c.x, c.y, c.hunter ? kFrHunter : kFrComet + c.shape);
     if (c.flash > 0) {
       g.SetBlend(kBlendAdd);
       g.SetAlpha(c.flash / 6.0f);
-      g.DrawImg(kImgGfx, c.x - ox, c.y - oy, c.hunter ? kFrHunter : kFrComet + c.shape);
+      g.DrawImg(kImgGfx, c.x, c.y, c.hunter ? kFrHunter : kFrComet + c.shape);
       g.SetBlend(kBlendAlpha);
     }
   }
   g.ResetDraw();
 }
 
-void DrawGems(MyGame& g, float ox, float oy) {
+void DrawGems(MyGame& g) {
   for (const Gem& m : P.gems) {
     if (m.life <= 0) continue;
     // The last two seconds it blinks.
@@ -155,17 +155,17 @@ void DrawGems(MyGame& g, float ox, float oy) {
     g.InkRot(kHueGem, 0.7f);
     g.SetAlpha(0.5f + 0.2f * g.Sin(g.Mills() / 2.0f));
     g.SetSize(0.9f);
-    g.DrawImg(kImgGfx, m.x - ox, m.y - oy, kFrGlow);
+    g.DrawImg(kImgGfx, m.x, m.y, kFrGlow);
     g.SetBlend(kBlendAlpha);
     g.ResetDraw();
     g.SetSize(0.8f);
     g.SetRot(g.Sin(g.Mills() / 3.0f) * 20);
-    g.DrawImg(kImgGfx, m.x - ox, m.y - oy, kFrGem);
+    g.DrawImg(kImgGfx, m.x, m.y, kFrGem);
   }
   g.ResetDraw();
 }
 
-void DrawShots(MyGame& g, float ox, float oy) {
+void DrawShots(MyGame& g) {
   g.ResetDraw();
   g.SetBlend(kBlendAdd);
   g.InkRot(kHueShot, 0.3f);
@@ -173,18 +173,18 @@ void DrawShots(MyGame& g, float ox, float oy) {
     if (t.life <= 0) continue;
     g.SetAlpha(t.life < 8 ? t.life / 8.0f : 1);
     g.SetRot(std::atan2(t.vy, t.vx) / kDeg);
-    g.DrawImg(kImgGfx, t.x - ox, t.y - oy, kFrShot);
+    g.DrawImg(kImgGfx, t.x, t.y, kFrShot);
   }
   g.SetBlend(kBlendAlpha);
   g.ResetDraw();
 }
 
-void DrawShip(MyGame& g, float ox, float oy) {
+void DrawShip(MyGame& g) {
   const Ship& s = P.ship;
   if (!s.alive) return;
   g.ResetDraw();
   g.SetRot(s.angle);
-  g.DrawImg(kImgGfx, s.x - ox, s.y - oy, s.thrust || s.boosting ? kFrShipThrust : kFrShip);
+  g.DrawImg(kImgGfx, s.x, s.y, s.thrust || s.boosting ? kFrShipThrust : kFrShip);
   // The shield blinks out over its last 40 updates.
   if (s.shield > 0 && (s.shield > 40 || (s.shield / 4) % 2 == 0)) {
     g.SetBlend(kBlendAdd);
@@ -192,13 +192,13 @@ void DrawShip(MyGame& g, float ox, float oy) {
     g.SetAlpha(0.8f);
     g.SetRot(g.Mills() / 4.0f);
     g.SetSize(0.9f + 0.05f * g.Sin(g.Mills() / 1.5f));
-    g.DrawImg(kImgGfx, s.x - ox, s.y - oy, kFrShield);
+    g.DrawImg(kImgGfx, s.x, s.y, kFrShield);
     g.SetBlend(kBlendAlpha);
   }
   g.ResetDraw();
 }
 
-void DrawNova(MyGame& g, float ox, float oy) {
+void DrawNova(MyGame& g) {
   const float W = g.ScreenWidth, H = g.ScreenHeight;
   g.ResetDraw();
   g.SetBlend(kBlendAdd);
@@ -208,12 +208,12 @@ void DrawNova(MyGame& g, float ox, float oy) {
     g.SetAlpha(1 - P.novaOn / 50.0f);
     g.SetSize(r / 30);
     g.SetRot(P.novaOn * 3.0f);
-    g.DrawImg(kImgGfx, P.novaX - ox, P.novaY - oy, kFrNovaRing);
+    g.DrawImg(kImgGfx, P.novaX, P.novaY, kFrNovaRing);
   }
   if (P.flash > 0) {
     g.SetRot(0);
     g.SetCol(255, 240, 200, P.flash / 40.0f);
-    g.Rect(W / 2, H / 2, W, H);
+    g.Rect(W / 2, H / 2, W + 40, H + 40);  // past the edges, however the camera shakes
   }
   g.SetBlend(kBlendAlpha);
   g.ResetDraw();
@@ -266,20 +266,63 @@ void DrawCorner(MyGame& g) {
   g.ResetDraw();
 }
 
+bool radarShown = false;  // the radar's picture was made
+
+// The radar in the bottom right corner: the field in small, drawn into its
+// picture over what it showed before, darkened, so every dot leaves a trail.
+void DrawRadar(MyGame& g) {
+  if (!radarShown) return;
+  const float W = g.ScreenWidth, H = g.ScreenHeight, side = kRadarSide;
+  const float k = (side - 8) / std::max(W, H);  // field units to radar pixels
+  const float ox = (side - W * k) / 2, oy = (side - H * k) / 2;
+  g.BeginTarget(kImgRadar);
+  g.ResetDraw();
+  g.SetCol(0, 12, 24, 0.2f);
+  g.Rect(side / 2, side / 2, side, side);
+  for (const Comet& c : P.comets) {
+    if (!c.alive) continue;
+    if (c.hunter)
+      g.SetCol(255, 120, 40);
+    else
+      g.SetCol(200, 110, 110);
+    g.Rect(ox + c.x * k, oy + c.y * k, c.hunter ? 4.0f : 3.0f);
+  }
+  g.SetCol(90, 255, 140);
+  for (const Gem& m : P.gems)
+    if (m.life > 0) g.Rect(ox + m.x * k, oy + m.y * k, 2);
+  if (P.ship.alive) {
+    g.SetCol(255, 255, 255);
+    g.Rect(ox + P.ship.x * k, oy + P.ship.y * k, 3);
+  }
+  g.SetCol(120, 200, 255, 0.8f);
+  g.RectOutline(side / 2, side / 2, W * k, H * k, 1);
+  g.EndTarget();
+  g.ResetDraw();
+  g.SetAlpha(0.85f);
+  g.DrawImg(kImgRadar, W - side / 2 - 12, H - side / 2 - 12);
+  g.ResetDraw();
+}
+
 }  // namespace
 
+void MakeRadar(MyGame& g) { radarShown = g.CreateTarget(kImgRadar, kRadarSide) == 1; }
+
 void DrawPlay(MyGame& g) {
-  // The camera shake moves the particles too (the framework subtracts CamX/CamY).
-  g.CamX = P.shake > 0 ? g.Rnd(-P.shake, P.shake) : 0;
-  g.CamY = P.shake > 0 ? g.Rnd(-P.shake, P.shake) : 0;
-  const float ox = g.CamX, oy = g.CamY;
+  // The camera shakes the whole field through the view, which the particles
+  // follow too; the corner's numbers and the crosshair stay still.
+  const float sx = P.shake > 0 ? g.Rnd(-P.shake, P.shake) : 0;
+  const float sy = P.shake > 0 ? g.Rnd(-P.shake, P.shake) : 0;
+  g.CamX = g.CamY = 0;
   g.CLS(4, 3, 18);
-  DrawBackdrop(g, ox, oy);
-  DrawGems(g, ox, oy);
-  DrawComets(g, ox, oy);
-  DrawShots(g, ox, oy);
-  DrawShip(g, ox, oy);
-  DrawNova(g, ox, oy);
+  g.PushView(-sx, -sy);
+  DrawBackdrop(g);
+  DrawGems(g);
+  DrawComets(g);
+  DrawShots(g);
+  DrawShip(g);
+  DrawNova(g);
+  g.PopView();
+  DrawRadar(g);
   DrawCorner(g);
   if (P.mouseAimTimer > 0 && P.ship.alive) {
     g.ResetDraw();

@@ -29,6 +29,10 @@ bool MyGame::GameLoaderStep(int at) {
     PaintStars(*this);
     return true;
   }
+  if (k == kSoundCount + 2) {
+    MakeRadar(*this);
+    return true;
+  }
   return false;
 }
 

@@ -58,6 +58,8 @@ constexpr int kSoundCount = 9;
 // The game's own image slots besides its sheet (kImgGfx).
 constexpr int kImgStars = 1;  // a pixel buffer: the starfield, painted while loading
 constexpr int kStarsSide = 1024;
+constexpr int kImgRadar = 2;  // a picture drawn into every update: the radar
+constexpr int kRadarSide = 96;
 
 constexpr const char* kMusic = "Sweeper.ogg";
 
@@ -185,6 +187,9 @@ void Wrap(MyGame& g, float& x, float& y, float margin);
 // Input and drawing (play.cpp).
 Controls ReadControls(MyGame& g);
 void DrawPlay(MyGame& g);
+// Makes the radar's picture while loading; without one (a driver that cannot
+// draw into pictures) the play shows no radar.
+void MakeRadar(MyGame& g);
 void PaintStars(MyGame& g);
 
 // A line of the play log on the console.

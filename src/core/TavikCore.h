@@ -15,6 +15,8 @@
 #include "TavikSys.h"
 
 constexpr int kTempstrCount = 30;
+constexpr int kViewDepth = 32;     // views a game may push at once
+constexpr int kViewWordsCore = 6;  // an affine map: x' = a x + c y + e, y' = b x + d y + f
 constexpr int kTempstrSize = 16384;
 
 extern int TempstrUse;  // ring index of the buffer taken last
@@ -66,6 +68,14 @@ class TavikCore {
   unsigned char PlayKeyWas[kButtons] = {};
   unsigned char JoyWas[kActions] = {};
   unsigned char PadWas[kPads][kPadInputs] = {};
+  // The pushed views, each the whole map from world to virtual screen units
+  // (entry 0 is the first push); what the queue draws with now; and the map of
+  // the last push made with none open, which the particle pass follows.
+  float ViewStack[kViewDepth][kViewWordsCore] = {};
+  int ViewTop = 0;
+  int ViewQueued = 0;
+  float CameraView[kViewWordsCore] = {1, 0, 0, 1, 0, 0};
+  int TargetOpen = -1;  // the picture BeginTarget opened, or -1
 
   // ============================================================ runtime core (clock_log.cpp)
   void Begin(int gameNumber, std::string title);
@@ -138,6 +148,47 @@ class TavikCore {
   void QuadImg(int slot, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                float y4, int frame);
 
+  // ============================================================ outlines (outlines.cpp)
+  // Bands `width` virtual units wide, centred on the path, in the current
+  // colour, alpha and blend; corners are mitred. A line has no caps.
+  void ThickLine(float x1, float y1, float x2, float y2, float width);
+  void PolyLine(const float* xy, int count, float width);             // count points, open
+  void PolyOutline(const float* xy, int count, float width);          // count points, closed
+  void RectOutline(float x, float y, float w, float h, float width);  // centre, as Rect
+  void OvalOutline(float x, float y, float w, float h, float width);  // centre, as Oval
+  void CircleOutline(float x, float y, float r, float width);
+
+  // ============================================================ view (view.cpp)
+  // A transform of everything drawn until it is popped: the world moves by
+  // (dx, dy), after turning by rot degrees (as SetRot turns) and zooming
+  // about the point (px, py); the short forms turn about the screen's
+  // centre. Pushes nest (kViewDepth at most); the hand-off pops them all.
+  void PushView(float dx, float dy);
+  void PushView(float dx, float dy, float zoom, float rot);
+  void PushView(float dx, float dy, float zoom, float rot, float px, float py);
+  void PopView();
+  void ResetView();  // pops every view
+  // Pushes the map of the last push made with no view open (the play's
+  // camera, which the particle pass follows), or nothing until there was one.
+  void PushCamera();
+  int ViewDepth();
+  // Conversions through the view in effect now, in virtual units.
+  float ScreenToWorldX(float x, float y);
+  float ScreenToWorldY(float x, float y);
+  float WorldToScreenX(float x, float y);
+  float WorldToScreenY(float x, float y);
+  float MouseWorldX();
+  float MouseWorldY();
+  // Drawing into a picture: a slot made a target is drawn into by every call
+  // between BeginTarget and EndTarget (in its pixels, (0, 0) its top left),
+  // and drawn like any picture. CreateTarget is 0 where the driver cannot.
+  int CreateTarget(int slot, int side);
+  void BeginTarget(int slot);
+  void BeginTarget(int slot, int clear);
+  void EndTarget();
+  int ReadTarget(int slot);                    // into the slot's pixels, as the last frame drew it
+  int SaveTarget(int slot, std::string name);  // a PNG in the home folder
+
   // The hand-off and one render (renderer side of the core).
   void BufferGame();
   void RenderGame(float& width, float& height);
@@ -148,6 +199,13 @@ class TavikCore {
   static constexpr int kFontWidths = 136;
   static const int fontw[kFontWidths];
   void LoadImg(int slot, std::string name, int size);
+  // A sheet of w x h frames, packed, bordered and keyed as LoadImg's.
+  void LoadSheet(int slot, std::string name, int w, int h);
+  // The frame of an animation of `count` frames from `first`, `rate` frames
+  // a second on the framework's clock (Mills), counted from `since`: looping
+  // when loop is 1, else held on the last frame.
+  int AnimFrame(int first, int count, float rate);
+  int AnimFrame(int first, int count, float rate, int since, int loop);
   void LoadFont(int slot, std::string name);
   void Text(float x, float y, std::string text);
   void Text(float x, float y, std::string text, float align);

@@ -328,6 +328,8 @@ void TavikCore::QuadImg(int slot, float x1, float y1, float x2, float y2, float 
 
 // ------------------------------------------------------------------ hand-off and render
 void TavikCore::BufferGame() {
+  EndTarget();  // the pictures and the views end with the update, before
+  ResetView();  // the statistics line
   if (DebugMode == 1) {
     ResetDraw();
     SetSize(0.5f);
@@ -344,6 +346,7 @@ void TavikCore::BufferGame() {
   PolyCountR = ASys.PolyCount;
   ASys.DrawTo = 0;
   ASys.CurBlend = kBlendAlpha;
+  ViewQueued = 0;  // as the renderer starts every frame
 }
 
 void TavikCore::RenderGame(float& width, float& height) {

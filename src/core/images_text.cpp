@@ -1,10 +1,12 @@
 // images_text.cpp — loading pictures and fonts, bitmap text, pixel buffers and captures.
 //
-// Owns: LoadImg, LoadFont, the six Text forms (funnelling into the full
+// Owns: LoadImg, LoadSheet, LoadFont, AnimFrame, the six Text forms (funnelling into the full
 // string and character forms), StringWidth, CharWidth, the fontw table and
 // the buffer and capture calls. Leans on: ASys (GetPNG, the Buffer_* workers,
 // GrabBuffer, Screenshot), DrawImg and Getdef (draw), Sin and Cos (maths),
 // the data path rules (data_path.h).
+#include <cmath>
+
 #include "TavikCore.h"
 #include "data_path.h"
 #include "platform_state.h"
@@ -53,6 +55,13 @@ void TavikCore::LoadImg(int slot, std::string name, int size) {
   Watch(kWatchPicture, slot, path, size);
 }
 
+void TavikCore::LoadSheet(int slot, std::string name, int w, int h) {
+  name = DataSlashes(name);
+  const std::string path = DataPath(home, GameNum, kPictureFolder, name, ".png");
+  Debuglog(("Load Image : " + name + " ").c_str());
+  ASys.GetPNGFrames(slot, path.c_str(), (unsigned)w, (unsigned)h);
+}
+
 void TavikCore::LoadFont(int slot, std::string name) {
   name = DataSlashes(name);
   const std::string path = DataPath(DataRoot(*this), GameNum, kPictureFolder, name, ".png");
@@ -60,6 +69,22 @@ void TavikCore::LoadFont(int slot, std::string name) {
   ASys.GetPNG(slot, path.c_str(), 32);
   ASys.FontImage = slot;  // current even when the load failed
   Watch(kWatchFont, slot, path, 32);
+}
+
+// ------------------------------------------------------------------ animation
+int TavikCore::AnimFrame(int first, int count, float rate) {
+  return AnimFrame(first, count, rate, 0, 1);
+}
+
+// Counted in whole frames of the clock in 64 bits, so no time or rate can
+// overflow; a count below 1 or a rate that is not positive shows `first`.
+int TavikCore::AnimFrame(int first, int count, float rate, int since, int loop) {
+  if (count < 1 || !(rate > 0) || !std::isfinite(rate)) return first;
+  const long long elapsed = (long long)Mills() - since;
+  if (elapsed <= 0) return first;
+  const double shown = std::floor((double)elapsed * rate / 1000.0);
+  if (loop != 1 && shown >= count - 1) return first + count - 1;
+  return first + (int)std::fmod(shown, (double)count);
 }
 
 // ------------------------------------------------------------------ text

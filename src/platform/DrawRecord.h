@@ -17,7 +17,7 @@ constexpr int kDrawStateSlots = 50;  // floats of DrawSet
 constexpr double kDegToRad = 0.017453;
 
 // ------------------------------------------------------------ command types
-// Word 0 of a record. The gaps (4, 7..10, 14..49) are no command: the
+// Word 0 of a record. The gaps (4, 7..10, 16..49) are no command: the
 // renderer skips any type not listed.
 enum class DrawType : int {
   Rect = 1,        // centre and size, rotated
@@ -28,6 +28,8 @@ enum class DrawType : int {
   Image = 11,      // a frame centred on a point
   QuadImage = 12,  // a frame on four corners
   ImageBlur = 13,  // a frame of the blurred copy, centred on a point
+  View = 14,       // the view transform from here on; no state copy
+  Target = 15,     // draws go into a picture from here on; no state copy
   Blend = 50,      // blend mode change; no state copy
 };
 
@@ -41,6 +43,14 @@ enum RecordWord : int {
   kWordCorners = 1,    // first of the corner words
   kCornerWords = 8,    // four corners, x and y each
   kWordBlendMode = 1,  // type Blend only
+  // Type View only: the affine map of the replay's units, x' = a x + c y + e,
+  // y' = b x + d y + f, in words a, b, c, d, e, f.
+  kWordView = 1,
+  kViewWords = 6,
+  // Type Target only: the picture's slot (-1: the screen again), and 1 to
+  // clear it first.
+  kWordTargetSlot = 1,
+  kWordTargetClear = 2,
   // Words kWordState .. kWordState + kStateCopySlots - 1 hold DrawSet slots
   // 0 .. kStateCopySlots - 1, copied by Getdef.
   kWordState = 10,

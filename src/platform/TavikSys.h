@@ -172,6 +172,9 @@ class TavikSys {
   float iSizeScaled[kImageSlots];
   int iSpriteSize[kImageSlots];
   void GetPNG(int slot, const char* path, unsigned size);
+  // As GetPNG, for a sheet of fw x fh frames (each kept in the middle of a
+  // square cell of the larger side).
+  void GetPNGFrames(int slot, const char* path, unsigned fw, unsigned fh);
   // Largest picture side decoded and largest texture side built (also the
   // largest texture many drivers accept); bigger headers are refused unread.
   static constexpr int kMaxImageSide = 8192;
@@ -193,6 +196,16 @@ class TavikSys {
   void ImageChanged(int slot);                         // the whole square
   void ImageChanged(int slot, const PixelRect& part);  // only this part
   bool IsSheet(int slot) const;                        // a sprite sheet, whose cells have a border
+
+  // ============================================================ drawing into pictures
+  // (targets.cpp) A picture slot made a drawing target keeps its pixels on the card; the slot's
+  // pixel array holds them as last read back (Target_Read), which is also what a new window's
+  // context gets (Target_Keep reads every target back before its window goes).
+  int Target_Create(int slot, int side);  // 1, or 0 where the driver cannot
+  int Target_Read(int slot);              // 1 when the pixels are in Image[slot]
+  int Target_Save(int slot, const char* path);
+  void Target_Keep();
+  void RenderTarget(int i);
 
   // ============================================================ buffers and captures
   char ScreenshotName[4200] = {};

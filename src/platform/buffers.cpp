@@ -106,6 +106,8 @@ void TavikSys::Buffer_Create(int slot, int n) {
   iSize[slot] = n;
   iSpriteSize[slot] = n;
   iSizeScaled[slot] = (float)n / TargetWidth;
+  iFrameW[slot] = iFrameH[slot] = 0;
+  iTarget[slot] = iTargetFresh[slot] = 0;  // Target_Create makes it one again
   ImageChanged(slot);
   iBlurStale[slot] = 0;  // a clear buffer blurs to a clear buffer
 }

@@ -86,6 +86,7 @@ void TavikSys::SetScreen(int w, int h) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_VISIBLE, WindowHidden ? GLFW_FALSE : GLFW_TRUE);  // a headless replay's
   if (window) {
+    Target_Keep();  // pictures drawn into live on the card: bring them home first
     glfwDestroyWindow(window);
     window = nullptr;
   }

@@ -1,6 +1,7 @@
 // images.cpp — the image table, PNG loading into slots and the blurred copies.
 //
-// Owns: Image, ImageBlur, iFramesW, iFramesWz, iSize (process-wide tables),
+// Owns: Image, ImageBlur, iFramesW, iFramesWz, iSize, iFrameW, iFrameH
+// (process-wide tables),
 // PngDecodeCount, GetPNG with its single-image and sprite-sheet branches, and
 // RefreshBlur, and for --watch ReloadPicture and PngProblem.
 // Leans on: lodepng (decoding) with libdeflate (inflating), Debuglog,
@@ -24,6 +25,8 @@ std::vector<FrameInk> FrameInks[kImageSlots];
 int iFramesW[kImageSlots];
 float iFramesWz[kImageSlots];
 int iSize[kImageSlots];
+int iFrameW[kImageSlots];
+int iFrameH[kImageSlots];
 int PngDecodeCount = 0;
 
 namespace {
@@ -62,31 +65,34 @@ void CopyKeyed(unsigned char* dst, const unsigned char* src, size_t n, int chann
 // sprite's row between 4-pixel clear borders; clear on border rows and past
 // the last frame. Frame k is sprite k of the sheet in reading order. Key
 // pixels come out black rather than keeping their colour under alpha 0: the
-// colouring replaces the colour of every clear pixel of a sprite anyway.
-// The opaque part of each packed sprite row widens its frame's box in
-// `inks` (cell texels), found in the row just written, while it is in cache.
-void PackRow(unsigned char* dst, int y, const unsigned char* pic, int channels, unsigned w, int s,
-             int columns, int frames, int across, int side, FrameInk* inks) {
-  const int cell = s + 8, j = y % cell - 4, first = (y / cell) * across;
+// colouring replaces the colour of every clear pixel of a sprite anyway. A
+// frame of fw x fh pixels sits in the middle of its s-pixel square (s the
+// larger side), clear around it. The opaque part of each packed frame row
+// widens its frame's box in `inks` (cell texels), found in the row just
+// written, while it is in cache.
+void PackRow(unsigned char* dst, int y, const unsigned char* pic, int channels, unsigned w, int fw,
+             int fh, int columns, int frames, int across, int side, FrameInk* inks) {
+  const int s = std::max(fw, fh), padX = (s - fw) / 2, padY = (s - fh) / 2;
+  const int cell = s + 8, j = y % cell - 4 - padY, first = (y / cell) * across;
   size_t done = 0;  // pixels of the row written
-  if (j >= 0 && j < s)
+  if (j >= 0 && j < fh)
     for (int k = first; k < first + across && k < frames; k++) {
-      std::memset(dst + done * 4, 0, 16);
-      const size_t sy = (size_t)(k / columns) * s + j, sx = (size_t)(k % columns) * s;
-      CopyKeyed(dst + done * 4 + 16, pic + (sy * w + sx) * channels, s, channels);
-      const unsigned char* row = dst + done * 4 + 16;
+      std::memset(dst + done * 4, 0, (size_t)(4 + padX) * 4);
+      const size_t sy = (size_t)(k / columns) * fh + j, sx = (size_t)(k % columns) * fw;
+      CopyKeyed(dst + (done + 4 + padX) * 4, pic + (sy * w + sx) * channels, fw, channels);
+      const unsigned char* row = dst + (done + 4 + padX) * 4;
       int a = 0;
-      while (a < s && row[a * 4 + 3] == 0) a++;
-      if (a < s) {
-        int b = s;
+      while (a < fw && row[a * 4 + 3] == 0) a++;
+      if (a < fw) {
+        int b = fw;
         while (row[(b - 1) * 4 + 3] == 0) b--;
         InkBox& box = inks[k].opaque;
-        box.x0 = (uint16_t)std::min<int>(box.x0, a + 4);
-        box.x1 = (uint16_t)std::max<int>(box.x1, b + 4);
-        box.y0 = (uint16_t)std::min<int>(box.y0, j + 4);
-        box.y1 = (uint16_t)std::max<int>(box.y1, j + 5);
+        box.x0 = (uint16_t)std::min<int>(box.x0, a + 4 + padX);
+        box.x1 = (uint16_t)std::max<int>(box.x1, b + 4 + padX);
+        box.y0 = (uint16_t)std::min<int>(box.y0, j + 4 + padY);
+        box.y1 = (uint16_t)std::max<int>(box.y1, j + 5 + padY);
       }
-      std::memset(dst + (done + 4 + s) * 4, 0, 16);
+      std::memset(dst + (done + 4 + padX + fw) * 4, 0, (size_t)(cell - 4 - padX - fw) * 4);
       done += cell;
     }
   std::memset(dst + done * 4, 0, ((size_t)side - done) * 4);
@@ -269,11 +275,11 @@ struct SheetLayout {
   int columns, rows, frames, cell, side;
 };
 
-SheetLayout LayOutSheet(unsigned w, unsigned h, int s) {
+SheetLayout LayOutSheet(unsigned w, unsigned h, int fw, int fh) {
   SheetLayout l;
-  l.cell = s + 8;
-  l.columns = (int)w / s;
-  l.rows = (int)h / s;
+  l.cell = std::max(fw, fh) + 8;
+  l.columns = (int)w / fw;
+  l.rows = (int)h / fh;
   l.frames = l.columns * l.rows;
   l.side = RoundSide(l.columns * l.cell);
   if ((l.side / l.cell) * (l.side / l.cell) < l.frames) {
@@ -429,23 +435,38 @@ bool TavikSys::IsSheet(int slot) const {
 
 // ------------------------------------------------------------------ GetPNG
 void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
+  GetPNGFrames(slot, path, size, size);
+}
+
+// A picture wider than a square frame is a sheet; one of rectangular frames
+// (fh differs from fw) always is.
+void TavikSys::GetPNGFrames(int slot, const char* path, unsigned size, unsigned fh) {
   if (slot < 0 || slot >= kPictureSlots) {
     LogWrite("Image number out of bounds");
     return;
   }
   iFrames[slot] = -1;  // empty while loading, and for good if the load fails
+  iFrameW[slot] = iFrameH[slot] = 0;
+  iTarget[slot] = iTargetFresh[slot] = 0;
   ImageChanged(slot);  // its texture no longer shows the slot, whatever comes next
 
   // A size of 0 would divide by zero below and a negative one arrives huge:
   // both count as a failed load, like a picture that cannot be read.
   PngFile png;
-  if (size == 0 || size > (unsigned)kMaxImageSide || !ReadHeader(path, png)) {
+  if (size == 0 || size > (unsigned)kMaxImageSide || fh == 0 || fh > (unsigned)kMaxImageSide ||
+      !ReadHeader(path, png)) {
     Debuglog("OMGERRORZ");
     return;
   }
   const unsigned w = png.w, h = png.h;
-  const bool sheet = w > size;
-  const SheetLayout sl = sheet ? LayOutSheet(w, h, (int)size) : SheetLayout{};
+  const bool rectangular = fh != size;
+  const bool sheet = w > size || rectangular;
+  const SheetLayout sl = sheet ? LayOutSheet(w, h, (int)size, (int)fh) : SheetLayout{};
+  // Rectangular frames with none whole (a picture smaller than one) are no picture.
+  if (rectangular && sl.frames <= 0) {
+    Debuglog("OMGERRORZ");
+    return;
+  }
   Decoded pic;
   // A sheet whose atlas would pass the largest texture is refused unread.
   if ((sheet && sl.side > kMaxImageSide) || !Decode(png, pic)) {
@@ -476,15 +497,16 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
     iSize[slot] = (int)size;
     iSpriteSize[slot] = (int)size;
     iSizeScaled[slot] = (float)size / TargetWidth;
+    iFrameW[slot] = iFrameH[slot] = (int)size;
     iBlurStale[slot] = 1;  // blurred when first drawn blurred, not at every load
     MeasureInk(slot);
     return;
   }
 
   // Sprite sheet.
-  const int s = (int)size;
+  const int fw = (int)size, fhi = (int)fh, s = std::max(fw, fhi);
   const int cell = sl.cell, columns = sl.columns, frames = sl.frames, side = sl.side;
-  Debuglog(fstrSys("    Loaded Spritesheet of %i x %ix%i sprites", frames, s, s));
+  Debuglog(fstrSys("    Loaded Spritesheet of %i x %ix%i sprites", frames, fw, fhi));
   const size_t bytes = (size_t)side * side * 4;
   Image[slot].resize(bytes);      // every byte is written below
   ImageBlur[slot].resize(bytes);  // made again before it is first drawn
@@ -498,6 +520,8 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
   iSize[slot] = side;
   iSpriteSize[slot] = s;
   iSizeScaled[slot] = (float)cell / TargetWidth;
+  iFrameW[slot] = fw;
+  iFrameH[slot] = fhi;
 
   // One pass down the atlas: each row is packed, then the row above it takes
   // its colouring while both are still in the cache. Clear pixels take the
@@ -509,7 +533,7 @@ void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
   std::vector<uint64_t> lanes((size_t)side * 3);  // three rows, in turn
   auto lanesOf = [&](int y) { return &lanes[(size_t)(y % 3) * side]; };
   for (int y = 0; y < side; y++) {
-    PackRow(img + y * rowBytes, y, pic.pixels.get(), pic.channels, w, s, columns, frames,
+    PackRow(img + y * rowBytes, y, pic.pixels.get(), pic.channels, w, fw, fhi, columns, frames,
             side / cell, side, inks.data());
     OpaqueLanes(lanesOf(y), img + y * rowBytes, side);
     if (y >= 2)

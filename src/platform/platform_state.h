@@ -46,6 +46,16 @@ struct FrameInk {
   bool operator==(const FrameInk& o) const { return opaque == o.opaque && any == o.any; }
 };
 
+// The framebuffer calls of GL_EXT_framebuffer_object, as the driver gave
+// them (null until a target was made).
+struct FboCalls {
+  void* gen = nullptr;
+  void* bind = nullptr;
+  void* attach = nullptr;
+  void* status = nullptr;
+  void* del = nullptr;
+};
+
 struct MusicStats {
   int format = 0;
   int rate = 0;
@@ -118,10 +128,22 @@ struct TapeState {
   X(int, Untextured, )                                                         \
   X(float, ReplayToPixels, [4])                                                \
   X(int, FramesCut, )                                                          \
+  X(double, ReplayView, [kViewWords])                                          \
+  X(float, ReplayBase, [16])                                                   \
+  X(int, ReplayBaseKept, )                                                     \
+  X(float, ReplayWindowBase, [16])                                             \
+  X(int, ReplayTarget, )                                                       \
+  X(int, ReplaySkip, )                                                         \
   /* images */                                                                 \
   X(int, iFramesW, [kImageSlots])                                              \
   X(float, iFramesWz, [kImageSlots])                                           \
   X(int, iSize, [kImageSlots])                                                 \
+  X(int, iFrameW, [kImageSlots])                                               \
+  X(int, iFrameH, [kImageSlots])                                               \
+  X(int, iTarget, [kImageSlots])                                               \
+  X(int, iTargetFresh, [kImageSlots])                                          \
+  X(FboCalls, Fbo, )                                                           \
+  X(TargetCheck, TargetSupport, )                                              \
   X(int, PngDecodeCount, )                                                     \
   /* input */                                                                  \
   X(int, DebugToggle, )                                                        \
@@ -171,6 +193,8 @@ struct TapeState {
   X(GLFWwindow*, window, )                                                     \
   X(int, isFullscreen, )                                                       \
   X(int, ContextGeneration, )                                                  \
+  X(unsigned, TargetFbo, [kImageSlots])                                        \
+  X(int, TargetFboContext, [kImageSlots])                                      \
   X(double, DrawR, [kDrawRCapacity * kRecordWords])                            \
   /* the sound device and the music stream */                                  \
   X(uint32_t, ALbuffer, [kSoundSlots])                                         \
@@ -196,6 +220,7 @@ using LineCounts = std::map<std::string, int>;
 using SleepFunction = void (*)(int ms);
 using LogFunction = void (*)(const char* text);
 using CommitHook = void (*)(const char* path);
+using TargetCheck = int (*)();
 
 #define TAVIK_DECLARE_STATE(type, name, dims) extern type name dims;
 TAVIK_PLATFORM_PLAIN(TAVIK_DECLARE_STATE)
@@ -215,10 +240,31 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      y scale, y offset (the view of the frame being drawn)
 //   FramesCut          frames of the last replay drawn cut down to their ink
 //                      (or not at all, having none)
+//   ReplayView         the view (a View record's words) the replay draws
+//                      with now: the identity unless the game pushed one
+//   ReplayBase         the model-view matrix a View record multiplies: the
+//                      window's, which the replay began with (also kept in
+//                      ReplayWindowBase), or the picture's drawn into (kept,
+//                      and ReplayBaseKept 1, once the first View or Target
+//                      record arrives)
+//   ReplayTarget       the picture the replay draws into, or -1 (the screen)
+//   ReplaySkip         1 while the replay drops drawing records: after a
+//                      Target record that names no drawing target
+//   iTarget            1 for a slot made a drawing target (CreateTarget)
+//   iTargetFresh       1 while a target's pixels on the card are newer than
+//                      its pixel array
+//   Fbo                the framebuffer calls, loaded by the first check
+//   TargetSupport      test seam: whether the driver can draw into pictures
+//                      (DriverDrawsIntoPictures, which also loads Fbo)
+//   TargetFbo          each target's framebuffer object, made in the context
+//                      TargetFboContext names
 //   DrawR              the renderer's copy of the last handed-over queue
 //   ContextGeneration  OpenGL contexts made (one per window): a texture
 //                      object made in an earlier one went with it, so each
 //                      picture is uploaded again on first use
+//   iFrameW, iFrameH   a loaded picture's frame size in pixels (a sheet's
+//                      square sprite side twice, unless its frames are
+//                      rectangular); 0 for a buffer, a grab or nothing
 //   PngDecodeCount     pictures decoded so far, refusals from the header
 //                      alone not counted (shows tests a refusal inflated
 //                      nothing)
@@ -344,6 +390,14 @@ int WavInt(FILE* f);            // 4 bytes little-endian, or kReadPastEnd
 int WavShort(FILE* f);          // 2 bytes little-endian, unsigned, or kReadPastEnd
 void WavSkip(FILE* f, long n);  // moves past n bytes, never beyond the end
 int ALFormatFor(int bytesPerSample, int channels);  // 0 when OpenAL has no such format
+
+// ------------------------------------------------------------------ renderer
+// Keeps the model-view matrix the replay began with (the window's) as the
+// base a view multiplies, once a frame, at the first View or Target record.
+void KeepReplayBase();
+// Draws on the window again after a picture: its framebuffer, viewport and
+// matrix, with no view.
+void ReplayOnScreen(TavikSys& sys);
 
 // ------------------------------------------------------------------ music
 // Whether f starts with an Ogg Vorbis stream whose headers libvorbis accepts;

@@ -30,10 +30,17 @@ int ReplayBlend = kBlendAlpha;
 int Untextured = 0;
 float ReplayToPixels[4] = {1, 0, 1, 0};
 int FramesCut = 0;
+double ReplayView[kViewWords] = {1, 0, 0, 1, 0, 0};
+float ReplayBase[16] = {};
+int ReplayBaseKept = 0;
+float ReplayWindowBase[16] = {};
+int ReplayTarget = -1;
+int ReplaySkip = 0;
 
 namespace {
 
 constexpr int kBatchLimit = 50000;  // a batch restarts once its size passes this
+constexpr double kPlainView[kViewWords] = {1, 0, 0, 1, 0, 0};
 
 // A vertex colour as OpenGL holds one given by glColor4ub: each byte b as
 // the float b / 255. Handing the driver these floats, not the bytes, keeps
@@ -257,6 +264,12 @@ int PrepareImage(TavikSys* sys, double* w, bool allowGrab, int keyBase) {
   if (sys->iFrames[n] < 0) return -1;
   if (!(w[kWordFrame] >= 0 && w[kWordFrame] <= sys->iFrames[n] - 1)) w[kWordFrame] = 0;
   const int key = keyBase + n;
+  // A picture drawn into is blurred from its pixels as drawn so far: what
+  // the open batch holds is drawn first, since it may be drawing into it.
+  if (keyBase == kBatchBlur && iTarget[n] && iTargetFresh[n]) {
+    EndBatch();
+    sys->Target_Read(n);
+  }
   if (TexUse != key || TriCount > kBatchLimit) {
     if (TexUse != key && !SlotReady(n, keyBase == kBatchBlur)) return -1;
     sys->StartBatch(key);
@@ -298,6 +311,7 @@ const InkBox* CutTo(int n, int f, const double* w, const float* corners, const C
                     const Colour& b, int c, InkBox& out) {
   const std::vector<FrameInk>& inks = FrameInks[n];
   if (Wireframe == 1 || RenderMode != GL_NEAREST || (size_t)f >= inks.size()) return nullptr;
+  if (ReplayTarget >= 0) return nullptr;  // ReplayToPixels maps onto the window
   if (w[kWordRotation] != 0) return nullptr;
   if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return nullptr;
   out = ReplayBlend == kBlendInverse ? inks[f].any : inks[f].opaque;
@@ -307,10 +321,15 @@ const InkBox* CutTo(int n, int f, const double* w, const float* corners, const C
   out.x1 = (uint16_t)std::min(c, out.x1 + 1);
   out.y1 = (uint16_t)std::min(c, out.y1 + 1);
   if (out.x0 == 0 && out.y0 == 0 && out.x1 == c && out.y1 == c) return nullptr;
-  // Corner 1 is (left, low), corner 3 (right, high), in the replay's units.
+  // Corner 1 is (left, low), corner 3 (right, high), in the replay's units,
+  // which a view moves and zooms first (one that turns draws whole cells).
+  const double* v = ReplayView;
+  if (v[1] != 0 || v[2] != 0) return nullptr;
   const float* m = ReplayToPixels;
-  if (!CentresClearOfEdges(corners[0] * m[0] + m[1], corners[4] * m[0] + m[1], c) ||
-      !CentresClearOfEdges(corners[1] * m[2] + m[3], corners[5] * m[2] + m[3], c))
+  auto px = [&](float x) { return (x * v[0] + v[4]) * m[0] + m[1]; };
+  auto py = [&](float y) { return (y * v[3] + v[5]) * m[2] + m[3]; };
+  if (!CentresClearOfEdges(px(corners[0]), px(corners[4]), c) ||
+      !CentresClearOfEdges(py(corners[1]), py(corners[5]), c))
     return nullptr;
   return &out;
 }
@@ -407,6 +426,30 @@ void ApplyBlend(double mode) {
 
 }  // namespace
 
+void KeepReplayBase() {
+  if (ReplayBaseKept) return;
+  glGetFloatv(GL_MODELVIEW_MATRIX, ReplayBase);
+  std::copy(ReplayBase, ReplayBase + 16, ReplayWindowBase);
+  ReplayBaseKept = 1;
+}
+
+namespace {
+
+// A View record closes the open batch and draws what follows with its map
+// after the frame's own: the map's words as a column-major matrix.
+void ApplyView(const double* w) {
+  EndBatch();
+  KeepReplayBase();
+  const double* v = w + kWordView;
+  for (int k = 0; k < kViewWords; k++) ReplayView[k] = v[k];
+  glLoadMatrixf(ReplayBase);
+  if (std::equal(v, v + kViewWords, kPlainView)) return;
+  const double m[16] = {v[0], v[1], 0, 0, v[2], v[3], 0, 0, 0, 0, 1, 0, v[4], v[5], 0, 1};
+  glMultMatrixd(m);
+}
+
+}  // namespace
+
 void TavikSys::RenderSys(float overscan) {
   if (!window) return;  // nothing to draw on; the loop carries on without frames
 
@@ -474,13 +517,20 @@ void TavikSys::ReplayQueue() {
   UploadCount = 0;
   UploadBytes = 0;
   Batch.Clear();
+  std::copy(kPlainView, kPlainView + kViewWords, ReplayView);
+  ReplayBaseKept = 0;
+  ReplayTarget = -1;
+  ReplaySkip = 0;
 
   const int count = DrawToRT < 0 ? 0 : (DrawToRT > kDrawRCapacity ? kDrawRCapacity : DrawToRT);
   for (int c = 0; c < count; c++) {
     const int i = c * kRecordWords;
     // No default: a type not listed falls through and is skipped, and the
     // compiler names any DrawType this switch forgets.
-    switch ((DrawType)(int)DrawR[i + kWordType]) {
+    const DrawType type = (DrawType)(int)DrawR[i + kWordType];
+    if (ReplaySkip && type != DrawType::Target && type != DrawType::Blend && type != DrawType::View)
+      continue;
+    switch (type) {
       case DrawType::Rect: RenderRect(i); break;
       case DrawType::Quad: RenderQuad(i); break;
       case DrawType::Oval: RenderOval(i); break;
@@ -490,9 +540,18 @@ void TavikSys::ReplayQueue() {
       case DrawType::QuadImage: RenderQuadImage(i); break;
       case DrawType::ImageBlur: RenderImageBlur(i); break;
       case DrawType::Blend: ApplyBlend(DrawR[i + kWordBlendMode]); break;
+      case DrawType::View: ApplyView(DrawR + i); break;
+      case DrawType::Target:
+        EndBatch();
+        RenderTarget(i);
+        break;
     }
   }
   EndBatch();
+  if (ReplayTarget >= 0 || ReplaySkip) ReplayOnScreen(*this);
+  if (ReplayBaseKept) glLoadMatrixf(ReplayWindowBase);
+  std::copy(kPlainView, kPlainView + kViewWords, ReplayView);
+  ReplayBaseKept = 0;
 }
 
 // ------------------------------------------------------------------ batching
@@ -690,7 +749,18 @@ void TavikSys::RenderQuadImage(int i) {
   double* w = DrawR + i;
   const int n = PrepareImage(this, w, false, 0);
   if (n < 0) return;
-  const Cell c = FrameCell(n, (int)w[kWordFrame]);
+  Cell c = FrameCell(n, (int)w[kWordFrame]);
+  // A rectangular frame fills only the middle of its square cell: the
+  // corners take the frame, not the clear padding beside it.
+  const int fw = iFrameW[n], fh = iFrameH[n];
+  if (fw != fh && fw > 0 && fh > 0 && iSize[n] > 0) {
+    const int s = std::max(fw, fh), padX = (s - fw) / 2, padY = (s - fh) / 2;
+    const float t = 1.0f / (float)iSize[n];
+    c.uL += padX * t;
+    c.uR -= (s - fw - padX) * t;
+    c.vT += padY * t;
+    c.vB -= (s - fh - padY) * t;
+  }
   float p[kCornerWords];
   Corners(w, 4, p);
   EmitQuad(p, ColourA(w), ColourB(w), c.uL, c.uR, c.vT, c.vB);

@@ -8,9 +8,12 @@
 
 #include "MyGame.h"
 
+// During the play the particles move with the game's camera view.
 void MyGame::DoParticles() {
   ResetDraw();
   SetSize(0.5f);
+  const bool camera = ScreenMode == kModePlaying;
+  if (camera) PushCamera();
   for (int i = 0; i < kParticlesLive; i++) {
     float* p = Particle[i];
     if (!(p[0] > 0)) continue;
@@ -36,6 +39,7 @@ void MyGame::DoParticles() {
     p[7] -= fade;
     if (p[7] < 0) p[0] = 0;
   }
+  if (camera) PopView();
 }
 
 void MyGame::MakePlatBG() {

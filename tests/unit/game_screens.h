@@ -38,3 +38,11 @@ class LoadedGame : public ::testing::Test {
   FakeClock clock_;
   DeviceSnapshot released_;
 };
+
+// Whether this run rewrites the golden pictures (TAVIK_UPDATE_GOLDEN=1).
+bool Updating();
+// Compares an 800 x 600 RGB frame with tests/golden/<name>.png, or rewrites
+// it when updating; a mismatch leaves the frame and its differences in
+// test-output/.
+::testing::AssertionResult MatchesGolden(const std::string& name,
+                                         const std::vector<unsigned char>& frame);

@@ -19,6 +19,8 @@ namespace {
 
 constexpr unsigned kW = 800, kH = 600;
 
+}  // namespace
+
 bool Updating() {
   const char* v = std::getenv("TAVIK_UPDATE_GOLDEN");
   return v && std::strcmp(v, "1") == 0;
@@ -75,6 +77,8 @@ std::string GoldenPath(const std::string& name) {
          << " instead of " << (int)want[0] << "," << (int)want[1] << "," << (int)want[2] << "; see "
          << actual << " and " << marked;
 }
+
+namespace {
 
 class Golden : public LoadedGame {};
 

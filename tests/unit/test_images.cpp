@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 
+#include "game_screens.h"
 #include "png_fixture.h"
 
 namespace {
@@ -48,6 +49,39 @@ TEST_F(ImageLoad, SheetPacksFramesInReadingOrderOfTheAtlas) {
     EXPECT_EQ(SlotPixel(7, cx + 36, cy + 10)[3], 0);
   }
   EXPECT_EQ(SlotPixel(7, 4 * 40 + 4, 40 + 4)[3], 0);  // no frame 16
+}
+
+// Rectangular frames: 48 x 24 sprites, each in the middle of a 56-pixel
+// square cell, keyed and bordered as square ones; too small a picture for
+// one frame is a failed load.
+TEST_F(ImageLoad, RectangularFramesSitInTheMiddleOfSquareCells) {
+  WritePng(dir + "/bricks.png", 144, 72, [](int x, int y) -> Rgba {
+    if (x % 48 == 0 && y % 24 == 0) return {255, 0, 255, 255};  // a key pixel
+    return SpriteColour(x / 48, y / 24);
+  });
+  const std::string log = Logged([&] { ThisGame.LoadSheet(8, "bricks", 48, 24); });
+  EXPECT_HAS(log, ">     Loaded Spritesheet of 9 x 48x24 sprites\n");
+  EXPECT_EQ(ASys.iFrames[8], 9);
+  EXPECT_EQ(ASys.iSpriteSize[8], 48);
+  EXPECT_EQ(iFrameW[8], 48);
+  EXPECT_EQ(iFrameH[8], 24);
+  const int cell = 56, across = iFramesW[8];
+  EXPECT_FLOAT_EQ(iFramesWz[8], (float)cell / iSize[8]);
+  for (int k = 0; k < 9; k++) {
+    const int cx = (k % across) * cell, cy = (k / across) * cell;
+    SCOPED_TRACE(k);
+    EXPECT_EQ(SlotPixel(8, cx + 4, cy + 4 + 12)[3], 0);  // keyed
+    EXPECT_EQ(SlotPixel(8, cx + 5, cy + 4 + 12), SpriteColour(k % 3, k / 3));
+    EXPECT_EQ(SlotPixel(8, cx + 51, cy + 39), SpriteColour(k % 3, k / 3));
+    EXPECT_EQ(SlotPixel(8, cx + 20, cy + 15)[3], 0);  // above the frame
+    EXPECT_EQ(SlotPixel(8, cx + 20, cy + 40)[3], 0);  // below it
+  }
+  ASSERT_EQ(FrameInks[8].size(), 9u);
+  EXPECT_TRUE((FrameInks[8][4].opaque == InkBox{4, 16, 52, 40}));
+  WritePng(dir + "/tiny.png", 40, 20, [](int, int) { return Rgba{1, 2, 3, 255}; });
+  EXPECT_HAS(Logged([&] { ThisGame.LoadSheet(8, "tiny", 48, 24); }), "OMGERRORZ");
+  EXPECT_EQ(ASys.iFrames[8], -1);
+  EXPECT_EQ(iFrameW[8], 0);
 }
 
 TEST_F(ImageLoad, SingleImageAndOnePixelWiderSheet) {
@@ -672,12 +706,58 @@ TEST_F(LoadedSheetRender, BlurredDrawShowsASoftenedSprite) {
   EXPECT_EQ(At(200, 100), (Rgba{255, 255, 255, 255}));
 }
 
+// A 48 x 24 animated sprite: four frames of a brick whose light runs along
+// it, shown at the frame AnimFrame gives at four times (looping and once),
+// at its size, stretched and turned, mirrored, and stretched by QuadImg.
+TEST_F(LoadedSheetRender, RectangularAnimatedFrameMatchesItsGolden) {
+  WritePng(dir + "/brick.png", 96, 48, [](int x, int y) -> Rgba {
+    const int f = (x / 48) + 2 * (y / 24), u = x % 48, v = y % 24;
+    if (u == 0 || v == 0 || u == 47 || v == 23) return {255, 0, 255, 255};  // keyed rim
+    if (u >= 6 + 10 * f && u < 14 + 10 * f) return {255, 240, 160, 255};
+    return {150 + 2 * u, 60 + 3 * v, 40, 255};
+  });
+  Logged([] { ThisGame.LoadSheet(73, "brick", 48, 24); });
+  ASSERT_EQ(ASys.iFrames[73], 4);
+  FakeClock clock;
+  GameStartTime = 0;
+  ThisGame.ResetDraw();
+  ThisGame.SetCol(30, 40, 70);
+  ThisGame.Rect(400, 300, 800, 600);
+  const int times[4] = {0, 130, 260, 390};
+  for (int k = 0; k < 4; k++) {
+    clock.Set(times[k]);
+    ThisGame.ResetDraw();
+    ThisGame.DrawImg(73, 80 + 110.0f * k, 60, ThisGame.AnimFrame(0, 4, 8));
+    ThisGame.SetSize(2, 3);
+    ThisGame.DrawImg(73, 110 + 170.0f * k, 180, ThisGame.AnimFrame(0, 4, 8, 130, 0));
+    ThisGame.SetSize(2);
+    ThisGame.SetRot(30.0f * k);
+    ThisGame.DrawImg(73, 110 + 170.0f * k, 330, k);
+    ThisGame.SetRot(0);
+    ThisGame.SetSize(-1.5f, 1.5f);
+    ThisGame.SetCol(255, 200, 255, 0.7f);
+    ThisGame.DrawImg(73, 110 + 170.0f * k, 430, k);
+    ThisGame.ResetDraw();
+    const float x = 40 + 190.0f * k;
+    ThisGame.QuadImg(73, x, 480, x + 150, 500, x + 140, 580, x + 10, 560, k);
+  }
+  Frame();
+  std::vector<unsigned char> rgb((size_t)800 * 600 * 3);
+  for (int y = 0; y < 600; y++)
+    for (int x = 0; x < 800; x++) {
+      const Rgba p = At(x, y);
+      for (int c = 0; c < 3; c++) rgb[((size_t)y * 800 + x) * 3 + c] = (unsigned char)p[c];
+    }
+  EXPECT_TRUE(MatchesGolden("rectangular_frames", rgb));
+}
+
 // A sprite's quad covers only its ink where that changes no pixel: the same
 // frame drawn with every quad cut (as measured at load) and with every quad
 // whole (the ink forgotten) is the same, byte for byte, over a busy
 // background, at whole and half pixels, sizes that land pixel centres on
 // texel edges and sizes that do not, mirrored, tinted and in every blend
-// mode; and cut quads were really drawn.
+// mode, square and rectangular frames, under views; and cut quads were
+// really drawn.
 TEST_F(LoadedSheetRender, CutQuadsDrawTheSamePixelsAsWholeCells) {
   // Frame 0: a small off-centre blot, half clear at one end; 1: opaque
   // stripes; 2: nothing; 3: a diagonal, key pixels beside it.
@@ -709,38 +789,74 @@ TEST_F(LoadedSheetRender, CutQuadsDrawTheSamePixelsAsWholeCells) {
   const float sizes[][2] = {{1, 1},         {0.5f, 0.5f}, {0.75f, 0.75f}, {2, 2},
                             {1.37f, 0.61f}, {-1, 1},      {1, -2},        {3.3f, 3.3f}};
   const int blends[] = {kBlendAlpha, kBlendAdd, kBlendInverse};
-  ThisGame.ResetDraw();
-  for (int k = 0; k < 40; k++) {  // a background of many colours
-    ThisGame.SetCol(k * 37 % 255, k * 91 % 255, k * 53 % 255);
-    ThisGame.Rect(20.0f * k, 300, 20, 600);
+  // Under no view, a view that moves and zooms (the cut maps through it),
+  // and one that turns (every quad with ink whole).
+  const struct {
+    const char* name;
+    std::function<void()> view;
+    bool cuts;
+  } views[] = {
+      {"no view", [] {}, true},
+      {"moved and zoomed", [] { ThisGame.PushView(3.25f, -1.5f, 1.25f, 0, 0, 0); }, true},
+      {"turned", [] { ThisGame.PushView(0, 0, 1, 0.5f); }, false},
+  };
+  // Rectangular frames: a 20 x 9 blot in a 26 x 14 frame, and a clear one.
+  WritePng(dir + "/wide.png", 52, 14, [](int x, int y) -> Rgba {
+    const int u = x % 26;
+    if (x < 26 && u >= 3 && u < 23 && y >= 2 && y < 11) return {60 + 7 * u, 200, 20 * y, 255};
+    return {0, 0, 0, 0};
+  });
+  for (const auto& v : views) {
+    Load(72, "ink", 32);
+    Logged([] { ThisGame.LoadSheet(74, "wide", 26, 14); });
+    ASSERT_EQ(FrameInks[74].size(), 2u);
+    ThisGame.ResetDraw();
+    for (int k = 0; k < 40; k++) {  // a background of many colours
+      ThisGame.SetCol(k * 37 % 255, k * 91 % 255, k * 53 % 255);
+      ThisGame.Rect(20.0f * k, 300, 20, 600);
+    }
+    v.view();
+    int drawn = 0, empties = 0;
+    for (int b = 0; b < 3; b++) {
+      ThisGame.SetBlend(blends[b]);
+      for (int s = 0; s < 8; s++)
+        for (int f = 0; f < 4; f++)
+          for (float half : {0.0f, 0.5f}) {
+            ThisGame.SetSize(sizes[s][0], sizes[s][1]);
+            ThisGame.SetCol(255, 255 - 60 * f, 255, f == 1 ? 0.6f : 1.0f);
+            ThisGame.DrawImg(72, 30 + 95.0f * s + half + 47 * (f % 2),
+                             40 + 190.0f * b + 46 * (f / 2) + half * (f % 2), f);
+            drawn++;
+            empties += f == 2 ? 1 : 0;
+          }
+    }
+    for (int k = 0; k < 12; k++) {
+      ThisGame.SetSize(sizes[k % 8][0], sizes[k % 8][1] * 1.5f);
+      ThisGame.DrawImg(74, 60 + 61.0f * k + 0.5f * (k % 2), 520 + 0.25f * k, k % 2);
+      drawn++;
+      empties += k % 2;
+    }
+    Frame();
+    const std::vector<unsigned char> cut = pixels;
+    const int cutCount = FramesCut;
+    FrameInks[72].clear();  // every quad whole
+    FrameInks[74].clear();
+    ASys.RenderSys(0);
+    glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    EXPECT_EQ(FramesCut, 0) << v.name;
+    size_t differ = 0, first = 0;
+    for (size_t i = 0; i < cut.size(); i++)
+      if (cut[i] != pixels[i] && differ++ == 0) first = i;
+    EXPECT_EQ(differ, 0u) << v.name << ": first at " << first / 4 % 800 << ", "
+                          << 599 - first / 4 / 800;
+    if (!v.cuts) {  // only the empty frames, which draw nothing under any view
+      EXPECT_EQ(cutCount, empties) << v.name;
+      continue;
+    }
+    // Many frames are cut; those with a pixel centre on a texel edge are not.
+    EXPECT_GT(cutCount, drawn / 4) << v.name << ": of " << drawn;
+    EXPECT_LT(cutCount, drawn) << v.name;
   }
-  int drawn = 0;
-  for (int b = 0; b < 3; b++) {
-    ThisGame.SetBlend(blends[b]);
-    for (int s = 0; s < 8; s++)
-      for (int f = 0; f < 4; f++)
-        for (float half : {0.0f, 0.5f}) {
-          ThisGame.SetSize(sizes[s][0], sizes[s][1]);
-          ThisGame.SetCol(255, 255 - 60 * f, 255, f == 1 ? 0.6f : 1.0f);
-          ThisGame.DrawImg(72, 30 + 95.0f * s + half + 47 * (f % 2),
-                           40 + 190.0f * b + 46 * (f / 2) + half * (f % 2), f);
-          drawn++;
-        }
-  }
-  Frame();
-  const std::vector<unsigned char> cut = pixels;
-  const int cutCount = FramesCut;
-  FrameInks[72].clear();  // every quad whole
-  ASys.RenderSys(0);
-  glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  EXPECT_EQ(FramesCut, 0);
-  size_t differ = 0, first = 0;
-  for (size_t i = 0; i < cut.size(); i++)
-    if (cut[i] != pixels[i] && differ++ == 0) first = i;
-  EXPECT_EQ(differ, 0u) << "first at " << first / 4 % 800 << ", " << 599 - first / 4 / 800;
-  // Many frames are cut; those with a pixel centre on a texel edge are not.
-  EXPECT_GT(cutCount, drawn / 4) << "of " << drawn;
-  EXPECT_LT(cutCount, drawn);
 }
 
 }  // namespace

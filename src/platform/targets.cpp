@@ -1,0 +1,190 @@
+// targets.cpp — drawing into pictures: framebuffer objects over the slots' textures.
+//
+// Owns: the framebuffer tables (TargetFbo, iTarget, ...), Target_Create,
+// RenderTarget (the replay's Target record), ReplayOnScreen, Target_Read,
+// Target_Save and Target_Keep, and DriverDrawsIntoPictures behind the
+// TargetSupport seam. A target's pixels live in its slot's resident texture,
+// drawn into through GL_EXT_framebuffer_object; its pixel array is filled
+// only when read back (a blurred draw, ReadTarget, a window about to go), so
+// a steady frame moves no pixels. Leans on: the renderer (StartBatch, the
+// resident textures, the replay's matrices), SavePNG.
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform_state.h"
+
+int iTarget[kImageSlots];
+int iTargetFresh[kImageSlots];
+FboCalls Fbo;
+unsigned TargetFbo[kImageSlots];
+int TargetFboContext[kImageSlots];
+
+namespace {
+
+constexpr GLenum kFramebuffer = 0x8D40;          // GL_FRAMEBUFFER_EXT
+constexpr GLenum kColourAttachment = 0x8CE0;     // GL_COLOR_ATTACHMENT0_EXT
+constexpr GLenum kFramebufferComplete = 0x8CD5;  // GL_FRAMEBUFFER_COMPLETE_EXT
+
+using GenFn = void (*)(GLsizei, GLuint*);
+using BindFn = void (*)(GLenum, GLuint);
+using AttachFn = void (*)(GLenum, GLenum, GLenum, GLuint, GLint);
+using StatusFn = GLenum (*)(GLenum);
+using DeleteFn = void (*)(GLsizei, const GLuint*);
+
+void BindFramebuffer(GLuint name) {
+  if (Fbo.bind) ((BindFn)Fbo.bind)(kFramebuffer, name);
+}
+
+// The framebuffer the replay draws into now: a picture's, or the window's.
+void BindCurrent() {
+  const int t = ReplayTarget;
+  BindFramebuffer(t >= 0 && TargetFboContext[t] == ContextGeneration ? TargetFbo[t] : 0);
+}
+
+// The slot's framebuffer in this context, made on first use over the slot's
+// resident texture; 0 when the driver will not complete it.
+GLuint FramebufferOf(TavikSys& sys, int slot) {
+  if (TargetFboContext[slot] == ContextGeneration && TargetFbo[slot] != 0) return TargetFbo[slot];
+  const GLuint texture = sys.ResidentTexture(slot);
+  if (texture == 0 || !Fbo.gen || !Fbo.attach || !Fbo.status) return 0;
+  GLuint name = 0;
+  ((GenFn)Fbo.gen)(1, &name);
+  BindFramebuffer(name);
+  ((AttachFn)Fbo.attach)(kFramebuffer, kColourAttachment, GL_TEXTURE_2D, texture, 0);
+  if (((StatusFn)Fbo.status)(kFramebuffer) != kFramebufferComplete) {
+    BindFramebuffer(0);
+    sys.Debuglog("Drawing into pictures is not supported by the graphics driver");
+    return 0;
+  }
+  TargetFbo[slot] = name;
+  TargetFboContext[slot] = ContextGeneration;
+  return name;
+}
+
+// Whether the current context can draw into textures: OpenGL 3 or the
+// extension, with every call it needs. Loads the calls into Fbo.
+int DriverDrawsIntoPictures() {
+  if (!glfwGetCurrentContext()) return 0;
+  if (!glfwExtensionSupported("GL_EXT_framebuffer_object")) return 0;
+  Fbo.gen = (void*)glfwGetProcAddress("glGenFramebuffersEXT");
+  Fbo.bind = (void*)glfwGetProcAddress("glBindFramebufferEXT");
+  Fbo.attach = (void*)glfwGetProcAddress("glFramebufferTexture2DEXT");
+  Fbo.status = (void*)glfwGetProcAddress("glCheckFramebufferStatusEXT");
+  Fbo.del = (void*)glfwGetProcAddress("glDeleteFramebuffersEXT");
+  return Fbo.gen && Fbo.bind && Fbo.attach && Fbo.status && Fbo.del ? 1 : 0;
+}
+
+}  // namespace
+
+TargetCheck TargetSupport = DriverDrawsIntoPictures;
+
+// ------------------------------------------------------------------ making one
+// A clear picture of side x side, drawable like any; its texture and
+// framebuffer are made when it is first drawn into.
+int TavikSys::Target_Create(int slot, int side) {
+  if (slot < 0 || slot >= kPictureSlots) {
+    Debuglog("Image number out of bounds");
+    return 0;
+  }
+  if (side <= 0 || side > kMaxImageSide) return 0;
+  if (!window || !TargetSupport || !TargetSupport()) {
+    Debuglog("Drawing into pictures is not supported by the graphics driver");
+    return 0;
+  }
+  // A framebuffer made for the slot before is given back: the texture it
+  // was made over may have gone since.
+  if (TargetFboContext[slot] == ContextGeneration && TargetFbo[slot] != 0 && Fbo.del)
+    ((DeleteFn)Fbo.del)(1, &TargetFbo[slot]);
+  TargetFbo[slot] = 0;
+  TargetFboContext[slot] = -1;
+  Buffer_Create(slot, side);
+  iTarget[slot] = 1;
+  return 1;
+}
+
+// ------------------------------------------------------------------ the replay
+// A Target record: draw into the picture from here, in its own pixels (one
+// virtual unit a pixel, (0, 0) its top left, row 0 its first row), with no
+// view; slot -1 is the screen again. A slot that is no drawing target
+// swallows what is drawn until the next Target record.
+void TavikSys::RenderTarget(int i) {
+  const double* w = DrawR + i;
+  const double word = w[kWordTargetSlot];
+  KeepReplayBase();
+  if (word < 0) {
+    ReplayOnScreen(*this);
+    return;
+  }
+  ReplayTarget = -1;
+  ReplaySkip = 1;
+  for (int k = 0; k < kViewWords; k++) ReplayView[k] = k == 0 || k == 3 ? 1 : 0;
+  const int slot = word < kPictureSlots ? (int)word : -1;
+  const int side = slot >= 0 ? iSize[slot] : 0;
+  if (slot < 0 || !iTarget[slot] || iFrames[slot] < 0 || side <= 0 ||
+      Image[slot].size() < (size_t)side * side * 4) {
+    BindFramebuffer(0);
+    return;
+  }
+  StartBatch(slot);  // the texture, with the pixels it must start from
+  TexUse = kBatchNone;
+  const GLuint fbo = FramebufferOf(*this, slot);
+  if (fbo == 0) return;
+  BindFramebuffer(fbo);
+  glViewport(0, 0, side, side);
+  glLoadIdentity();
+  glTranslatef(-1, -1, 0);
+  glScalef(2.0f / side, 2.0f / side, 1);
+  glTranslatef((float)rw2, (float)rh2, 0);
+  glGetFloatv(GL_MODELVIEW_MATRIX, ReplayBase);
+  if (w[kWordTargetClear] == 1) {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  ReplayTarget = slot;
+  ReplaySkip = 0;
+  iTargetFresh[slot] = 1;
+}
+
+void ReplayOnScreen(TavikSys& sys) {
+  BindFramebuffer(0);
+  glViewport(0, 0, sys.CanvasWidth, sys.CanvasHeight);
+  KeepReplayBase();
+  std::copy(ReplayWindowBase, ReplayWindowBase + 16, ReplayBase);
+  glLoadMatrixf(ReplayBase);
+  for (int k = 0; k < kViewWords; k++) ReplayView[k] = k == 0 || k == 3 ? 1 : 0;
+  ReplayTarget = -1;
+  ReplaySkip = 0;
+}
+
+// ------------------------------------------------------------------ reading back
+// The picture's pixels as the card holds them, into its pixel array; the
+// texture already shows them, so nothing is uploaded again.
+int TavikSys::Target_Read(int slot) {
+  if (slot < 0 || slot >= kPictureSlots || !iTarget[slot] || iFrames[slot] < 0) return 0;
+  const int side = iSize[slot];
+  if (side <= 0 || Image[slot].size() < (size_t)side * side * 4) return 0;
+  if (!iTargetFresh[slot]) return 1;  // the array is as new as the card's copy
+  if (!window || TargetFboContext[slot] != ContextGeneration) return 0;
+  BindFramebuffer(TargetFbo[slot]);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, Image[slot].data());
+  BindCurrent();
+  iTargetFresh[slot] = 0;
+  iBlurStale[slot] = 1;
+  return 1;
+}
+
+int TavikSys::Target_Save(int slot, const char* path) {
+  if (!Target_Read(slot)) return 0;
+  SavePNG(path, slot, (unsigned)iSize[slot], (unsigned)iSize[slot]);
+  return 1;
+}
+
+// Before a window and its context go: every picture drawn into since it was
+// last read back is read back, so the next context gets it from the array.
+void TavikSys::Target_Keep() {
+  for (int n = 0; n < kPictureSlots; n++)
+    if (iTarget[n] && iTargetFresh[n]) Target_Read(n);
+}
