@@ -57,7 +57,7 @@ void TavikCore::LoadImg(int slot, std::string name, int size) {
 
 void TavikCore::LoadSheet(int slot, std::string name, int w, int h) {
   name = DataSlashes(name);
-  const std::string path = DataPath(home, GameNum, kPictureFolder, name, ".png");
+  const std::string path = DataPath(DataRoot(*this), GameNum, kPictureFolder, name, ".png");
   Debuglog(("Load Image : " + name + " ").c_str());
   ASys.GetPNGFrames(slot, path.c_str(), (unsigned)w, (unsigned)h);
 }

@@ -598,7 +598,7 @@ std::string PngProblem(const char* path, unsigned size) {
   if (w > cap || h > cap)
     return "it is " + std::to_string(w) + "x" + std::to_string(h) + ", past the largest side, " +
            std::to_string(cap);
-  if (w > size && LayOutSheet(w, h, (int)size).side > (int)cap)
+  if (w > size && LayOutSheet(w, h, (int)size, (int)size).side > (int)cap)
     return "its sheet of " + std::to_string((int)size) + "-pixel sprites needs an atlas past " +
            std::to_string(cap) + " pixels";
   unsigned char* raw = nullptr;

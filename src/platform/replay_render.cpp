@@ -68,10 +68,14 @@ void FitWindow(int w, int h) {
 
 int QueuePolygons(const TavikSys& sys) {
   int polys = 0;
+  bool skip = false;  // inside a Target record naming no drawing target, as RenderTarget skips
   const int count = DrawToRT < 0 ? 0 : (DrawToRT > kDrawRCapacity ? kDrawRCapacity : DrawToRT);
   for (int c = 0; c < count; c++) {
     const double* w = DrawR + c * kRecordWords;
-    switch ((DrawType)(int)w[kWordType]) {
+    const DrawType kind = (DrawType)(int)w[kWordType];
+    if (skip && kind != DrawType::Target && kind != DrawType::Blend && kind != DrawType::View)
+      continue;
+    switch (kind) {
       case DrawType::Rect:
       case DrawType::Quad: polys += 2; break;
       case DrawType::Tri: polys += 1; break;
@@ -87,7 +91,14 @@ int QueuePolygons(const TavikSys& sys) {
         if (Drawable(sys, (int)slot, type == DrawType::ImageBlur)) polys += 2;
         break;
       }
-      case DrawType::Blend: break;
+      case DrawType::Blend:
+      case DrawType::View: break;
+      case DrawType::Target: {
+        const double word = w[kWordTargetSlot];
+        const int slot = word >= 0 && word < kPictureSlots ? (int)word : -1;
+        skip = word >= 0 && !(slot >= 0 && iTarget[slot] && Drawable(sys, slot, false));
+        break;
+      }
     }
   }
   return polys;
