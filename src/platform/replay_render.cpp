@@ -39,11 +39,24 @@ bool Drawable(const TavikSys& sys, int n, bool blurred) {
   return (blurred ? ImageBlur[n] : Image[n]).size() >= need;
 }
 
+// Whether the handed-over queue draws into a picture: such a picture keeps
+// what every render drew into it (a radar's trails), so no render of it may
+// be skipped.
+bool QueueDrawsIntoPicture() {
+  const int count = DrawToRT < 0 ? 0 : (DrawToRT > kDrawRCapacity ? kDrawRCapacity : DrawToRT);
+  for (int c = 0; c < count; c++) {
+    const double* w = DrawR + c * kRecordWords;
+    if ((DrawType)(int)w[kWordType] == DrawType::Target && w[kWordTargetSlot] >= 0) return true;
+  }
+  return false;
+}
+
 // Whether this render draws its picture.
 bool WantsPicture(const TavikSys& sys) {
   if (!window) return false;
-  // A shot is read from the picture.
+  // A shot is read from the picture; a picture drawn into needs every render.
   if (sys.Button[kFixedScreenshot] != 0 || ReplayShotAsked > 0) return true;
+  if (QueueDrawsIntoPicture()) return true;
   switch (ReplayPictures) {
     case kPicturesAll: return true;
     case kPicturesSome: {
