@@ -39,6 +39,26 @@ class LoadedGame : public ::testing::Test {
   DeviceSnapshot released_;
 };
 
+// A game drawn frame by frame from a test's own calls: a dark clear colour,
+// the framework's font, and each frame handed over, rendered and read back.
+class DrawnFrames : public LoadedGame {
+ protected:
+  void SetUp() override {
+    LoadedGame::SetUp();
+    ThisGame.ResetDraw();
+    ThisGame.CLS(12, 18, 48);
+    ThisGame.SetFont(kImgFont);
+  }
+  std::vector<unsigned char> Frame() {
+    ThisGame.BufferGame();
+    ThisGame.Render();
+    return ReadFrame();
+  }
+  static const unsigned char* At(const std::vector<unsigned char>& f, int x, int y) {
+    return &f[((size_t)y * 800 + x) * 3];
+  }
+};
+
 // Whether this run rewrites the golden pictures (TAVIK_UPDATE_GOLDEN=1).
 bool Updating();
 // Compares an 800 x 600 RGB frame with tests/golden/<name>.png, or rewrites

@@ -14,22 +14,8 @@ namespace {
 
 constexpr int kIcons = 50, kFont = 51, kTarget = 40, kSide = 128;
 
-class Targets : public LoadedGame {
+class Targets : public DrawnFrames {
  protected:
-  void SetUp() override {
-    LoadedGame::SetUp();
-    ThisGame.ResetDraw();
-    ThisGame.CLS(12, 18, 48);
-    ThisGame.SetFont(kFont);
-  }
-  std::vector<unsigned char> Frame() {
-    ThisGame.BufferGame();
-    ThisGame.Render();
-    return ReadFrame();
-  }
-  static const unsigned char* At(const std::vector<unsigned char>& f, int x, int y) {
-    return &f[((size_t)y * 800 + x) * 3];
-  }
   // A red square, a white ring, a sprite and a word, into the target.
   static void DrawInto() {
     MyGame& g = ThisGame;

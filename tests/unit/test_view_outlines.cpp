@@ -123,23 +123,7 @@ TEST(AnimFrame, CountsFramesOnTheClockLoopingOrOnce) {
 }
 
 // ------------------------------------------------------------------ on the screen
-class ViewFrames : public LoadedGame {
- protected:
-  void SetUp() override {
-    LoadedGame::SetUp();
-    ThisGame.ResetDraw();
-    ThisGame.CLS(12, 18, 48);
-    ThisGame.SetFont(kFont);
-  }
-  std::vector<unsigned char> Frame() {
-    ThisGame.BufferGame();
-    ThisGame.Render();
-    return ReadFrame();
-  }
-  static const unsigned char* At(const std::vector<unsigned char>& f, int x, int y) {
-    return &f[((size_t)y * 800 + x) * 3];
-  }
-};
+class ViewFrames : public DrawnFrames {};
 
 TEST_F(ViewFrames, AMovedViewMovesShapesSpritesAndTextAlike) {
   MyGame& g = ThisGame;
