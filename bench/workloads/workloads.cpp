@@ -5,7 +5,8 @@
 //
 //   Workloads [frames] [--only NAME]...
 //     frames per workload, 300 unless given (30 warm-up frames come first);
-//     --only runs the named workloads alone (grid, fans, reload, text, mixed)
+//     --only runs the named workloads alone (grid, fans, reload, text, mixed,
+//     and clear: the clear and swap alone, the floor under every frame)
 //
 // An 800 x 600 window, no 16 ms pacing: a frame is timed from before its
 // update (where the clear is recorded) to after the buffer swap and glFinish.
@@ -38,12 +39,12 @@ constexpr int kReload = 2;  // the sheet decoded afresh every frame
 constexpr int kTile = 32, kTilesPerRow = 25, kSheetSide = kTile * kTilesPerRow;
 constexpr int kGlyphsPerRow = 16, kGlyphCount = 95;  // codes 32..126
 
-enum Workload { kGrid, kFans, kReloadSheet, kText, kMixed, kWorkloads };
-const char* const kNames[kWorkloads] = {"grid", "fans", "reload", "text", "mixed"};
+enum Workload { kGrid, kFans, kReloadSheet, kText, kMixed, kClear, kWorkloads };
+const char* const kNames[kWorkloads] = {"grid", "fans", "reload", "text", "mixed", "clear"};
 const char* const kCaptions[kWorkloads] = {
     "grid: 625 tiles, 60 glyphs at 2x", "fans: two 36-wedge discs r 680",
-    "reload: 800x800 sheet from disk", "text: 40 x 40 glyphs at 0.75x",
-    "mixed: rect, glyph, tile x 30"};
+    "reload: 800x800 sheet from disk",  "text: 40 x 40 glyphs at 0.75x",
+    "mixed: rect, glyph, tile x 30",    "clear: the clear alone (the floor)"};
 
 Workload Current = kGrid;
 int FrameNumber = 0;  // frames drawn of the current workload
@@ -232,6 +233,7 @@ void MyGame::DoGame() {
     case kReloadSheet: DrawReload(); break;
     case kText: DrawText(); break;
     case kMixed: DrawMixed(); break;
+    case kClear:
     case kWorkloads: break;
   }
 }
@@ -256,7 +258,7 @@ int main(int argc, char** argv) {
   }
   if (frames < 10 || usage) {
     std::fprintf(stderr,
-                 "usage: %s [frames, at least 10] [--only grid|fans|reload|text|mixed]...\n",
+                 "usage: %s [frames, at least 10] [--only grid|fans|reload|text|mixed|clear]...\n",
                  argv[0]);
     return 2;
   }
