@@ -48,17 +48,35 @@ int RoundSide(int s) {
 
 // Copies n pixels of `channels` bytes (4, or 3 for a picture without
 // alpha, whose pixels are opaque) as RGBA, writing key pixels as clear black.
-void CopyKeyed(unsigned char* dst, const unsigned char* src, size_t n, int channels) {
-  static const unsigned char clear[4] = {0, 0, 0, 0};
+// Returns whether a copied pixel is partly transparent (alpha neither 0 nor
+// 255). The four-channel loop reads each pixel as one little-endian word and
+// has no branches, so the compiler runs it several pixels at a time.
+bool CopyKeyed(unsigned char* dst, const unsigned char* src, size_t n, int channels) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   if (channels == 4) {
-    for (size_t i = 0; i < n; i++, src += 4, dst += 4)
-      std::memcpy(dst, IsKey(src) ? clear : src, 4);
-    return;
+    uint32_t partial = 0;
+    for (size_t i = 0; i < n; i++) {
+      uint32_t v;
+      std::memcpy(&v, src + i * 4, 4);
+      const uint32_t r = v & 0xff, g = (v >> 8) & 0xff, b = (v >> 16) & 0xff, a = v >> 24;
+      const uint32_t key = (b > 250) & (((r > 250) & (g <= 4)) | ((r <= 4) & (g > 250)));
+      const uint32_t out = key ? 0 : v;
+      std::memcpy(dst + i * 4, &out, 4);
+      partial |= (key ^ 1) & (a - 1 < 254);
+    }
+    return partial != 0;
   }
-  for (size_t i = 0; i < n; i++, src += 3, dst += 4) {
-    const unsigned char rgba[4] = {src[0], src[1], src[2], 255};
-    std::memcpy(dst, IsKey(src) ? clear : rgba, 4);
+#endif
+  static const unsigned char clear[4] = {0, 0, 0, 0};
+  bool partial = false;
+  for (size_t i = 0; i < n; i++, src += channels, dst += 4) {
+    const unsigned char rgba[4] = {src[0], src[1], src[2],
+                                   channels == 4 ? src[3] : (unsigned char)255};
+    const bool key = IsKey(src);
+    std::memcpy(dst, key ? clear : rgba, 4);
+    partial |= !key && rgba[3] != 0 && rgba[3] != 255;
   }
+  return partial;
 }
 
 // Writes row y of a sheet's atlas, whole: in each cell of the row the
@@ -79,7 +97,8 @@ void PackRow(unsigned char* dst, int y, const unsigned char* pic, int channels, 
     for (int k = first; k < first + across && k < frames; k++) {
       std::memset(dst + done * 4, 0, (size_t)(4 + padX) * 4);
       const size_t sy = (size_t)(k / columns) * fh + j, sx = (size_t)(k % columns) * fw;
-      CopyKeyed(dst + (done + 4 + padX) * 4, pic + (sy * w + sx) * channels, fw, channels);
+      if (CopyKeyed(dst + (done + 4 + padX) * 4, pic + (sy * w + sx) * channels, fw, channels))
+        inks[k].partial = true;
       const unsigned char* row = dst + (done + 4 + padX) * 4;
       int a = 0;
       while (a < fw && row[a * 4 + 3] == 0) a++;
@@ -488,8 +507,10 @@ void TavikSys::GetPNGFrames(int slot, const char* path, unsigned size, unsigned 
     ImageBlur[slot].resize(n * n * 4);
     unsigned char* img = Image[slot].data();
     const unsigned cw = std::min(w, size), ch = std::min(h, size);
+    bool partial = false;
     for (unsigned y = 0; y < ch; y++)
-      CopyKeyed(&img[y * n * 4], pic.pixels.get() + (size_t)y * w * pic.channels, cw, pic.channels);
+      partial |= CopyKeyed(&img[y * n * 4], pic.pixels.get() + (size_t)y * w * pic.channels, cw,
+                           pic.channels);
     Debuglog(fstrSys("    Loaded %ix%i Image", (int)size, (int)size));
     iFrames[slot] = 1;
     iFramesW[slot] = (int)size;
@@ -500,6 +521,7 @@ void TavikSys::GetPNGFrames(int slot, const char* path, unsigned size, unsigned 
     iFrameW[slot] = iFrameH[slot] = (int)size;
     iBlurStale[slot] = 1;  // blurred when first drawn blurred, not at every load
     MeasureInk(slot);
+    if (!FrameInks[slot].empty()) FrameInks[slot][0].partial = partial;
     return;
   }
 

@@ -41,9 +41,12 @@ struct InkBox {
 // a pixel as it was under a clear texel; inverse blending adds any texel's
 // colour, and the colouring pass gives clear texels beside a sprite one.
 struct FrameInk {
-  InkBox opaque;  // texels with alpha above 0
-  InkBox any;     // texels with any byte above 0
-  bool operator==(const FrameInk& o) const { return opaque == o.opaque && any == o.any; }
+  InkBox opaque;         // texels with alpha above 0
+  InkBox any;            // texels with any byte above 0
+  bool partial = false;  // a texel with alpha neither 0 nor 255
+  bool operator==(const FrameInk& o) const {
+    return opaque == o.opaque && any == o.any && partial == o.partial;
+  }
 };
 
 // The framebuffer calls of GL_EXT_framebuffer_object, as the driver gave
@@ -128,6 +131,9 @@ struct TapeState {
   X(int, Untextured, )                                                         \
   X(float, ReplayToPixels, [4])                                                \
   X(int, FramesCut, )                                                          \
+  X(int, ReplayAlphaTest, )                                                    \
+  X(int, FramesAlphaTested, )                                                  \
+  X(int, AlphaTestNext, )                                                      \
   X(double, ReplayView, [kViewWords])                                          \
   X(float, ReplayBase, [16])                                                   \
   X(int, ReplayBaseKept, )                                                     \
@@ -230,9 +236,10 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 
 // What the entries mean, where the name does not say it all:
 //   FrameInks          per frame of a picture loaded from a file, the part of
-//                      its cell that can show (measured by GetPNG); empty once the
-//                      pixels are written any other way, so a picture drawn
-//                      into is drawn whole
+//                      its cell that can show and whether a texel is partly
+//                      clear (measured by GetPNG); empty once the pixels are
+//                      written any other way, so a picture drawn into is drawn
+//                      whole and blended
 //   ReplayBlend        the blend mode the replay has reached, which decides
 //                      what part of a frame can show
 //   Untextured         1 while the replay draws shapes with texturing off
@@ -240,6 +247,10 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      y scale, y offset (the view of the frame being drawn)
 //   FramesCut          frames of the last replay drawn cut down to their ink
 //                      (or not at all, having none)
+//   ReplayAlphaTest    1 while the open batch draws with the alpha test in
+//                      place of blending (frames with no partly clear texel)
+//   AlphaTestNext      what the next StartBatch sets ReplayAlphaTest to
+//   FramesAlphaTested  frames of the last replay drawn alpha-tested
 //   ReplayView         the view (a View record's words) the replay draws
 //                      with now: the identity unless the game pushed one
 //   ReplayBase         the model-view matrix a View record multiplies: the

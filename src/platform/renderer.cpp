@@ -30,6 +30,9 @@ int ReplayBlend = kBlendAlpha;
 int Untextured = 0;
 float ReplayToPixels[4] = {1, 0, 1, 0};
 int FramesCut = 0;
+int ReplayAlphaTest = 0;
+int FramesAlphaTested = 0;
+int AlphaTestNext = 0;
 double ReplayView[kViewWords] = {1, 0, 0, 1, 0, 0};
 float ReplayBase[16] = {};
 int ReplayBaseKept = 0;
@@ -126,6 +129,24 @@ inline void EndBatch() {
 // Keeps the open batch when it already has this key and room left.
 inline void NeedBatch(TavikSys* sys, int key) {
   if (TexUse != key || TriCount > kBatchLimit) sys->StartBatch(key);
+}
+
+// Switches between blending and the alpha test. Under the alpha blend, a
+// texel of alpha 0 leaves its pixel as it was and one of alpha 1 (at a
+// colour of alpha 1) replaces it, byte for byte: drawing the texels that
+// pass alpha > 0 unblended gives the same pixels, and a software renderer
+// then skips reading the frame and blending each one.
+void UseAlphaTest(int on) {
+  if (on == ReplayAlphaTest) return;
+  if (on) {
+    glDisable(GL_BLEND);
+    glAlphaFunc(GL_GREATER, 0);
+    glEnable(GL_ALPHA_TEST);
+  } else {
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_BLEND);
+  }
+  ReplayAlphaTest = on;
 }
 
 // Two triangles over four corners: P1, P2 take colour A, P3, P4 colour B;
@@ -256,7 +277,7 @@ inline Cell FrameCell(int n, int f) {
 // Checks the slot and frame of an image record (correcting an out-of-range
 // frame to 0 in the record), opens the batch for `key`, and returns the slot,
 // or -1 when the record draws nothing.
-int PrepareImage(TavikSys* sys, double* w, bool allowGrab, int keyBase) {
+int PrepareImage(TavikSys* sys, double* w, bool allowGrab, int keyBase, bool testable) {
   const double slot = w[kWordSlot];
   const bool inTable = (slot >= 0 && slot < kPictureSlots) || (allowGrab && slot == kGrabSlot);
   if (!inTable) return -1;
@@ -270,8 +291,15 @@ int PrepareImage(TavikSys* sys, double* w, bool allowGrab, int keyBase) {
     EndBatch();
     sys->Target_Read(n);
   }
-  if (TexUse != key || TriCount > kBatchLimit) {
+  // A frame with no partly clear texel, drawn where the alpha test gives its
+  // pixels, may open an alpha-tested batch; once open, only such frames join.
+  const std::vector<FrameInk>* inks = n < kImageSlots ? &FrameInks[n] : nullptr;
+  const size_t f = (size_t)w[kWordFrame];
+  const bool tested =
+      testable && keyBase == 0 && inks && f < inks->size() && !(*inks)[f].partial && !iTarget[n];
+  if (TexUse != key || TriCount > kBatchLimit || (ReplayAlphaTest && !tested)) {
     if (TexUse != key && !SlotReady(n, keyBase == kBatchBlur)) return -1;
+    AlphaTestNext = tested ? 1 : 0;
     sys->StartBatch(key);
   }
   return n;
@@ -340,15 +368,21 @@ const InkBox* CutTo(int n, int f, const double* w, const float* corners, const C
 // A frame with nothing to show then draws nothing.
 void DrawFrame(TavikSys* sys, int i, int keyBase) {
   double* w = DrawR + i;
-  const int n = PrepareImage(sys, w, true, keyBase);
+  const Colour ca = ColourA(w), cb = ColourB(w);
+  // The alpha test draws as the alpha blend does only for opaque colours,
+  // nearest sampling (linear sampling mixes clear and opaque texels) and
+  // filled triangles, onto the window.
+  const bool testable = ca.a == 1 && cb.a == 1 && ReplayBlend == kBlendAlpha &&
+                        RenderMode == GL_NEAREST && Wireframe != 1 && ReplayTarget < 0;
+  const int n = PrepareImage(sys, w, true, keyBase, testable);
   if (n < 0) return;
   const int f = (int)w[kWordFrame];
   const float hw = (float)(w[kWordW] * sys->iSizeScaled[n]);
   const float hh = (float)(w[kWordH] * sys->iSizeScaled[n]);
   const Cell c = FrameCell(n, f);
-  const Colour ca = ColourA(w), cb = ColourB(w);
   TriCount += 1;
   sys->PolyCount += 2;
+  FramesAlphaTested += ReplayAlphaTest;
   float p[kCornerWords];
   BoxCorners((float)w[kWordX], (float)w[kWordY], hw, hh, w[kWordRotation], p);
   const int cell = sys->IsSheet(n) ? sys->iSpriteSize[n] + 8 : iSize[n];
@@ -467,6 +501,8 @@ void TavikSys::RenderSys(float overscan) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // kBlendAlpha, as CurBlend expects
   ReplayBlend = kBlendAlpha;
   glEnable(GL_BLEND);
+  glDisable(GL_ALPHA_TEST);
+  ReplayAlphaTest = AlphaTestNext = 0;
   if (Wireframe == 1)
     glDisable(GL_TEXTURE_2D);
   else
@@ -512,6 +548,7 @@ void TavikSys::ReplayQueue() {
   TexUse = kBatchNone;
   TriCount = 0;
   FramesCut = 0;
+  FramesAlphaTested = 0;
   PolyCount = 0;
   BatchCount = 0;
   UploadCount = 0;
@@ -548,6 +585,7 @@ void TavikSys::ReplayQueue() {
     }
   }
   EndBatch();
+  UseAlphaTest(0);
   if (ReplayTarget >= 0 || ReplaySkip) ReplayOnScreen(*this);
   if (ReplayBaseKept) glLoadMatrixf(ReplayWindowBase);
   std::copy(kPlainView, kPlainView + kViewWords, ReplayView);
@@ -582,6 +620,8 @@ void TavikSys::StartBatch(int key) {
   TexUse = key;
   TriCount = 0;
   BatchCount++;
+  UseAlphaTest(AlphaTestNext);  // blending unless PrepareImage asked just now
+  AlphaTestNext = 0;
 
   // Shapes are drawn untextured: sampling the white block only multiplies
   // each colour by one, and skipping it makes every filled pixel cheaper on
@@ -747,7 +787,7 @@ void TavikSys::RenderImageBlur(int i) { DrawFrame(this, i, kBatchBlur); }
 // P4 its bottom-left. Only the picture slots (not the grab); no rotation.
 void TavikSys::RenderQuadImage(int i) {
   double* w = DrawR + i;
-  const int n = PrepareImage(this, w, false, 0);
+  const int n = PrepareImage(this, w, false, 0, false);
   if (n < 0) return;
   Cell c = FrameCell(n, (int)w[kWordFrame]);
   // A rectangular frame fills only the middle of its square cell: the

@@ -780,7 +780,7 @@ TEST_F(LoadedSheetRender, CutQuadsDrawTheSamePixelsAsWholeCells) {
   // In texels of the 40-texel cell (a 4-texel border): the opaque texels,
   // and those the colouring pass gave a colour, a texel further out.
   const std::vector<FrameInk> measured = FrameInks[72];
-  const FrameInk want[4] = {{{9, 24, 19, 30}, {8, 23, 20, 31}},
+  const FrameInk want[4] = {{{9, 24, 19, 30}, {8, 23, 20, 31}, true},
                             {{4, 4, 36, 36}, {3, 3, 37, 37}},
                             {{0, 0, 0, 0}, {0, 0, 0, 0}},
                             {{4, 4, 36, 36}, {3, 3, 37, 37}}};
@@ -857,6 +857,75 @@ TEST_F(LoadedSheetRender, CutQuadsDrawTheSamePixelsAsWholeCells) {
     EXPECT_GT(cutCount, drawn / 4) << v.name << ": of " << drawn;
     EXPECT_LT(cutCount, drawn) << v.name;
   }
+}
+
+// Frames whose texels are all clear or opaque, drawn at an opaque colour
+// under the alpha blend, go through the alpha test unblended: every pixel,
+// alpha included, must come out as blending gives it, whatever the colour,
+// size, turn or gradient, with faded draws of the same sheet among them.
+TEST_F(LoadedSheetRender, AlphaTestedFramesDrawTheSamePixelsAsBlended) {
+  // Frame 0: opaque stripes in a clear ring; 1: a diagonal with key pixels
+  // beside it; 2: one partly clear texel, which keeps the frame blended.
+  WritePng(dir + "/levels.png", 96, 32, [](int x, int y) -> Rgba {
+    const int f = x / 32, u = x % 32;
+    switch (f) {
+      case 0:
+        if (u >= 3 && u < 29 && y >= 5 && y < 30) return {u * 9, y * 8, (u + y) % 3 * 120, 255};
+        return {0, 0, 0, 0};
+      case 1:
+        if (u == y) return {250, 250, 30, 255};
+        if (u == y + 1) return {255, 0, 255, 255};
+        return {0, 0, 0, 0};
+    }
+    if (u == 10 && y == 10) return {90, 200, 40, 128};
+    return u > 4 && u < 20 && y > 6 ? Rgba{30, 60, 250, 255} : Rgba{0, 0, 0, 0};
+  });
+  Load(72, "levels", 32);
+  ASSERT_EQ(FrameInks[72].size(), 3u);
+  EXPECT_FALSE(FrameInks[72][0].partial);
+  EXPECT_FALSE(FrameInks[72][1].partial);
+  EXPECT_TRUE(FrameInks[72][2].partial);
+
+  ThisGame.ResetDraw();
+  for (int k = 0; k < 40; k++) {  // a background of many colours
+    ThisGame.SetCol(k * 37 % 255, k * 91 % 255, k * 53 % 255);
+    ThisGame.Rect(20.0f * k, 300, 20, 600);
+  }
+  ThisGame.SetBlend(kBlendAlpha);
+  // 30 frames that can be tested open a tested batch; the first that cannot
+  // (k = 30) restarts it blended, and the rest join that batch, until a
+  // shape's batch comes between: the sprites after it are tested again.
+  int tested = 0;
+  for (int k = 0; k < 80; k++) {
+    const int f = k < 30 || k >= 70 ? k % 2 : k % 3;
+    const bool faded = k >= 30 && k < 70 && k % 7 == 2;
+    if (k == 70) {
+      ThisGame.SetCol(10, 200, 30);
+      ThisGame.Rect(400, 580, 800, 4);
+    }
+    ThisGame.SetSize(0.5f + 0.17f * (float)(k % 9), 0.75f + 0.3f * (float)(k % 4));
+    ThisGame.SetRot(k % 5 == 0 ? 17.0f * (float)k : 0.0f);
+    if (k % 11 == 5)
+      ThisGame.SetGradient(255, 40, 90, 1, 20, 250, 120, 1);
+    else
+      ThisGame.SetCol(255 - 3 * k, 120 + k, 60 + 2 * k, faded ? 0.5f : 1.0f);
+    ThisGame.DrawImg(72, 20 + 9.5f * (float)k, 100 + 7.25f * (float)(k % 13) * (float)(k % 4), f);
+    tested += k < 30 || k >= 70 ? 1 : 0;
+  }
+  ThisGame.SetRot(0);
+  ThisGame.SetSize(1);
+  Frame();
+  const std::vector<unsigned char> withTest = pixels;
+  EXPECT_EQ(FramesAlphaTested, tested);
+
+  FrameInks[72].clear();  // unknown texels: every frame blended
+  ASys.RenderSys(0);
+  glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  EXPECT_EQ(FramesAlphaTested, 0);
+  size_t differ = 0, first = 0;
+  for (size_t i = 0; i < withTest.size(); i++)
+    if (withTest[i] != pixels[i] && differ++ == 0) first = i;
+  EXPECT_EQ(differ, 0u) << "first at " << first / 4 % 800 << ", " << 599 - first / 4 / 800;
 }
 
 }  // namespace
