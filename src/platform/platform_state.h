@@ -134,6 +134,7 @@ struct TapeState {
   X(int, ReplayAlphaTest, )                                                    \
   X(int, FramesAlphaTested, )                                                  \
   X(int, AlphaTestNext, )                                                      \
+  X(int, AlwaysBlend, )                                                        \
   X(double, ReplayView, [kViewWords])                                          \
   X(float, ReplayBase, [16])                                                   \
   X(int, ReplayBaseKept, )                                                     \
@@ -248,9 +249,12 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //   FramesCut          frames of the last replay drawn cut down to their ink
 //                      (or not at all, having none)
 //   ReplayAlphaTest    1 while the open batch draws with the alpha test in
-//                      place of blending (frames with no partly clear texel)
+//                      place of blending (frames with no partly clear texel,
+//                      shapes of opaque colours)
 //   AlphaTestNext      what the next StartBatch sets ReplayAlphaTest to
 //   FramesAlphaTested  frames of the last replay drawn alpha-tested
+//   AlwaysBlend        test seam: 1 draws every batch blended, as before the
+//                      alpha test was used in its place
 //   ReplayView         the view (a View record's words) the replay draws
 //                      with now: the identity unless the game pushed one
 //   ReplayBase         the model-view matrix a View record multiplies: the

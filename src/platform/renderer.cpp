@@ -33,6 +33,7 @@ int FramesCut = 0;
 int ReplayAlphaTest = 0;
 int FramesAlphaTested = 0;
 int AlphaTestNext = 0;
+int AlwaysBlend = 0;
 double ReplayView[kViewWords] = {1, 0, 0, 1, 0, 0};
 float ReplayBase[16] = {};
 int ReplayBaseKept = 0;
@@ -126,17 +127,13 @@ inline void EndBatch() {
   TexUse = kBatchNone;
 }
 
-// Keeps the open batch when it already has this key and room left.
-inline void NeedBatch(TavikSys* sys, int key) {
-  if (TexUse != key || TriCount > kBatchLimit) sys->StartBatch(key);
-}
-
 // Switches between blending and the alpha test. Under the alpha blend, a
 // texel of alpha 0 leaves its pixel as it was and one of alpha 1 (at a
 // colour of alpha 1) replaces it, byte for byte: drawing the texels that
 // pass alpha > 0 unblended gives the same pixels, and a software renderer
 // then skips reading the frame and blending each one.
 void UseAlphaTest(int on) {
+  if (AlwaysBlend) on = 0;
   if (on == ReplayAlphaTest) return;
   if (on) {
     glDisable(GL_BLEND);
@@ -147,6 +144,19 @@ void UseAlphaTest(int on) {
     glEnable(GL_BLEND);
   }
   ReplayAlphaTest = on;
+}
+
+// Opens the shapes' batch unless it is open with room. Shapes whose colours
+// are all opaque, under the alpha blend, replace the pixels they cover: such
+// a batch draws unblended (every fragment passes the alpha test), and takes
+// only such shapes.
+inline void NeedShapeBatch(TavikSys* sys, const double* w) {
+  const bool opaque = ColourA(w).a == 1 && ColourB(w).a == 1 && ReplayBlend == kBlendAlpha &&
+                      Wireframe != 1 && ReplayTarget < 0;
+  if (TexUse != kBatchWhite || TriCount > kBatchLimit || (ReplayAlphaTest && !opaque)) {
+    AlphaTestNext = opaque ? 1 : 0;
+    sys->StartBatch(kBatchWhite);
+  }
 }
 
 // Two triangles over four corners: P1, P2 take colour A, P3, P4 colour B;
@@ -707,8 +717,8 @@ void TavikSys::ImageChanged(int slot, const PixelRect& part) {
 
 // ------------------------------------------------------------------ primitives
 void TavikSys::RenderRect(int i) {
-  NeedBatch(this, kBatchWhite);
   const double* w = DrawR + i;
+  NeedShapeBatch(this, w);
   float p[kCornerWords];
   BoxCorners((float)w[kWordX], (float)w[kWordY], 0.5f * (float)w[kWordW], 0.5f * (float)w[kWordH],
              w[kWordRotation], p);
@@ -718,8 +728,8 @@ void TavikSys::RenderRect(int i) {
 }
 
 void TavikSys::RenderQuad(int i) {
-  NeedBatch(this, kBatchWhite);
   const double* w = DrawR + i;
+  NeedShapeBatch(this, w);
   float p[kCornerWords];
   Corners(w, 4, p);
   EmitQuad(p, ColourA(w), ColourB(w), 0, 1, 0, 1);
@@ -729,8 +739,8 @@ void TavikSys::RenderQuad(int i) {
 
 // The first corner takes colour B, the other two colour A.
 void TavikSys::RenderTri(int i) {
-  NeedBatch(this, kBatchWhite);
   const double* w = DrawR + i;
+  NeedShapeBatch(this, w);
   const Colour a = ColourA(w), b = ColourB(w);
   BatchVertex* q = Batch.Take(3);
   float p[kCornerWords];
@@ -744,8 +754,8 @@ void TavikSys::RenderTri(int i) {
 
 // 36 wedges from colour A at the centre to colour B at the rim; rotation is ignored.
 void TavikSys::RenderOval(int i) {
-  NeedBatch(this, kBatchWhite);
   const double* w = DrawR + i;
+  NeedShapeBatch(this, w);
   const Colour a = ColourA(w), b = ColourB(w);
   const float x = (float)w[kWordX], y = (float)w[kWordY];
   float px[37], py[37];
@@ -762,8 +772,8 @@ void TavikSys::RenderOval(int i) {
 
 // 36 wedges of alternating colour (B on even wedges), turned against the rotation.
 void TavikSys::RenderFan(int i) {
-  NeedBatch(this, kBatchWhite);
   const double* w = DrawR + i;
+  NeedShapeBatch(this, w);
   const Colour a = ColourA(w), b = ColourB(w);
   const float x = (float)w[kWordX], y = (float)w[kWordY];
   float px[37], py[37];

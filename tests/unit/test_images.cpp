@@ -860,10 +860,11 @@ TEST_F(LoadedSheetRender, CutQuadsDrawTheSamePixelsAsWholeCells) {
 }
 
 // Frames whose texels are all clear or opaque, drawn at an opaque colour
-// under the alpha blend, go through the alpha test unblended: every pixel,
-// alpha included, must come out as blending gives it, whatever the colour,
-// size, turn or gradient, with faded draws of the same sheet among them.
-TEST_F(LoadedSheetRender, AlphaTestedFramesDrawTheSamePixelsAsBlended) {
+// under the alpha blend, go through the alpha test unblended, and so do
+// shapes of opaque colours: every pixel, alpha included, must come out as
+// blending gives it, whatever the colour, size, turn or gradient, with faded
+// draws of the same sheet and faded shapes among them.
+TEST_F(LoadedSheetRender, UnblendedDrawsGiveThePixelsBlendingGives) {
   // Frame 0: opaque stripes in a clear ring; 1: a diagonal with key pixels
   // beside it; 2: one partly clear texel, which keeps the frame blended.
   WritePng(dir + "/levels.png", 96, 32, [](int x, int y) -> Rgba {
@@ -892,10 +893,11 @@ TEST_F(LoadedSheetRender, AlphaTestedFramesDrawTheSamePixelsAsBlended) {
     ThisGame.Rect(20.0f * k, 300, 20, 600);
   }
   ThisGame.SetBlend(kBlendAlpha);
-  // 30 frames that can be tested open a tested batch; the first that cannot
-  // (k = 30) restarts it blended, and the rest join that batch, until a
-  // shape's batch comes between: the sprites after it are tested again.
+  // A sprite that can be tested opens a tested batch, which the first that
+  // cannot restarts blended; the rest join that batch until shapes come
+  // between (after every eighth sprite, and a bar before sprite 70).
   int tested = 0;
+  bool batchTested = false;
   for (int k = 0; k < 80; k++) {
     const int f = k < 30 || k >= 70 ? k % 2 : k % 3;
     const bool faded = k >= 30 && k < 70 && k % 7 == 2;
@@ -910,7 +912,19 @@ TEST_F(LoadedSheetRender, AlphaTestedFramesDrawTheSamePixelsAsBlended) {
     else
       ThisGame.SetCol(255 - 3 * k, 120 + k, 60 + 2 * k, faded ? 0.5f : 1.0f);
     ThisGame.DrawImg(72, 20 + 9.5f * (float)k, 100 + 7.25f * (float)(k % 13) * (float)(k % 4), f);
-    tested += k < 30 || k >= 70 ? 1 : 0;
+    if (k % 8 == 7) {  // shapes of every kind, opaque and not, between the sprites
+      const float x = 30 + 9.5f * (float)k, y = 420 + 3.5f * (float)(k % 5);
+      ThisGame.SetCol(200 - 2 * k, 90 + k, 40 + 2 * k, k % 16 == 7 ? 0.4f : 1.0f);
+      ThisGame.Rect(x, y, 30.5f, 17.25f);
+      ThisGame.Oval(x + 20, y + 60, 21.5f);
+      ThisGame.SetGradient(250, 20, 20, 1, 20, 20, 250, k % 24 == 15 ? 0.7f : 1.0f);
+      ThisGame.Fan(x + 10, y + 120, 26);
+      ThisGame.Oval(x - 10, y + 150, 14);
+      ThisGame.Tri(x, y + 40, 24.5f, 18);
+    }
+    const bool can = f < 2 && !faded, fresh = k == 0 || k == 70 || k % 8 == 0;
+    batchTested = fresh ? can : batchTested && can;
+    tested += batchTested ? 1 : 0;
   }
   ThisGame.SetRot(0);
   ThisGame.SetSize(1);
@@ -918,8 +932,9 @@ TEST_F(LoadedSheetRender, AlphaTestedFramesDrawTheSamePixelsAsBlended) {
   const std::vector<unsigned char> withTest = pixels;
   EXPECT_EQ(FramesAlphaTested, tested);
 
-  FrameInks[72].clear();  // unknown texels: every frame blended
+  AlwaysBlend = 1;
   ASys.RenderSys(0);
+  AlwaysBlend = 0;
   glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   EXPECT_EQ(FramesAlphaTested, 0);
   size_t differ = 0, first = 0;
