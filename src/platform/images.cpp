@@ -22,6 +22,7 @@
 std::vector<unsigned char> Image[kImageSlots];
 std::vector<unsigned char> ImageBlur[kImageSlots];
 std::vector<FrameInk> FrameInks[kImageSlots];
+std::vector<uint64_t> FrameEdges[kImageSlots];
 int iFramesW[kImageSlots];
 float iFramesWz[kImageSlots];
 int iSize[kImageSlots];

@@ -180,6 +180,7 @@ struct TapeState {
   X(std::vector<unsigned char>, Image, [kImageSlots])                          \
   X(std::vector<unsigned char>, ImageBlur, [kImageSlots])                      \
   X(std::vector<FrameInk>, FrameInks, [kImageSlots])                           \
+  X(std::vector<uint64_t>, FrameEdges, [kImageSlots])                          \
   X(std::string, KeyName, [kKeyNames])                                         \
   X(std::string, website_HTML, )                                               \
   X(std::string, URLGrabbedStore, )                                            \
@@ -241,6 +242,9 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      clear (measured by GetPNG); empty once the pixels are
 //                      written any other way, so a picture drawn into is drawn
 //                      whole and blended
+//   FrameEdges         per frame of such a picture, which texel edges have
+//                      texels that draw apart either side: measured from the
+//                      pixels when a cut first needs it, emptied with FrameInks
 //   ReplayBlend        the blend mode the replay has reached, which decides
 //                      what part of a frame can show
 //   Untextured         1 while the replay draws shapes with texturing off

@@ -320,24 +320,66 @@ int PrepareImage(TavikSys* sys, double* w, bool allowGrab, int keyBase, bool tes
 // corners, in floating point: a smaller quad maps every pixel to the same
 // place up to rounding, a ten-thousandth of a texel or so. Nearest sampling
 // turns that into the same texel, unless a pixel's centre falls on a texel
-// edge; linear sampling turns it into a different weight, so a smoothed
-// frame is always drawn whole. The cut runs a texel outside the ink, so the
-// pixels along it, which the rasteriser may take or leave, show nothing.
+// edge (and the texels either side of it differ); linear sampling turns it
+// into a different weight, so a smoothed frame is always drawn whole. The cut
+// runs a texel outside the ink, so the pixels along it, which the rasteriser
+// may take or leave, show nothing, and so do the pixels outside it, which
+// sample texels outside the ink in the whole quad, edges or not.
 constexpr double kEdgeClearance = 1.0 / 512;  // texels: far above the rounding
 constexpr double kSmallestTexel = 0.25;       // pixels: a cut a texel out stays outside
 
-// Whether every pixel centre between window coordinates a and b (the quad's
-// two sides along one axis) samples `texels` texels clear of their edges.
-bool CentresClearOfEdges(double a, double b, int texels) {
+// Whether each pixel centre between window coordinates a and b (the quad's
+// two sides along one axis, `texels` texels apart) lies clear of every texel
+// edge e, counted from a, for which matters(e) holds.
+template <class EdgeMatters>
+bool CentresClearOfEdges(double a, double b, int texels, const EdgeMatters& matters) {
   const double size = (b - a) / texels;  // one texel, in pixels, signed
   if (!(std::fabs(size) >= kSmallestTexel)) return false;
   const double lo = std::min(a, b), hi = std::max(a, b);
   for (double centre = std::floor(lo) + 0.5; centre < hi; centre += 1) {
     const double t = (centre - a) / size;
     const double off = t - std::floor(t);
-    if (off < kEdgeClearance || off > 1 - kEdgeClearance) return false;
+    if ((off < kEdgeClearance || off > 1 - kEdgeClearance) && matters(std::lround(t))) return false;
   }
   return true;
+}
+
+// Which texel edges of each frame of slot n have texels that draw apart on
+// either side (FrameEdges): for every frame, a bit per column edge 0..c, then
+// a bit per row edge 0..c, c its cell. Texels draw alike under the alpha and
+// the added blend when their bytes are equal or both are clear. Measured when
+// a cut first needs it, and kept until the pixels change.
+int EdgeWords(int c) { return (c + 64) / 64; }
+const uint64_t* FrameEdgesOf(const TavikSys* sys, int n, int f, int c) {
+  std::vector<uint64_t>& edges = FrameEdges[n];
+  const int frames = sys->iFrames[n], across = iFramesW[n], side = iSize[n], words = EdgeWords(c);
+  if (edges.empty()) {
+    if (frames <= 0 || across <= 0 || Image[n].size() < (size_t)side * side * 4) return nullptr;
+    edges.assign((size_t)frames * 2 * words, 0);
+    const unsigned char* img = Image[n].data();
+    auto alike = [](const unsigned char* p, const unsigned char* q) {
+      return std::memcmp(p, q, 4) == 0 || (p[3] == 0 && q[3] == 0);
+    };
+    for (int k = 0; k < frames; k++) {
+      uint64_t* cols = &edges[(size_t)k * 2 * words];
+      uint64_t* rows = cols + words;
+      const int x0 = k % across * c, y0 = k / across * c;
+      if (x0 + c > side || y0 + c > side) continue;  // no such cell: every edge alike
+      for (int y = 0; y < c; y++) {
+        const unsigned char* row = img + ((size_t)(y0 + y) * side + x0) * 4;
+        for (int x = 1; x < c; x++)
+          if (!alike(row + (x - 1) * 4, row + x * 4)) cols[x / 64] |= uint64_t(1) << (x % 64);
+        if (y > 0)
+          for (int x = 0; x < c; x++)
+            if (!alike(row - (size_t)side * 4 + x * 4, row + x * 4)) {
+              rows[y / 64] |= uint64_t(1) << (y % 64);
+              break;
+            }
+      }
+    }
+  }
+  if (f < 0 || f >= frames || edges.size() < (size_t)frames * 2 * words) return nullptr;
+  return &edges[(size_t)f * 2 * words];
 }
 
 // The part of frame f of slot n that its quad must cover, in texels of its
@@ -345,8 +387,8 @@ bool CentresClearOfEdges(double a, double b, int texels) {
 // is drawn when no ink is known (a picture drawn into, a grab, a blurred
 // copy), for a gradient (its colours sit at the cell's corners), a rotated
 // or smoothed frame, a pixel centre on a texel edge, and in wireframe.
-const InkBox* CutTo(int n, int f, const double* w, const float* corners, const Colour& a,
-                    const Colour& b, int c, InkBox& out) {
+const InkBox* CutTo(const TavikSys* sys, int n, int f, const double* w, const float* corners,
+                    const Colour& a, const Colour& b, int c, InkBox& out) {
   const std::vector<FrameInk>& inks = FrameInks[n];
   if (Wireframe == 1 || RenderMode != GL_NEAREST || (size_t)f >= inks.size()) return nullptr;
   if (ReplayTarget >= 0) return nullptr;  // ReplayToPixels maps onto the window
@@ -366,10 +408,25 @@ const InkBox* CutTo(int n, int f, const double* w, const float* corners, const C
   const float* m = ReplayToPixels;
   auto px = [&](float x) { return (x * v[0] + v[4]) * m[0] + m[1]; };
   auto py = [&](float y) { return (y * v[3] + v[5]) * m[2] + m[3]; };
-  if (!CentresClearOfEdges(px(corners[0]), px(corners[4]), c) ||
-      !CentresClearOfEdges(py(corners[1]), py(corners[5]), c))
-    return nullptr;
-  return &out;
+  // Only edges inside the cut count; corner 1 sits at the cell's left and
+  // bottom, so a row edge e from it is edge c - e from the top. Where some
+  // centre falls on one, the edges whose texels draw alike are let through.
+  auto inside = [&](long e, int lo, int hi) { return e > lo && e < hi; };
+  const double x0 = px(corners[0]), x1 = px(corners[4]), y0 = py(corners[1]), y1 = py(corners[5]);
+  if (CentresClearOfEdges(x0, x1, c, [&](long e) { return inside(e, out.x0, out.x1); }) &&
+      CentresClearOfEdges(y0, y1, c, [&](long e) { return inside(c - e, out.y0, out.y1); }))
+    return &out;
+  if (ReplayBlend == kBlendInverse) return nullptr;  // there every byte counts
+  const uint64_t* cols = FrameEdgesOf(sys, n, f, c);
+  if (!cols) return nullptr;
+  const uint64_t* rows = cols + EdgeWords(c);
+  auto differs = [](const uint64_t* bits, long e) { return (bits[e / 64] >> (e % 64)) & 1; };
+  if (CentresClearOfEdges(x0, x1, c,
+                          [&](long e) { return inside(e, out.x0, out.x1) && differs(cols, e); }) &&
+      CentresClearOfEdges(
+          y0, y1, c, [&](long e) { return inside(c - e, out.y0, out.y1) && differs(rows, c - e); }))
+    return &out;
+  return nullptr;
 }
 
 // Image and ImageBlur: a frame centred on a point, rotated like a rectangle.
@@ -397,7 +454,7 @@ void DrawFrame(TavikSys* sys, int i, int keyBase) {
   BoxCorners((float)w[kWordX], (float)w[kWordY], hw, hh, w[kWordRotation], p);
   const int cell = sys->IsSheet(n) ? sys->iSpriteSize[n] + 8 : iSize[n];
   InkBox box;
-  const InkBox* ink = keyBase == kBatchBlur ? nullptr : CutTo(n, f, w, p, ca, cb, cell, box);
+  const InkBox* ink = keyBase == kBatchBlur ? nullptr : CutTo(sys, n, f, w, p, ca, cb, cell, box);
   if (!ink) {
     EmitQuad(p, ca, cb, c.uL, c.uR, c.vB, c.vT);
     return;
@@ -693,6 +750,7 @@ void TavikSys::ReleaseTextures() {
 void TavikSys::ImageChanged(int slot) {
   if (slot < 0 || slot >= kImageSlots) return;
   FrameInks[slot].clear();  // kept allocated: a reload measures into it again
+  FrameEdges[slot].clear();
   iGeneration[slot]++;
   iBlurGeneration[slot]++;
   iDirty[slot] = PixelRect{};
@@ -702,6 +760,7 @@ void TavikSys::ImageChanged(int slot) {
 void TavikSys::ImageChanged(int slot, const PixelRect& part) {
   if (slot < 0 || slot >= kImageSlots) return;
   FrameInks[slot].clear();
+  FrameEdges[slot].clear();
   iBlurStale[slot] = 1;
   if (part.Empty()) return;
   PixelRect& d = iDirty[slot];

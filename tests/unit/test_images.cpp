@@ -859,6 +859,47 @@ TEST_F(LoadedSheetRender, CutQuadsDrawTheSamePixelsAsWholeCells) {
   }
 }
 
+// At 0.75 a pixel centre falls on a texel edge every few texels, where the
+// cut quad may sample the texel beside the one the whole quad samples. A
+// frame is still cut when each such edge has texels alike on either side:
+// a solid block (cut at whole-pixel places, where its own edges are missed)
+// but not a block with stripes that a centre falls between.
+TEST_F(LoadedSheetRender, CutsPassEdgesBetweenTexelsAlike) {
+  WritePng(dir + "/blocks.png", 64, 32, [](int x, int y) -> Rgba {
+    const int u = x % 32;
+    if (u < 4 || u >= 28 || y < 4 || y >= 28) return {0, 0, 0, 0};
+    if (x >= 32 && u % 4 == 2) return {250, 250, 250, 255};  // stripes a texel wide
+    return {200, 40, 90, 255};
+  });
+  Load(72, "blocks", 32);
+  ThisGame.ResetDraw();
+  for (int k = 0; k < 40; k++) {  // a background of many colours
+    ThisGame.SetCol(k * 37 % 255, k * 91 % 255, k * 53 % 255);
+    ThisGame.Rect(20.0f * k, 300, 20, 600);
+  }
+  ThisGame.SetCol(255, 255, 255);
+  ThisGame.SetSize(0.75f);
+  int solidWhole = 0;
+  for (int k = 0; k < 24; k++) {
+    const float half = k % 3 == 2 ? 0.5f : 0.0f;
+    ThisGame.DrawImg(72, 40.0f + 32 * (float)k + half, 100.0f + 40 * (float)(k % 4), 0);
+    ThisGame.DrawImg(72, 40.0f + 32 * (float)k + half, 300.0f + 40 * (float)(k % 4), 1);
+    solidWhole += half == 0 ? 1 : 0;
+  }
+  ThisGame.SetSize(1);
+  Frame();
+  const std::vector<unsigned char> cut = pixels;
+  EXPECT_GE(FramesCut, solidWhole);
+  EXPECT_LT(FramesCut, 48);
+  FrameInks[72].clear();  // every quad whole
+  ASys.RenderSys(0);
+  glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  size_t differ = 0, first = 0;
+  for (size_t i = 0; i < cut.size(); i++)
+    if (cut[i] != pixels[i] && differ++ == 0) first = i;
+  EXPECT_EQ(differ, 0u) << "first at " << first / 4 % 800 << ", " << 599 - first / 4 / 800;
+}
+
 // Frames whose texels are all clear or opaque, drawn at an opaque colour
 // under the alpha blend, go through the alpha test unblended, and so do
 // shapes of opaque colours: every pixel, alpha included, must come out as
