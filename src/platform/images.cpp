@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "platform_state.h"
 
@@ -50,8 +51,8 @@ int RoundSide(int s) {
 // Copies n pixels of `channels` bytes (4, or 3 for a picture without
 // alpha, whose pixels are opaque) as RGBA, writing key pixels as clear black.
 // Returns whether a copied pixel is partly transparent (alpha neither 0 nor
-// 255). The four-channel loop reads each pixel as one little-endian word and
-// has no branches, so the compiler runs it several pixels at a time.
+// 255). The loops write each pixel as one little-endian word and have no
+// branches, so the compiler runs the four-channel one several pixels at a time.
 bool CopyKeyed(unsigned char* dst, const unsigned char* src, size_t n, int channels) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   if (channels == 4) {
@@ -66,6 +67,15 @@ bool CopyKeyed(unsigned char* dst, const unsigned char* src, size_t n, int chann
       partial |= (key ^ 1) & (a - 1 < 254);
     }
     return partial != 0;
+  }
+  if (channels == 3) {  // opaque or keyed: never partly clear
+    for (size_t i = 0; i < n; i++, src += 3) {
+      const uint32_t r = src[0], g = src[1], b = src[2];
+      const uint32_t key = (b > 250) & (((r > 250) & (g <= 4)) | ((r <= 4) & (g > 250)));
+      const uint32_t out = key ? 0 : r | g << 8 | b << 16 | 0xff000000u;
+      std::memcpy(dst + i * 4, &out, 4);
+    }
+    return false;
   }
 #endif
   static const unsigned char clear[4] = {0, 0, 0, 0};
@@ -185,13 +195,18 @@ size_t FilteredSize(unsigned w, unsigned h, unsigned bpp, bool interlaced) {
 // inflates an embedded colour profile through this hook, with its own cap in
 // max_output_size: that grows from the same start, never past the cap.
 // Output is malloc'ed because lodepng frees it.
-unsigned InflateZlib(unsigned char** out, size_t* outsize, const unsigned char* in, size_t insize,
-                     const LodePNGDecompressSettings* settings) {
+libdeflate_decompressor* Inflater() {
   struct Freer {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
   };
   thread_local const std::unique_ptr<libdeflate_decompressor, Freer> inflater(
       libdeflate_alloc_decompressor());
+  return inflater.get();
+}
+
+unsigned InflateZlib(unsigned char** out, size_t* outsize, const unsigned char* in, size_t insize,
+                     const LodePNGDecompressSettings* settings) {
+  libdeflate_decompressor* const inflater = Inflater();
   if (!inflater || !settings->custom_context) return 1;
   const size_t expected = *static_cast<const size_t*>(settings->custom_context);
   const size_t limit = settings->max_output_size ? settings->max_output_size : expected;
@@ -201,7 +216,7 @@ unsigned InflateZlib(unsigned char** out, size_t* outsize, const unsigned char* 
     if (!buf) return 1;
     size_t got = 0, used = 0;
     const libdeflate_result r =
-        libdeflate_zlib_decompress_ex(inflater.get(), in, insize, buf, room, &used, &got);
+        libdeflate_zlib_decompress_ex(inflater, in, insize, buf, room, &used, &got);
     // Bytes after the stream's checksum make the stream invalid, as lodepng
     // reads its checksum from the last four bytes.
     if (r == LIBDEFLATE_SUCCESS && used == insize) {
@@ -285,6 +300,138 @@ bool Decode(const PngFile& png, Decoded& pic) {
     pic.pixels = std::move(wide);
     pic.channels = 4;
   }
+  return true;
+}
+
+// ------------------------------------------------------------------ plain pictures
+// Most pictures are 8-bit RGB or RGBA, not interlaced, with no palette or
+// transparent colour, and hold nothing but their pixels (and text). Those
+// are decoded here: every chunk's CRC-32 checked and the pixels inflated by
+// libdeflate (lodepng checks CRCs a byte at a time, a good part of its time
+// on a large picture), then each row unfiltered where it is needed, straight
+// into the slot for a single image. Any other picture, and any that this
+// walk finds doubtful (a bad CRC, a chunk lodepng would read, a filter it
+// does not know), goes to lodepng, which decides as it always has; so this
+// path takes only pictures lodepng would decode to the same pixels.
+struct PlainPng {
+  unsigned w = 0, h = 0;
+  int channels = 0;
+  size_t stride = 0;                          // bytes of a row's pixels
+  std::unique_ptr<unsigned char[]> filtered;  // h rows of a filter byte, then the row
+};
+
+inline uint32_t BigEndian32(const unsigned char* p) {
+  return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | (uint32_t)p[3];
+}
+
+bool InflatePlain(const PngFile& png, PlainPng& out) {
+  static const unsigned char kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+  const unsigned char* const p = png.bytes.data();
+  const size_t size = png.bytes.size();
+  if (size < 8 || std::memcmp(p, kSignature, 8) != 0) return false;
+  auto is = [](const unsigned char* type, const char* name) {
+    return std::memcmp(type, name, 4) == 0;
+  };
+  // One walk checks the chunks and finds the pixel data; a second joins it
+  // when it is split over several IDAT chunks.
+  size_t at = 8, idatBytes = 0, idatChunks = 0, firstIdat = 0;
+  bool iend = false;
+  while (!iend) {
+    if (size - at < 12) return false;
+    const uint32_t length = BigEndian32(p + at);
+    if (length > 0x7fffffffu || length > size - at - 12) return false;
+    const unsigned char* type = p + at + 4;
+    const unsigned char* data = type + 4;
+    if (libdeflate_crc32(0, type, (size_t)length + 4) != BigEndian32(data + length)) return false;
+    if (at == 8) {
+      if (!is(type, "IHDR") || length != 13) return false;
+      out.w = BigEndian32(data);
+      out.h = BigEndian32(data + 4);
+      const int depth = data[8], colour = data[9];
+      if (depth != 8 || (colour != 2 && colour != 6) || data[10] != 0 || data[11] != 0 ||
+          data[12] != 0)
+        return false;
+      out.channels = colour == 6 ? 4 : 3;
+    } else if (is(type, "IDAT")) {
+      if (idatChunks++ == 0) firstIdat = at;
+      idatBytes += length;
+    } else if (is(type, "IEND")) {
+      iend = true;
+    } else if (!is(type, "tEXt") && !is(type, "zTXt") && !is(type, "iTXt")) {
+      return false;
+    }
+    at += 12 + (size_t)length;
+  }
+  if (idatChunks == 0 || out.w != png.w || out.h != png.h) return false;
+  std::vector<unsigned char> joined;
+  const unsigned char* in = p + firstIdat + 8;
+  if (idatChunks > 1) {
+    joined.reserve(idatBytes);
+    for (at = firstIdat; !is(p + at + 4, "IEND"); at += 12 + BigEndian32(p + at))
+      if (is(p + at + 4, "IDAT"))
+        joined.insert(joined.end(), p + at + 8, p + at + 8 + BigEndian32(p + at));
+    in = joined.data();
+  }
+  out.stride = (size_t)out.w * out.channels;
+  const size_t expected = FilteredSize(out.w, out.h, 8 * out.channels, false);
+  out.filtered.reset(new (std::nothrow) unsigned char[expected]);
+  libdeflate_decompressor* const inflater = Inflater();
+  if (!out.filtered || !inflater) return false;
+  size_t used = 0, got = 0;
+  if (libdeflate_zlib_decompress_ex(inflater, in, idatBytes, out.filtered.get(), expected, &used,
+                                    &got) != LIBDEFLATE_SUCCESS ||
+      used != idatBytes || got != expected)
+    return false;
+  for (size_t y = 0; y < out.h; y++)
+    if (out.filtered[y * (out.stride + 1)] > 4) return false;
+  PngDecodeCount++;
+  return true;
+}
+
+// Undoes row y's filter into `row` (stride bytes), given the row above as
+// unfiltered (null for the first): each byte is the stored one plus a
+// prediction from the byte to its left (a), above (b) and above-left (c).
+void UnfilterRow(const PlainPng& png, unsigned y, unsigned char* row, const unsigned char* above) {
+  const unsigned char* in = &png.filtered[y * (png.stride + 1)];
+  const int type = *in++;
+  const size_t n = png.stride, bpp = (size_t)png.channels;
+  switch (type) {
+    case 1:  // Sub
+      for (size_t i = 0; i < n; i++)
+        row[i] = (unsigned char)(in[i] + (i >= bpp ? row[i - bpp] : 0));
+      return;
+    case 2:  // Up
+      if (!above) break;
+      for (size_t i = 0; i < n; i++) row[i] = (unsigned char)(in[i] + above[i]);
+      return;
+    case 3:  // Average
+      for (size_t i = 0; i < n; i++) {
+        const unsigned a = i >= bpp ? row[i - bpp] : 0, b = above ? above[i] : 0;
+        row[i] = (unsigned char)(in[i] + ((a + b) >> 1));
+      }
+      return;
+    case 4:  // Paeth
+      for (size_t i = 0; i < n; i++) {
+        const int a = i >= bpp ? row[i - bpp] : 0, b = above ? above[i] : 0,
+                  c = above && i >= bpp ? above[i - bpp] : 0;
+        const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+        const int predicted = pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+        row[i] = (unsigned char)(in[i] + predicted);
+      }
+      return;
+    default: break;  // None, and Up on the first row
+  }
+  std::memcpy(row, in, n);
+}
+
+// The whole picture unfiltered, as Decode gives it.
+bool UnfilterAll(const PlainPng& png, Decoded& pic) {
+  pic.pixels.reset(static_cast<unsigned char*>(std::malloc(png.stride * png.h)));
+  if (!pic.pixels) return false;
+  pic.channels = png.channels;
+  unsigned char* px = pic.pixels.get();
+  for (unsigned y = 0; y < png.h; y++)
+    UnfilterRow(png, y, px + y * png.stride, y > 0 ? px + (y - 1) * png.stride : nullptr);
   return true;
 }
 
@@ -487,9 +634,14 @@ void TavikSys::GetPNGFrames(int slot, const char* path, unsigned size, unsigned 
     Debuglog("OMGERRORZ");
     return;
   }
-  Decoded pic;
   // A sheet whose atlas would pass the largest texture is refused unread.
-  if ((sheet && sl.side > kMaxImageSide) || !Decode(png, pic)) {
+  // A plain picture is inflated here and unfiltered below; lodepng decodes
+  // every other.
+  Decoded pic;
+  PlainPng plain;
+  const bool isPlain = !(sheet && sl.side > kMaxImageSide) && InflatePlain(png, plain);
+  if ((sheet && sl.side > kMaxImageSide) || (!isPlain && !Decode(png, pic)) ||
+      (isPlain && sheet && !UnfilterAll(plain, pic))) {
     Debuglog("OMGERRORZ");
     return;
   }
@@ -509,9 +661,19 @@ void TavikSys::GetPNGFrames(int slot, const char* path, unsigned size, unsigned 
     unsigned char* img = Image[slot].data();
     const unsigned cw = std::min(w, size), ch = std::min(h, size);
     bool partial = false;
-    for (unsigned y = 0; y < ch; y++)
-      partial |= CopyKeyed(&img[y * n * 4], pic.pixels.get() + (size_t)y * w * pic.channels, cw,
-                           pic.channels);
+    if (isPlain) {
+      // Row by row through two rows' room, each copied while in the cache.
+      std::vector<unsigned char> rows(2 * plain.stride);
+      for (unsigned y = 0; y < ch; y++) {
+        unsigned char* row = rows.data() + (y % 2) * plain.stride;
+        UnfilterRow(plain, y, row, y > 0 ? rows.data() + ((y + 1) % 2) * plain.stride : nullptr);
+        partial |= CopyKeyed(&img[y * n * 4], row, cw, plain.channels);
+      }
+    } else {
+      for (unsigned y = 0; y < ch; y++)
+        partial |= CopyKeyed(&img[y * n * 4], pic.pixels.get() + (size_t)y * w * pic.channels, cw,
+                             pic.channels);
+    }
     Debuglog(fstrSys("    Loaded %ix%i Image", (int)size, (int)size));
     iFrames[slot] = 1;
     iFramesW[slot] = (int)size;

@@ -504,6 +504,97 @@ void SetLength(std::vector<unsigned char>& png, size_t chunk, size_t length) {
   for (int b = 0; b < 4; b++) png[chunk + b] = (unsigned char)(length >> (24 - 8 * b));
 }
 
+// A chunk of `type` holding `data`, its checksum left for FixChunkCrcs.
+std::vector<unsigned char> Chunk(const char* type, const unsigned char* data, size_t length) {
+  std::vector<unsigned char> c(12 + length, 0);
+  SetLength(c, 0, length);
+  std::memcpy(&c[4], type, 4);
+  if (length) std::memcpy(&c[8], data, length);
+  return c;
+}
+
+// 8-bit RGB and RGBA pictures, with each of the five row filters and
+// lodepng's own choice, their pixels in one IDAT chunk or split over three,
+// with a text chunk, and with an unknown chunk whose checksum is wrong (which
+// lodepng skips unchecked), load to the pixels lodepng decodes; a row filter
+// lodepng does not know fails the load.
+TEST_F(ImageLoad, PlainPicturesDecodeAsLodepngDoesWhateverTheirChunks) {
+  const unsigned w = 37, h = 23;
+  std::vector<unsigned char> px((size_t)w * h * 4);
+  unsigned seed = 99;
+  for (auto& b : px) b = (unsigned char)((seed = seed * 1103515245u + 12345u) >> 16);
+  for (size_t i = 0; i < px.size(); i += 4 * 5) px[i + 3] = 255;  // some opaque, some clear
+  for (size_t i = 0; i < px.size(); i += 4 * 7) px[i + 3] = 0;
+  const LodePNGFilterStrategy filters[] = {LFS_ZERO,  LFS_ONE,  LFS_TWO,
+                                           LFS_THREE, LFS_FOUR, LFS_MINSUM};
+  for (LodePNGColorType type : {LCT_RGB, LCT_RGBA})
+    for (LodePNGFilterStrategy filter : filters)
+      for (int variant = 0; variant < 4; variant++) {
+        SCOPED_TRACE(testing::Message()
+                     << "type " << type << " filter " << filter << " variant " << variant);
+        lodepng::State st;
+        st.encoder.auto_convert = 0;
+        st.encoder.filter_strategy = filter;
+        st.info_png.color.colortype = type;
+        st.info_png.color.bitdepth = 8;
+        if (variant == 2) {
+          ASSERT_EQ(lodepng_add_text(&st.info_png, "Comment", "rows"), 0u);
+        }
+        std::vector<unsigned char> png;
+        ASSERT_EQ(lodepng::encode(png, px, w, h, st), 0u);
+        unsigned char* idat = lodepng_chunk_find(png.data() + 8, png.data() + png.size(), "IDAT");
+        ASSERT_NE(idat, nullptr);
+        const size_t at = idat - png.data(), len = lodepng_chunk_length(idat);
+        if (variant == 1) {  // the same stream in three chunks
+          std::vector<unsigned char> parts;
+          const size_t cut[4] = {0, len / 3, len / 3 + 1, len};
+          for (int k = 0; k < 3; k++) {
+            const std::vector<unsigned char> c =
+                Chunk("IDAT", &png[at + 8 + cut[k]], cut[k + 1] - cut[k]);
+            parts.insert(parts.end(), c.begin(), c.end());
+          }
+          png.erase(png.begin() + at, png.begin() + at + 12 + len);
+          png.insert(png.begin() + at, parts.begin(), parts.end());
+        }
+        FixChunkCrcs(png);
+        if (variant == 3) {  // an unknown ancillary chunk, its checksum wrong
+          const unsigned char note[5] = {1, 2, 3, 4, 5};
+          const std::vector<unsigned char> c = Chunk("prVt", note, 5);
+          png.insert(png.begin() + at, c.begin(), c.end());
+        }
+        ASSERT_EQ(lodepng::save_file(png, dir + "/plain.png"), 0u);
+        ExpectSameAsPlainLoad(dir + "/plain.png", 40);
+        ExpectSameAsPlainLoad(dir + "/plain.png", 12);  // a sheet
+      }
+
+  // A row filter of 5: lodepng refuses the picture, and so does the load.
+  std::vector<unsigned char> png;
+  ASSERT_EQ(lodepng::encode(png, px, w, h), 0u);
+  std::vector<unsigned char> rows;
+  for (unsigned y = 0; y < h; y++) {
+    rows.push_back(y == 3 ? 5 : 0);
+    rows.insert(rows.end(), &px[(size_t)y * w * 4], &px[(size_t)(y + 1) * w * 4]);
+  }
+  unsigned char* stream = nullptr;
+  size_t streamSize = 0;
+  ASSERT_EQ(lodepng_zlib_compress(&stream, &streamSize, rows.data(), rows.size(),
+                                  &lodepng_default_compress_settings),
+            0u);
+  const std::vector<unsigned char> idat = Chunk("IDAT", stream, streamSize);
+  std::free(stream);
+  std::vector<unsigned char> bad(png.begin(), png.begin() + 33);  // signature and header
+  bad.insert(bad.end(), idat.begin(), idat.end());
+  const std::vector<unsigned char> end = Chunk("IEND", nullptr, 0);
+  bad.insert(bad.end(), end.begin(), end.end());
+  FixChunkCrcs(bad);
+  std::vector<unsigned char> out;
+  unsigned ow = 0, oh = 0;
+  EXPECT_NE(lodepng::decode(out, ow, oh, bad), 0u) << "lodepng alone reads it";
+  ASSERT_EQ(lodepng::save_file(bad, dir + "/filter5.png"), 0u);
+  EXPECT_HAS(Load(21, "filter5", 40), "> OMGERRORZ\n");
+  EXPECT_EQ(ASys.iFrames[21], -1);
+}
+
 // Broken pixel data fails as it did with lodepng's own inflate: the log line
 // and an empty slot, never a picture and never a crash.
 TEST_F(ImageLoad, BrokenPixelDataIsAFailedLoad) {
