@@ -4,7 +4,8 @@
 // (process-wide tables),
 // PngDecodeCount, GetPNG with its single-image and sprite-sheet branches, and
 // RefreshBlur, and for --watch ReloadPicture and PngProblem.
-// Leans on: lodepng (decoding) with libdeflate (inflating), Debuglog,
+// Leans on: libdeflate (inflating, and the checksums of plain pictures),
+// lodepng (the header, and decoding every other picture), Debuglog,
 // TargetWidth (display).
 #include <libdeflate.h>
 #include <lodepng.h>
