@@ -9,6 +9,9 @@
 // TargetWidth (display).
 #include <libdeflate.h>
 #include <lodepng.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -49,11 +52,42 @@ int RoundSide(int s) {
   return side;
 }
 
+#if defined(__x86_64__)
+// Copies RGB pixels as RGBA four at a time, key pixels as clear black, on a
+// processor with SSSE3's byte shuffle (the compiler cannot spread three bytes
+// to four by itself); returns how many it copied, leaving the last few, whose
+// 16-byte read would pass the row's end.
+__attribute__((target("ssse3"))) size_t CopyKeyedRgbSsse3(unsigned char* dst,
+                                                          const unsigned char* src, size_t n) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i alpha = _mm_set1_epi32((int)0xff000000u);
+  const __m128i above250 = _mm_set1_epi8((char)251), upTo4 = _mm_set1_epi8(4);
+  size_t i = 0;
+  for (; i + 6 <= n; i += 4) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 3));
+    v = _mm_or_si128(_mm_shuffle_epi8(v, spread), alpha);
+    // Per byte: all ones where above 250, and where at most 4.
+    const __m128i hi = _mm_cmpeq_epi8(_mm_max_epu8(v, above250), v);
+    const __m128i lo = _mm_cmpeq_epi8(_mm_min_epu8(v, upTo4), v);
+    // In each pixel's low byte: red high and green low (magenta) or the
+    // reverse (cyan), with blue high; then spread over the pixel.
+    const __m128i magenta = _mm_and_si128(hi, _mm_srli_epi32(lo, 8));
+    const __m128i cyan = _mm_and_si128(lo, _mm_srli_epi32(hi, 8));
+    __m128i key = _mm_and_si128(_mm_srli_epi32(hi, 16), _mm_or_si128(magenta, cyan));
+    key = _mm_srai_epi32(_mm_slli_epi32(key, 24), 31);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), _mm_andnot_si128(key, v));
+  }
+  return i;
+}
+const bool kHasSsse3 = __builtin_cpu_supports("ssse3");
+#endif
+
 // Copies n pixels of `channels` bytes (4, or 3 for a picture without
 // alpha, whose pixels are opaque) as RGBA, writing key pixels as clear black.
 // Returns whether a copied pixel is partly transparent (alpha neither 0 nor
-// 255). The loops write each pixel as one little-endian word and have no
-// branches, so the compiler runs the four-channel one several pixels at a time.
+// 255). The four-channel loop reads each pixel as one little-endian word and
+// has no branches, so the compiler runs it several pixels at a time; three
+// channels go four at a time where the processor can spread them.
 bool CopyKeyed(unsigned char* dst, const unsigned char* src, size_t n, int channels) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   if (channels == 4) {
@@ -69,14 +103,13 @@ bool CopyKeyed(unsigned char* dst, const unsigned char* src, size_t n, int chann
     }
     return partial != 0;
   }
-  if (channels == 3) {  // opaque or keyed: never partly clear
-    for (size_t i = 0; i < n; i++, src += 3) {
-      const uint32_t r = src[0], g = src[1], b = src[2];
-      const uint32_t key = (b > 250) & (((r > 250) & (g <= 4)) | ((r <= 4) & (g > 250)));
-      const uint32_t out = key ? 0 : r | g << 8 | b << 16 | 0xff000000u;
-      std::memcpy(dst + i * 4, &out, 4);
-    }
-    return false;
+#endif
+#if defined(__x86_64__)
+  if (channels == 3 && kHasSsse3) {
+    const size_t done = CopyKeyedRgbSsse3(dst, src, n);
+    dst += done * 4;
+    src += done * 3;
+    n -= done;
   }
 #endif
   static const unsigned char clear[4] = {0, 0, 0, 0};

@@ -513,7 +513,7 @@ std::vector<unsigned char> Chunk(const char* type, const unsigned char* data, si
   return c;
 }
 
-// 8-bit RGB and RGBA pictures, with each of the five row filters and
+// 8-bit RGB and RGBA pictures (key colours among them), with each of the five row filters and
 // lodepng's own choice, their pixels in one IDAT chunk or split over three,
 // with a text chunk, and with an unknown chunk whose checksum is wrong (which
 // lodepng skips unchecked), load to the pixels lodepng decodes; a row filter
@@ -522,7 +522,11 @@ TEST_F(ImageLoad, PlainPicturesDecodeAsLodepngDoesWhateverTheirChunks) {
   const unsigned w = 37, h = 23;
   std::vector<unsigned char> px((size_t)w * h * 4);
   unsigned seed = 99;
-  for (auto& b : px) b = (unsigned char)((seed = seed * 1103515245u + 12345u) >> 16);
+  const unsigned char edges[6] = {0, 4, 5, 250, 251, 255};  // either side of the key's limits
+  for (auto& b : px) {
+    const unsigned r = (seed = seed * 1103515245u + 12345u) >> 16;
+    b = r % 3 ? edges[r / 3 % 6] : (unsigned char)(r >> 8);
+  }
   for (size_t i = 0; i < px.size(); i += 4 * 5) px[i + 3] = 255;  // some opaque, some clear
   for (size_t i = 0; i < px.size(); i += 4 * 7) px[i + 3] = 0;
   const LodePNGFilterStrategy filters[] = {LFS_ZERO,  LFS_ONE,  LFS_TWO,
