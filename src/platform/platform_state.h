@@ -134,7 +134,9 @@ struct TapeState {
   X(int, ReplayAlphaTest, )                                                    \
   X(int, FramesAlphaTested, )                                                  \
   X(int, AlphaTestNext, )                                                      \
-  X(int, AlwaysBlend, )                                                        \
+  X(int, PlainBatches, )                                                       \
+  X(int, ReplayTexReplace, )                                                   \
+  X(int, TexReplaceNext, )                                                     \
   X(double, ReplayView, [kViewWords])                                          \
   X(float, ReplayBase, [16])                                                   \
   X(int, ReplayBaseKept, )                                                     \
@@ -257,8 +259,12 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      shapes of opaque colours)
 //   AlphaTestNext      what the next StartBatch sets ReplayAlphaTest to
 //   FramesAlphaTested  frames of the last replay drawn alpha-tested
-//   AlwaysBlend        test seam: 1 draws every batch blended, as before the
-//                      alpha test was used in its place
+//   PlainBatches       test seam: 1 draws every batch blended and with each
+//                      texel multiplied by the colour, as before the alpha
+//                      test and the texel taken as it is were used instead
+//   ReplayTexReplace   1 while the open textured batch takes its texels as
+//                      they are (every colour in it opaque white)
+//   TexReplaceNext     what the next StartBatch of a picture sets it to
 //   ReplayView         the view (a View record's words) the replay draws
 //                      with now: the identity unless the game pushed one
 //   ReplayBase         the model-view matrix a View record multiplies: the

@@ -33,7 +33,9 @@ int FramesCut = 0;
 int ReplayAlphaTest = 0;
 int FramesAlphaTested = 0;
 int AlphaTestNext = 0;
-int AlwaysBlend = 0;
+int PlainBatches = 0;
+int ReplayTexReplace = 0;
+int TexReplaceNext = 0;
 double ReplayView[kViewWords] = {1, 0, 0, 1, 0, 0};
 float ReplayBase[16] = {};
 int ReplayBaseKept = 0;
@@ -133,7 +135,7 @@ inline void EndBatch() {
 // pass alpha > 0 unblended gives the same pixels, and a software renderer
 // then skips reading the frame and blending each one.
 void UseAlphaTest(int on) {
-  if (AlwaysBlend) on = 0;
+  if (PlainBatches) on = 0;
   if (on == ReplayAlphaTest) return;
   if (on) {
     glDisable(GL_BLEND);
@@ -146,17 +148,15 @@ void UseAlphaTest(int on) {
   ReplayAlphaTest = on;
 }
 
-// Opens the shapes' batch unless it is open with room. Shapes whose colours
-// are all opaque, under the alpha blend, replace the pixels they cover: such
-// a batch draws unblended (every fragment passes the alpha test), and takes
-// only such shapes.
-inline void NeedShapeBatch(TavikSys* sys, const double* w) {
-  const bool opaque = ColourA(w).a == 1 && ColourB(w).a == 1 && ReplayBlend == kBlendAlpha &&
-                      Wireframe != 1 && ReplayTarget < 0;
-  if (TexUse != kBatchWhite || TriCount > kBatchLimit || (ReplayAlphaTest && !opaque)) {
-    AlphaTestNext = opaque ? 1 : 0;
-    sys->StartBatch(kBatchWhite);
-  }
+// Switches a textured batch between multiplying each texel by the colour and
+// taking the texel as it is: the same fragment for a colour of opaque white
+// (every factor exactly 1), without interpolating and multiplying a colour
+// at every pixel.
+void UseTexReplace(int on) {
+  if (PlainBatches) on = 0;
+  if (on == ReplayTexReplace) return;
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, on ? GL_REPLACE : GL_MODULATE);
+  ReplayTexReplace = on;
 }
 
 // Two triangles over four corners: P1, P2 take colour A, P3, P4 colour B;
@@ -287,7 +287,87 @@ inline Cell FrameCell(int n, int f) {
 // Checks the slot and frame of an image record (correcting an out-of-range
 // frame to 0 in the record), opens the batch for `key`, and returns the slot,
 // or -1 when the record draws nothing.
-int PrepareImage(TavikSys* sys, double* w, bool allowGrab, int keyBase, bool testable) {
+// ------------------------------------------------------------------ batch plans
+// A batch draws unblended through the alpha test when every draw in it
+// gives the same pixels so: shapes of opaque colours, and frames with no
+// partly clear texel at an opaque colour with nearest sampling, under the
+// alpha blend, onto the window (a clear texel leaves its pixel, an opaque one
+// replaces it). A batch of pictures takes its texels as they are when every
+// draw in it is in opaque white. Whether it does is decided as the batch
+// opens, from the records it will take, so batches fall where they always
+// have.
+constexpr int kRecordSkipped = -1000;  // draws nothing, leaves the batch open
+
+int ReplayCount() {
+  return DrawToRT < 0 ? 0 : (DrawToRT > kDrawRCapacity ? kDrawRCapacity : DrawToRT);
+}
+
+// The batch key a record draws with (for a picture other than the open
+// batch's, only if it can be drawn), kBatchNone for a record that closes the
+// batch, or kRecordSkipped.
+int RecordKey(const TavikSys* sys, const double* w, int open) {
+  int keyBase = 0;
+  bool allowGrab = true;
+  switch ((DrawType)(int)w[kWordType]) {
+    case DrawType::Rect:
+    case DrawType::Quad:
+    case DrawType::Oval:
+    case DrawType::Fan:
+    case DrawType::Tri: return kBatchWhite;
+    case DrawType::ImageBlur: keyBase = kBatchBlur; break;
+    case DrawType::QuadImage: allowGrab = false; break;
+    case DrawType::Image: break;
+    case DrawType::Blend:
+    case DrawType::View:
+    case DrawType::Target: return kBatchNone;
+    default: return kRecordSkipped;
+  }
+  const double slot = w[kWordSlot];
+  const bool inTable = (slot >= 0 && slot < kPictureSlots) || (allowGrab && slot == kGrabSlot);
+  if (!inTable || sys->iFrames[(int)slot] < 0) return kRecordSkipped;
+  const int key = keyBase + (int)slot;
+  if (key != open && !SlotReady((int)slot, keyBase == kBatchBlur)) return kRecordSkipped;
+  return key;
+}
+
+// Sets AlphaTestNext and TexReplaceNext for the batch of `key` that record
+// `from` opens.
+void PlanBatch(const TavikSys* sys, int from, int key) {
+  const bool onWindow = ReplayBlend == kBlendAlpha && Wireframe != 1 && ReplayTarget < 0;
+  bool tested = onWindow && (key == kBatchWhite || (key < kImageSlots && RenderMode == GL_NEAREST));
+  bool white = key != kBatchWhite;
+  const int end = ReplayCount();
+  for (int c = from; c < end && (tested || white); c++) {
+    const double* w = DrawR + (size_t)c * kRecordWords;
+    const int k = RecordKey(sys, w, key);
+    if (k == kRecordSkipped) continue;
+    if (k != key) break;
+    const Colour a = ColourA(w), b = ColourB(w);
+    tested = tested && a.a == 1 && b.a == 1;
+    if (key == kBatchWhite) continue;
+    const DrawType type = (DrawType)(int)w[kWordType];
+    white = white && type != DrawType::QuadImage && a.r == 1 && a.g == 1 && a.b == 1 && a.a == 1 &&
+            b.r == 1 && b.g == 1 && b.b == 1 && b.a == 1;
+    if (!tested) continue;
+    const int n = (int)w[kWordSlot];
+    const double frame = w[kWordFrame];
+    const size_t f = frame >= 0 && frame <= sys->iFrames[n] - 1 ? (size_t)frame : 0;
+    const std::vector<FrameInk>& inks = FrameInks[n];
+    tested = type == DrawType::Image && f < inks.size() && !inks[f].partial && !iTarget[n];
+  }
+  AlphaTestNext = tested ? 1 : 0;
+  TexReplaceNext = white ? 1 : 0;
+}
+
+// Opens the shapes' batch unless it is open with room.
+inline void NeedShapeBatch(TavikSys* sys, const double* w) {
+  if (TexUse != kBatchWhite || TriCount > kBatchLimit) {
+    PlanBatch(sys, (int)((w - DrawR) / kRecordWords), kBatchWhite);
+    sys->StartBatch(kBatchWhite);
+  }
+}
+
+int PrepareImage(TavikSys* sys, double* w, bool allowGrab, int keyBase) {
   const double slot = w[kWordSlot];
   const bool inTable = (slot >= 0 && slot < kPictureSlots) || (allowGrab && slot == kGrabSlot);
   if (!inTable) return -1;
@@ -301,15 +381,9 @@ int PrepareImage(TavikSys* sys, double* w, bool allowGrab, int keyBase, bool tes
     EndBatch();
     sys->Target_Read(n);
   }
-  // A frame with no partly clear texel, drawn where the alpha test gives its
-  // pixels, may open an alpha-tested batch; once open, only such frames join.
-  const std::vector<FrameInk>* inks = n < kImageSlots ? &FrameInks[n] : nullptr;
-  const size_t f = (size_t)w[kWordFrame];
-  const bool tested =
-      testable && keyBase == 0 && inks && f < inks->size() && !(*inks)[f].partial && !iTarget[n];
-  if (TexUse != key || TriCount > kBatchLimit || (ReplayAlphaTest && !tested)) {
+  if (TexUse != key || TriCount > kBatchLimit) {
     if (TexUse != key && !SlotReady(n, keyBase == kBatchBlur)) return -1;
-    AlphaTestNext = tested ? 1 : 0;
+    PlanBatch(sys, (int)((w - DrawR) / kRecordWords), key);
     sys->StartBatch(key);
   }
   return n;
@@ -436,12 +510,7 @@ const InkBox* CutTo(const TavikSys* sys, int n, int f, const double* w, const fl
 void DrawFrame(TavikSys* sys, int i, int keyBase) {
   double* w = DrawR + i;
   const Colour ca = ColourA(w), cb = ColourB(w);
-  // The alpha test draws as the alpha blend does only for opaque colours,
-  // nearest sampling (linear sampling mixes clear and opaque texels) and
-  // filled triangles, onto the window.
-  const bool testable = ca.a == 1 && cb.a == 1 && ReplayBlend == kBlendAlpha &&
-                        RenderMode == GL_NEAREST && Wireframe != 1 && ReplayTarget < 0;
-  const int n = PrepareImage(sys, w, true, keyBase, testable);
+  const int n = PrepareImage(sys, w, true, keyBase);
   if (n < 0) return;
   const int f = (int)w[kWordFrame];
   const float hw = (float)(w[kWordW] * sys->iSizeScaled[n]);
@@ -570,6 +639,8 @@ void TavikSys::RenderSys(float overscan) {
   glEnable(GL_BLEND);
   glDisable(GL_ALPHA_TEST);
   ReplayAlphaTest = AlphaTestNext = 0;
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  ReplayTexReplace = TexReplaceNext = 0;
   if (Wireframe == 1)
     glDisable(GL_TEXTURE_2D);
   else
@@ -626,7 +697,7 @@ void TavikSys::ReplayQueue() {
   ReplayTarget = -1;
   ReplaySkip = 0;
 
-  const int count = DrawToRT < 0 ? 0 : (DrawToRT > kDrawRCapacity ? kDrawRCapacity : DrawToRT);
+  const int count = ReplayCount();
   for (int c = 0; c < count; c++) {
     const int i = c * kRecordWords;
     // No default: a type not listed falls through and is skipped, and the
@@ -653,6 +724,7 @@ void TavikSys::ReplayQueue() {
   }
   EndBatch();
   UseAlphaTest(0);
+  UseTexReplace(0);
   if (ReplayTarget >= 0 || ReplaySkip) ReplayOnScreen(*this);
   if (ReplayBaseKept) glLoadMatrixf(ReplayWindowBase);
   std::copy(kPlainView, kPlainView + kViewWords, ReplayView);
@@ -687,8 +759,11 @@ void TavikSys::StartBatch(int key) {
   TexUse = key;
   TriCount = 0;
   BatchCount++;
-  UseAlphaTest(AlphaTestNext);  // blending unless PrepareImage asked just now
+  // Blending and modulating unless PrepareImage asked otherwise just now.
+  UseAlphaTest(AlphaTestNext);
   AlphaTestNext = 0;
+  if (key != kBatchWhite) UseTexReplace(TexReplaceNext);  // shapes take no texels
+  TexReplaceNext = 0;
 
   // Shapes are drawn untextured: sampling the white block only multiplies
   // each colour by one, and skipping it makes every filled pixel cheaper on
@@ -856,7 +931,7 @@ void TavikSys::RenderImageBlur(int i) { DrawFrame(this, i, kBatchBlur); }
 // P4 its bottom-left. Only the picture slots (not the grab); no rotation.
 void TavikSys::RenderQuadImage(int i) {
   double* w = DrawR + i;
-  const int n = PrepareImage(this, w, false, 0, false);
+  const int n = PrepareImage(this, w, false, 0);
   if (n < 0) return;
   Cell c = FrameCell(n, (int)w[kWordFrame]);
   // A rectangular frame fills only the middle of its square cell: the

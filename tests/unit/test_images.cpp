@@ -997,9 +997,10 @@ TEST_F(LoadedSheetRender, CutsPassEdgesBetweenTexelsAlike) {
 
 // Frames whose texels are all clear or opaque, drawn at an opaque colour
 // under the alpha blend, go through the alpha test unblended, and so do
-// shapes of opaque colours: every pixel, alpha included, must come out as
-// blending gives it, whatever the colour, size, turn or gradient, with faded
-// draws of the same sheet and faded shapes among them.
+// shapes of opaque colours; white frames take their texels as they are: every
+// pixel, alpha included, must come out as blending and multiplying give it,
+// whatever the colour, size, turn or gradient, with faded draws of the same
+// sheet and faded shapes among them.
 TEST_F(LoadedSheetRender, UnblendedDrawsGiveThePixelsBlendingGives) {
   // Frame 0: opaque stripes in a clear ring; 1: a diagonal with key pixels
   // beside it; 2: one partly clear texel, which keeps the frame blended.
@@ -1029,15 +1030,21 @@ TEST_F(LoadedSheetRender, UnblendedDrawsGiveThePixelsBlendingGives) {
     ThisGame.Rect(20.0f * k, 300, 20, 600);
   }
   ThisGame.SetBlend(kBlendAlpha);
-  // A sprite that can be tested opens a tested batch, which the first that
-  // cannot restarts blended; the rest join that batch until shapes come
-  // between (after every eighth sprite, and a bar before sprite 70).
-  int tested = 0;
-  bool batchTested = false;
+  // The sprites' batches run between the shapes drawn after every eighth
+  // sprite and the bar before sprite 70; one is tested when every sprite in
+  // it can be.
+  int tested = 0, batch = 0;
+  bool batchTested = true;
+  auto closeBatch = [&] {
+    tested += batchTested ? batch : 0;
+    batch = 0;
+    batchTested = true;
+  };
   for (int k = 0; k < 80; k++) {
     const int f = k < 30 || k >= 70 ? k % 2 : k % 3;
-    const bool faded = k >= 30 && k < 70 && k % 7 == 2;
+    const bool faded = k >= 30 && k < 56 && k % 7 == 2;
     if (k == 70) {
+      closeBatch();
       ThisGame.SetCol(10, 200, 30);
       ThisGame.Rect(400, 580, 800, 4);
     }
@@ -1045,10 +1052,15 @@ TEST_F(LoadedSheetRender, UnblendedDrawsGiveThePixelsBlendingGives) {
     ThisGame.SetRot(k % 5 == 0 ? 17.0f * (float)k : 0.0f);
     if (k % 11 == 5)
       ThisGame.SetGradient(255, 40, 90, 1, 20, 250, 120, 1);
+    else if (k % 4 == 1 || (k >= 40 && k < 48) || k >= 72)  // two batches all white
+      ThisGame.SetCol(255, 255, 255, faded ? 0.5f : 1.0f);
     else
       ThisGame.SetCol(255 - 3 * k, 120 + k, 60 + 2 * k, faded ? 0.5f : 1.0f);
     ThisGame.DrawImg(72, 20 + 9.5f * (float)k, 100 + 7.25f * (float)(k % 13) * (float)(k % 4), f);
+    batch++;
+    batchTested = batchTested && f < 2 && !faded;
     if (k % 8 == 7) {  // shapes of every kind, opaque and not, between the sprites
+      closeBatch();
       const float x = 30 + 9.5f * (float)k, y = 420 + 3.5f * (float)(k % 5);
       ThisGame.SetCol(200 - 2 * k, 90 + k, 40 + 2 * k, k % 16 == 7 ? 0.4f : 1.0f);
       ThisGame.Rect(x, y, 30.5f, 17.25f);
@@ -1058,19 +1070,17 @@ TEST_F(LoadedSheetRender, UnblendedDrawsGiveThePixelsBlendingGives) {
       ThisGame.Oval(x - 10, y + 150, 14);
       ThisGame.Tri(x, y + 40, 24.5f, 18);
     }
-    const bool can = f < 2 && !faded, fresh = k == 0 || k == 70 || k % 8 == 0;
-    batchTested = fresh ? can : batchTested && can;
-    tested += batchTested ? 1 : 0;
   }
+  closeBatch();
   ThisGame.SetRot(0);
   ThisGame.SetSize(1);
   Frame();
   const std::vector<unsigned char> withTest = pixels;
   EXPECT_EQ(FramesAlphaTested, tested);
 
-  AlwaysBlend = 1;
+  PlainBatches = 1;
   ASys.RenderSys(0);
-  AlwaysBlend = 0;
+  PlainBatches = 0;
   glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   EXPECT_EQ(FramesAlphaTested, 0);
   size_t differ = 0, first = 0;
