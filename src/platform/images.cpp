@@ -79,7 +79,11 @@ __attribute__((target("ssse3"))) size_t CopyKeyedRgbSsse3(unsigned char* dst,
   }
   return i;
 }
-const bool kHasSsse3 = __builtin_cpu_supports("ssse3");
+// Asked at the first copy, once the processor's features are read.
+bool HasSsse3() {
+  static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3") != 0);
+  return has;
+}
 #endif
 
 // Copies n pixels of `channels` bytes (4, or 3 for a picture without
@@ -105,7 +109,7 @@ bool CopyKeyed(unsigned char* dst, const unsigned char* src, size_t n, int chann
   }
 #endif
 #if defined(__x86_64__)
-  if (channels == 3 && kHasSsse3) {
+  if (channels == 3 && HasSsse3()) {
     const size_t done = CopyKeyedRgbSsse3(dst, src, n);
     dst += done * 4;
     src += done * 3;
