@@ -284,9 +284,6 @@ inline Cell FrameCell(int n, int f) {
   return c;
 }
 
-// Checks the slot and frame of an image record (correcting an out-of-range
-// frame to 0 in the record), opens the batch for `key`, and returns the slot,
-// or -1 when the record draws nothing.
 // ------------------------------------------------------------------ batch plans
 // A batch draws unblended through the alpha test when every draw in it
 // gives the same pixels so: shapes of opaque colours, and frames with no
@@ -367,6 +364,9 @@ inline void NeedShapeBatch(TavikSys* sys, const double* w) {
   }
 }
 
+// Checks the slot and frame of an image record (correcting an out-of-range
+// frame to 0 in the record), opens the batch for `key`, and returns the slot,
+// or -1 when the record draws nothing.
 int PrepareImage(TavikSys* sys, double* w, bool allowGrab, int keyBase) {
   const double slot = w[kWordSlot];
   const bool inTable = (slot >= 0 && slot < kPictureSlots) || (allowGrab && slot == kGrabSlot);
