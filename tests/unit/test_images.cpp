@@ -513,11 +513,11 @@ std::vector<unsigned char> Chunk(const char* type, const unsigned char* data, si
   return c;
 }
 
-// 8-bit RGB and RGBA pictures (key colours among them), with each of the five row filters and
-// lodepng's own choice, their pixels in one IDAT chunk or split over three,
-// with a text chunk, and with an unknown chunk whose checksum is wrong (which
-// lodepng skips unchecked), load to the pixels lodepng decodes; a row filter
-// lodepng does not know fails the load.
+// 8-bit RGB and RGBA pictures (key colours among them), with each of the
+// five row filters and lodepng's own choice, their pixels in one IDAT chunk
+// or split over three, with a text chunk, and with an unknown chunk whose
+// checksum is wrong (which lodepng skips unchecked), load to the pixels
+// lodepng decodes; a row filter lodepng does not know fails the load.
 TEST_F(ImageLoad, PlainPicturesDecodeAsLodepngDoesWhateverTheirChunks) {
   const unsigned w = 37, h = 23;
   std::vector<unsigned char> px((size_t)w * h * 4);
