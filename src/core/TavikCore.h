@@ -205,6 +205,7 @@ class TavikCore {
   // a second on the framework's clock (Mills), counted from `since`: looping
   // when loop is 1, else held on the last frame.
   int AnimFrame(int first, int count, float rate);
+  int AnimFrame(int first, int count, float rate, int since);
   int AnimFrame(int first, int count, float rate, int since, int loop);
   void LoadFont(int slot, std::string name);
   void Text(float x, float y, std::string text);
@@ -330,6 +331,9 @@ class TavikCore {
   int ReadByte();
   std::string ReadLine();
   int ReadString();
+  // 1 when the open file has nothing more to read (or no file is open), so a
+  // blank line read by ReadLine is told from the end of the file.
+  int EndOfFile();
   void CloseFile();
   // As WriteFile, but the named file keeps its old content until CommitFile
   // has written the new one completely. What an interrupted safe write of the

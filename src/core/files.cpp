@@ -1,9 +1,10 @@
 // files.cpp — the game's file calls: one sequential file in the home folder.
 //
-// Owns: WriteFile, ReadFile, the Write/Read calls, CloseFile and the safe-write
-// pair WriteFileSafe/CommitFile, the home folder's lock and the data folder's
-// check. Names are relative to `home`. Leans on: the _Sys workers of ASys, the
-// Tempstr ring (ReadString) and the data-path rules.
+// Owns: WriteFile, ReadFile, the Write/Read calls, EndOfFile, CloseFile, the
+// safe-write pair WriteFileSafe/CommitFile, the home folder's lock and the
+// data folder's check. Names are relative to `home`; a read falls back to the
+// folder holding Data/<game>/. Leans on: the _Sys workers of ASys, the Tempstr
+// ring (ReadString) and the data-path rules.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -43,8 +44,20 @@ int TavikCore::WriteFile(std::string name) {
   return TapeInt(Explained(ASys.WriteFile_Sys(path.c_str()), "write", path));
 }
 
+// A game's own files are read wherever it is installed, by the names it uses
+// in its build folder: the home folder first (what the game wrote there),
+// then the folder holding Data/<game>/ when that is elsewhere (an unpacked
+// archive, a package). A replay takes the file from the tape, whatever path.
+static std::string ReadPath(const TavikCore& game, const std::string& name) {
+  const std::string inHome = InHome(game.home, name);
+  const char* root = DataRoot(game);
+  if (root == game.home || TapeReplaying() || ASys.IsFile_Sys(inHome.c_str())) return inHome;
+  const std::string installed = InHome(root, name);
+  return ASys.IsFile_Sys(installed.c_str()) ? installed : inHome;
+}
+
 int TavikCore::ReadFile(std::string name) {
-  const std::string path = InHome(home, name);
+  const std::string path = ReadPath(*this, name);
   errno = 0;
   return Explained(ASys.ReadFile_Sys(path.c_str()), "read", path);
 }
@@ -68,6 +81,8 @@ std::string TavikCore::ReadLine() {
   const char* line = ASys.ReadString_Sys();
   return line ? line : "";
 }
+
+int TavikCore::EndOfFile() { return ASys.EndOfFile_Sys(); }
 
 // Always takes a fresh ring buffer, so the index never shows an older text.
 int TavikCore::ReadString() {

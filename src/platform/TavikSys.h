@@ -302,6 +302,8 @@ class TavikSys {
   int ReadInt_Sys();
   int ReadByte_Sys();
   char* ReadString_Sys();
+  // 1 when the open file has no byte left to read, or no file is open.
+  int EndOfFile_Sys();
   void CloseFile_Sys();
   // Safe writing: the data goes to a temporary file beside path and replaces
   // the file only when committed complete; closing a safe file commits it.
@@ -318,6 +320,8 @@ class TavikSys {
   void UnlockHome_Sys();
   // 1 when path names a folder (links followed).
   int IsFolder_Sys(const char* path);
+  // 1 when path names a regular file (links followed).
+  int IsFile_Sys(const char* path);
   // Where the running program's file is, links resolved; "" when the system
   // does not say.
   std::string ProgramFile_Sys();

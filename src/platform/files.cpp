@@ -323,6 +323,15 @@ char* TavikSys::ReadString_Sys() {
   return TempstrSys;
 }
 
+// Peeks one byte and puts it back: the next read sees it as before.
+int TavikSys::EndOfFile_Sys() {
+  if (FileOpen != 1 || Kind != OpenKind::Read) return 1;
+  const int c = fgetc(MyOpenFile);
+  if (c == EOF) return 1;
+  ungetc(c, MyOpenFile);
+  return 0;
+}
+
 // ------------------------------------------------------------------ closing
 void TavikSys::CloseFile_Sys() { CommitFile_Sys(); }
 
@@ -390,6 +399,11 @@ void TavikSys::UnlockHome_Sys() {
 int TavikSys::IsFolder_Sys(const char* path) {
   struct stat st;
   return path && stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+int TavikSys::IsFile_Sys(const char* path) {
+  struct stat st;
+  return path && stat(path, &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
 }
 
 // ------------------------------------------------------------------ where the program is

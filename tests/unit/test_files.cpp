@@ -130,6 +130,75 @@ TEST(FileLines, LastLineWithoutLineFeedKeepsEveryCharacter) {
   ThisGame.CloseFile();
 }
 
+// A map with blank lines reads whole: EndOfFile, not an empty line, ends it.
+TEST(FileLines, EndOfFileTellsABlankLineFromTheEnd) {
+  TempHome home;
+  struct Case {
+    const char* bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"\n", {""}},
+      {"a\n\n\nb\n", {"a", "", "", "b"}},
+      {"a\n\nb", {"a", "", "b"}},
+      {"\n\n", {"", ""}},
+  };
+  for (const Case& c : cases) {
+    WriteRaw(home.file("map.txt"), c.bytes);
+    ASSERT_EQ(ThisGame.ReadFile("map.txt"), 1);
+    std::vector<std::string> got;
+    while (!ThisGame.EndOfFile() && got.size() < 10) got.push_back(ThisGame.ReadLine());
+    EXPECT_EQ(got, c.lines) << "file: " << ::testing::PrintToString(std::string(c.bytes));
+    ThisGame.CloseFile();
+  }
+  // Peeking takes nothing away from the other reads.
+  WriteRaw(home.file("ints.bin"), std::string("\x05\0\0\0\x07", 5));
+  ASSERT_EQ(ThisGame.ReadFile("ints.bin"), 1);
+  EXPECT_EQ(ThisGame.EndOfFile(), 0);
+  EXPECT_EQ(ThisGame.ReadInt(), 5);
+  EXPECT_EQ(ThisGame.EndOfFile(), 0);
+  EXPECT_EQ(ThisGame.ReadByte(), 7);
+  EXPECT_EQ(ThisGame.EndOfFile(), 1);
+  ThisGame.CloseFile();
+  EXPECT_EQ(ThisGame.EndOfFile(), 1);  // no file open
+  ASSERT_EQ(ThisGame.WriteFile("out.txt"), 1);
+  EXPECT_EQ(ThisGame.EndOfFile(), 1);  // nothing to read in a file being written
+  ThisGame.CloseFile();
+}
+
+// A game reads its own data files by their build-folder names wherever it is
+// installed: the home folder first, then the folder holding Data/<game>/.
+TEST(FileLines, ReadsFallBackToTheInstalledDataFolder) {
+  TempHome home;
+  const std::string installed = home.path() + "/installed";
+  const std::string player = home.path() + "/player";
+  std::filesystem::create_directories(installed + "/Data/550");
+  std::filesystem::create_directories(player + "/Data/550");
+  WriteRaw(installed + "/Data/550/map.txt", "shipped\n");
+  WriteRaw(installed + "/Data/550/level2.txt", "level two\n");
+  WriteRaw(player + "/Data/550/level2.txt", "the player's own\n");
+  snprintf(ThisGame.home, sizeof(ThisGame.home), "%s", player.c_str());
+  snprintf(ThisGame.DataHome, sizeof(ThisGame.DataHome), "%s", installed.c_str());
+
+  ASSERT_EQ(ThisGame.ReadFile("Data/550/map.txt"), 1);
+  EXPECT_EQ(ThisGame.ReadLine(), "shipped");
+  ASSERT_EQ(ThisGame.ReadFile("Data/550/level2.txt"), 1);
+  EXPECT_EQ(ThisGame.ReadLine(), "the player's own");
+  ThisGame.CloseFile();
+  LogLines logged;
+  EXPECT_EQ(ThisGame.ReadFile("Data/550/missing.txt"), 0);
+  EXPECT_EQ(logged.text(), "Error Reading File\n");
+
+  // Writes never go to the installed folder.
+  ASSERT_EQ(ThisGame.WriteFile("Data/550/map.txt"), 1);
+  ThisGame.WriteLine("edited");
+  ThisGame.CloseFile();
+  EXPECT_EQ(ReadAll(installed + "/Data/550/map.txt"), "shipped\n");
+  EXPECT_EQ(ReadAll(player + "/Data/550/map.txt"), "edited\n");
+  ThisGame.DataHome[0] = 0;
+}
+
 TEST(FileLines, LongLinesAreWrittenWholeAndReadInPieces) {
   TempHome home;
   std::string text;
