@@ -1,42 +1,21 @@
-// credits.cpp — Star Sweeper's credits, which also say how to play.
+// credits.cpp — Star Sweeper's credits, which also say how to play. They are
+// a text file of the game's data (data/credits.txt), read line by line as a
+// game reads a level: blank lines are gaps, "-=-=-" a new page.
 #include "MyGame.h"
 
 void MyGame::AddDefaultCredits() {
-  static const char* const lines[] = {
-      "Star Sweeper",
-      "",
-      "Sweep the comets off the screen",
-      "Small ones leave gems: catch them",
-      "for a bigger multiplier and more guns",
-      "-=-=-",
-      "How to play",
-      "",
-      "Move: arrows, WASD, pad or left stick",
-      "Fire: Z, Space, K, pad A",
-      "Aim: mouse, right stick, B and N",
-      "Nova: X, Ctrl, right mouse, pad B",
-      "Brake: C, Alt, pad X",
-      "Boost: V, Shift, pad Y",
-      "Pause: Escape, pad Start or Back",
-      "-=-=-",
-      "Easy: slow comets, five ships",
-      "Normal: hunters from wave three",
-      "Hard: fast comets, hunters at once",
-      "-=-=-",
-      "Made with",
-      "TavikFrame",
-      "Framework",
-      "",
-      "Pictures, sounds and music",
-      "made by code",
-      "in the tools folder",
-      "",
-      "Music decoded by libvorbis",
-      "Sound through OpenAL Soft",
-      "Windows by GLFW",
-      "-=-=-",
-      "Thank you for playing!",
-      "-=-=-",
-  };
-  for (const char* line : lines) AddCredits(line);
+  const std::string file = fstr("Data/%i/credits.txt", GameNum);
+  if (!ReadFile(file)) {
+    Print(fstr("Star Sweeper: no credits: %s cannot be read", file.c_str()));
+    return;
+  }
+  int lines = 0;
+  while (!EndOfFile()) {
+    std::string line = ReadLine();
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // written on Windows
+    AddCredits(line);
+    lines++;
+  }
+  CloseFile();
+  Print(fstr("Star Sweeper: %i credit lines from %s", lines, file.c_str()));
 }

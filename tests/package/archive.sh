@@ -7,7 +7,8 @@
 # with its icon and title on the window; a screenshot taken, an option
 # changed and the game quit, the screenshot and Settings.sav are in the
 # player's data folder, and nothing was written into the archive's folder,
-# the working folder or anywhere else in HOME. The menu entry that
+# the working folder or anywhere else in HOME; Star Sweeper reads its credits,
+# a text file of its data, through the file calls. The menu entry that
 # add-to-menu.sh installs names the program and the icon by their full paths.
 #
 #   archive.sh DIST GAME SRC_DIR    (DIST: where package.build put the packages)
@@ -83,6 +84,14 @@ GAME_PID=$!
 FOLDER="$PLAYER_HOME/.local/share/$(describe player_folder)"
 wait_for_log "> Home Folder '$FOLDER'$"
 grep -qF "> Data Folder '$DIR/Data/$NUMBER/'" "$LOG" || fail "the log does not name the data folder"
+# The game reads its own data files through the file calls by the names it
+# uses in build/ (Star Sweeper's credits: Data/551/credits.txt), from where it
+# is installed, though the home folder is the player's.
+if [ "$GAME" = star_sweeper ]; then
+  [ -f "$DIR/Data/$NUMBER/credits.txt" ] || fail "the package has no Data/$NUMBER/credits.txt"
+  wait_for_log "> Star Sweeper: [0-9]* credit lines from Data/$NUMBER/credits.txt$"
+fi
+! grep -q "cannot be read" "$LOG" || fail "a data file of the game's own was not read: $(grep "cannot be read" "$LOG")"
 first="$(grep '^ *[0-9]*> ' "$LOG" | grep -v '> Opened Window$\|> OpenAL' | sed -n 1p)"
 [[ "$first" == *"> Home Folder '"* ]] || fail "the first lines after the window's do not name the home folder: $first"
 wait_loaded

@@ -6,7 +6,8 @@
 # lintian without errors. Unpacked under a folder of its own as dpkg would
 # lay it out, the program reads its data from share/games beside its games/
 # and keeps the player's files in $XDG_DATA_HOME/<title>/, and its window's
-# icon is the packaged 128-pixel icon, pixel for pixel.
+# icon is the packaged 128-pixel icon, pixel for pixel; Star Sweeper reads
+# its credits, a text file of its data, through the file calls.
 #
 #   debian.sh DIST GAME SRC_DIR    (DIST: where package.build put the packages)
 DIST="$1"
@@ -78,6 +79,14 @@ GAME_PID=$!
 FOLDER="$WORK/data/$(describe player_folder)"
 wait_for_log "> Home Folder '$FOLDER'$"
 wait_for_log "> Data Folder '$ROOT/usr/share/games/$NAME/Data/$NUMBER/'$"
+# The game reads its own data files through the file calls by the names it
+# uses in build/ (Star Sweeper's credits: Data/551/credits.txt), from where it
+# is installed, though the home folder is the player's.
+if [ "$GAME" = star_sweeper ]; then
+  [ -f "$ROOT/usr/share/games/$NAME/Data/$NUMBER/credits.txt" ] || fail "the package has no Data/$NUMBER/credits.txt"
+  wait_for_log "> Star Sweeper: [0-9]* credit lines from Data/$NUMBER/credits.txt$"
+fi
+! grep -q "cannot be read" "$LOG" || fail "a data file of the game's own was not read: $(grep "cannot be read" "$LOG")"
 wait_loaded
 xprop -id "$GAME_WINDOW" -f _NET_WM_ICON 32c _NET_WM_ICON >"$WORK/icon.txt" || fail "no icon on the window"
 python3 - "$WORK/icon.txt" "$ROOT/usr/share/icons/hicolor/128x128/apps/$NAME.png" <<'PY' ||
