@@ -76,6 +76,10 @@ int TavikCore::AnimFrame(int first, int count, float rate) {
   return AnimFrame(first, count, rate, 0, 1);
 }
 
+int TavikCore::AnimFrame(int first, int count, float rate, int since) {
+  return AnimFrame(first, count, rate, since, 1);
+}
+
 // Counted in whole frames of the clock in 64 bits, so no time or rate can
 // overflow; a count below 1 or a rate that is not positive shows `first`.
 int TavikCore::AnimFrame(int first, int count, float rate, int since, int loop) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # install_consumer.sh BUILD SOURCE — installs the framework from BUILD into a
 # temporary prefix, then builds the tiny game in tests/sdk/consumer/ against it
-# twice: with find_package(TavikFrame) and with pkg-config (tavikframe.pc). The
+# twice: with find_package(TavikFrame) and with pkg-config (tavikframe.pc), and
+# compiles every call form docs/API.md shows against the installed headers. The
 # CMake build puts the game's Data/901/ together with tavik_game_data() from
 # the installed framework's files and the game's own (one of which replaces a
 # framework file), and copies again what changes.
@@ -20,6 +21,13 @@ done
 for h in data_path.h platform_state.h; do
   [ ! -e "$prefix/include/tavikframe/$h" ] || { echo "an internal header was installed: $h"; exit 1; }
 done
+
+# Every call form docs/API.md shows compiles against the installed headers, with
+# the documented argument and result types: the reference and the headers
+# cannot drift apart.
+python3 "$source/tests/sdk/api_signatures.py" "$source/docs/API.md" >"$work/api_signatures.cpp"
+c++ -std=c++17 -fsyntax-only -I"$prefix/include/tavikframe" "$work/api_signatures.cpp" ||
+  { echo "a call form docs/API.md shows does not compile against the installed headers"; exit 1; }
 
 # The standard screens' files, as they are in the tree.
 diff -r "$source/data" "$prefix/share/tavikframe/data" || { echo "the framework's data was not installed as it is"; exit 1; }
