@@ -7,6 +7,13 @@
 // Leans on: libdeflate (inflating, and the checksums of plain pictures),
 // lodepng (the header, and decoding every other picture), Debuglog,
 // TargetWidth (display).
+//
+// Plain pictures (8-bit RGB or RGBA, not interlaced, no palette or transparent colour, nothing but
+// pixels and text in the file) are decoded by the framework itself: libdeflate checks each chunk's
+// CRC-32 and inflates the pixels, and each row is unfiltered and keyed straight into the slot
+// while it is in the cache. Every other picture, and any plain one that is doubtful in any way (a
+// wrong checksum, a chunk lodepng would read, an unknown row filter), is decoded by lodepng as
+// before.
 #include <libdeflate.h>
 #include <lodepng.h>
 #if defined(__x86_64__)

@@ -8,6 +8,27 @@
 // gathered into client-side arrays and drawn with one glDrawArrays.
 // Leans on: the virtual-screen arithmetic (BeginView), the image tables with
 // their change counts, and Screenshot for F10.
+//
+// The cut: a sprite's or glyph's quad covers only its ink (FrameCost's `cut` counts them)
+// (a texel around the opaque part, or around everything with a colour in inverse blending) instead
+// of their whole atlas cell, border included: fewer pixels to blend, the same picture. The
+// renderer cuts only where every pixel provably keeps what it shows: nearest filtering, no
+// rotation, one colour, and no pixel centre inside the cut within 1/512 of a texel of a texel
+// edge, unless the texels either side of that edge draw alike (equal bytes, or both clear;
+// measured per frame the first time a cut needs it). The rasteriser works out texture coordinates
+// per triangle in floating point, so a smaller quad maps a pixel to the same place only up to
+// rounding; that decides the texel exactly where a pixel centre lies on a texel edge (text at
+// 0.75x has one every third pixel), and it moves every weight of linear filtering, so such frames
+// are drawn whole. Shapes are drawn with texturing off, which leaves each colour as it was.
+//
+// Under the alpha blend, frames none of whose texels is partly clear (measured at load), drawn at
+// an opaque colour with nearest filtering, and shapes of opaque colours, are drawn unblended
+// through the alpha test (alpha above 0): a clear texel leaves its pixel as it was and an opaque
+// one replaces it, byte for byte as blending gives them, and the software renderer skips reading
+// the frame and blending each pixel. Frames drawn in opaque white take their texels as they are
+// instead of multiplying them by the colour, which gives the same fragments. Both are decided per
+// batch as it opens, from the records it will take: a batch goes that way only when every draw in
+// it can, so batches fall where they always have.
 #include <GLFW/glfw3.h>
 
 #include <algorithm>

@@ -161,7 +161,7 @@ class MyGame : public TavikCore {
   int Launch(const char* path);  // 0 after a normal run, non-zero when no window opened
   // The same with the program's command line: the framework's own switches
   // (--record FILE, --replay FILE, --fast, --headless, --replay-saves DIR,
-  // --replay-shots N,M, --watch; README's "Record and replay") are taken,
+  // --replay-shots N,M, --watch; docs/Replays.md) are taken,
   // the rest left to the game. 2 when a switch or a replay file is refused,
   // 3 when a replay differed from its recording.
   int Launch(int argc, char** argv);

@@ -2,7 +2,8 @@
 # install_consumer.sh BUILD SOURCE — installs the framework from BUILD into a
 # temporary prefix, then builds the tiny game in tests/sdk/consumer/ against it
 # twice: with find_package(TavikFrame) and with pkg-config (tavikframe.pc), and
-# compiles every call form docs/API.md shows against the installed headers. The
+# compiles every call form docs/API.md shows against the installed headers, and
+# builds the game README.md shows. The
 # CMake build puts the game's Data/901/ together with tavik_game_data() from
 # the installed framework's files and the game's own (one of which replaces a
 # framework file), and copies again what changes.
@@ -60,6 +61,16 @@ flags="$(pkg-config --cflags --libs tavikframe)"
 # shellcheck disable=SC2086
 c++ -std=c++17 -o "$work/TinyGamePc" "$work/game/tiny_game.cpp" $flags
 [ -x "$work/TinyGamePc" ] || { echo "the pkg-config build did not link"; exit 1; }
+# The whole game README.md shows builds as it stands.
+python3 - "$source/README.md" >"$work/readme_game.cpp" <<'PY'
+import re, sys
+blocks = re.findall(r"```cpp\n(.*?)```", open(sys.argv[1]).read(), re.S)
+assert blocks, "README.md shows no C++"
+print(blocks[0], end="")
+PY
+# shellcheck disable=SC2086
+c++ -std=c++17 -Wall -Wextra -Werror -o "$work/ReadmeGame" "$work/readme_game.cpp" $flags ||
+  { echo "the game README.md shows does not build"; exit 1; }
 [ -f "$(pkg-config --variable=datadir tavikframe)/entplain.png" ] ||
   { echo "tavikframe.pc's datadir holds no framework files"; exit 1; }
 echo "installed SDK: find_package and pkg-config builds link; Data/901 is put together and kept up to date"

@@ -25,7 +25,7 @@ this tree, or in the project's folder):
 What it reads in the game's folder: CMakeLists.txt (the program and the
 game's number, from its tavik_game_data() call), the sources (the title, from
 kGameIdentity) and package.ini (the version, and what the packages say about
-the game; README.md, "Giving your game to players").
+the game; docs/Players.md).
 """
 import argparse
 import configparser
