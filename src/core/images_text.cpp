@@ -36,13 +36,13 @@ bool FontSlotValid() { return ASys.FontImage >= 0 && ASys.FontImage < kImageSlot
 namespace {
 
 // --watch: the slot follows its file from now on, and a failed load says why.
-void Watch(int kind, int slot, const std::string& path, int size) {
+void Watch(int kind, int slot, const std::string& path, int w, int h) {
   if (!WatchOn || slot < 0 || slot >= kPictureSlots) return;
-  WatchLoaded(kind, slot, path, size);
+  WatchLoaded(kind, slot, path, w, h);
   if (ASys.iFrames[slot] < 0)
     ExplainFailure(kind == kWatchFont ? ("load font " + std::to_string(slot) + " from").c_str()
                                       : ("load image " + std::to_string(slot) + " from").c_str(),
-                   path, PngProblem(path.c_str(), (unsigned)size));
+                   path, PngProblem(path.c_str(), (unsigned)w, (unsigned)h));
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ void TavikCore::LoadImg(int slot, std::string name, int size) {
   const std::string path = DataPath(DataRoot(*this), GameNum, kPictureFolder, name, ".png");
   Debuglog(("Load Image : " + name + " ").c_str());
   ASys.GetPNG(slot, path.c_str(), (unsigned)size);
-  Watch(kWatchPicture, slot, path, size);
+  Watch(kWatchPicture, slot, path, size, size);
 }
 
 void TavikCore::LoadSheet(int slot, std::string name, int w, int h) {
@@ -60,6 +60,7 @@ void TavikCore::LoadSheet(int slot, std::string name, int w, int h) {
   const std::string path = DataPath(DataRoot(*this), GameNum, kPictureFolder, name, ".png");
   Debuglog(("Load Image : " + name + " ").c_str());
   ASys.GetPNGFrames(slot, path.c_str(), (unsigned)w, (unsigned)h);
+  Watch(kWatchPicture, slot, path, w, h);
 }
 
 void TavikCore::LoadFont(int slot, std::string name) {
@@ -68,7 +69,7 @@ void TavikCore::LoadFont(int slot, std::string name) {
   Debuglog(("Load Font  : " + name + " ").c_str());
   ASys.GetPNG(slot, path.c_str(), 32);
   ASys.FontImage = slot;  // current even when the load failed
-  Watch(kWatchFont, slot, path, 32);
+  Watch(kWatchFont, slot, path, 32, 32);
 }
 
 // ------------------------------------------------------------------ animation

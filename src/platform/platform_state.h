@@ -67,18 +67,19 @@ struct MusicStats {
 
 // A data file the game loaded, as --watch follows it (watch.cpp).
 struct WatchedFile {
-  int kind = 0;  // kWatchPicture, kWatchFont, kWatchSound or kWatchMusic
-  int slot = 0;  // the image or sound slot
-  int size = 0;  // a picture's sprite side
+  int kind = 0;    // kWatchPicture, kWatchFont, kWatchSound or kWatchMusic
+  int slot = 0;    // the image or sound slot
+  int size = 0;    // a picture's sprite side, or its frames' width
+  int height = 0;  // LoadSheet's frame height; 0: square, as size
   std::string path;
   long long stamp[4] = {};          // modified (ns), size, inode, device; all 0 while missing
   int settling = 0;                 // changed at the last look: acted on once it holds still
   std::vector<unsigned char> kept;  // music: the last piece that played well
   int useKept = 0;                  // music: the file is broken, the kept piece plays
   bool operator==(const WatchedFile& o) const {
-    return kind == o.kind && slot == o.slot && size == o.size && path == o.path &&
-           std::equal(stamp, stamp + 4, o.stamp) && settling == o.settling && kept == o.kept &&
-           useKept == o.useKept;
+    return kind == o.kind && slot == o.slot && size == o.size && height == o.height &&
+           path == o.path && std::equal(stamp, stamp + 4, o.stamp) && settling == o.settling &&
+           kept == o.kept && useKept == o.useKept;
   }
 };
 
@@ -387,8 +388,9 @@ constexpr int kWatchPicture = 1, kWatchFont = 2, kWatchSound = 3, kWatchMusic = 
 // a failed load says which file and why, and a line logged over and over is
 // counted. Off: the counts are reported, and following ends.
 void WatchData(int on);
-// A data file the game loaded (or started, for music) into a slot.
-void WatchLoaded(int kind, int slot, const std::string& path, int size);
+// A data file the game loaded (or started, for music) into a slot; height is
+// a sheet's frame height when its frames are not square.
+void WatchLoaded(int kind, int slot, const std::string& path, int size, int height = 0);
 // Looks at the followed files (a few times a second) and reloads what
 // changed and holds still.
 void WatchStep();
@@ -397,12 +399,13 @@ void ExplainFailure(const char* what, const std::string& path, const std::string
 // Counts a logged text (the line's number left out).
 void CountLogLine(const char* text);
 // Why a file would not load as that kind, or "" when it would.
-std::string PngProblem(const char* path, unsigned size);
+// A picture's check takes the frame size it is loaded with (h = w: square).
+std::string PngProblem(const char* path, unsigned w, unsigned h);
 std::string WavProblem(const char* path);
 std::string MusicProblem(const char* path);
 // Loads the picture into its slot when it loads whole; otherwise the slot
 // keeps what it had, and why says why.
-bool ReloadPicture(int slot, const char* path, unsigned size, std::string& why);
+bool ReloadPicture(int slot, const char* path, unsigned w, unsigned h, std::string& why);
 // The music file to stream: the file itself, or the piece kept when a
 // changed file turned out broken (WatchKeepsMusic).
 FILE* OpenMusicFile(const char* path);

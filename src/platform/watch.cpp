@@ -75,7 +75,8 @@ void Reload(WatchedFile& f) {
   switch (f.kind) {
     case kWatchPicture:
     case kWatchFont:
-      if (why.empty() && ReloadPicture(f.slot, f.path.c_str(), (unsigned)f.size, why)) {
+      if (why.empty() && ReloadPicture(f.slot, f.path.c_str(), (unsigned)f.size,
+                                       (unsigned)(f.height ? f.height : f.size), why)) {
         fprintf(stderr, "TavikFrame: reloaded '%s' into %s %d\n", full.c_str(), KindName(f.kind),
                 f.slot);
         return;
@@ -128,17 +129,20 @@ void WatchData(int on) {
   WatchLastMs = ClockSource();
 }
 
-void WatchLoaded(int kind, int slot, const std::string& path, int size) {
+void WatchLoaded(int kind, int slot, const std::string& path, int size, int height) {
   if (!WatchOn) return;
+  if (height == size) height = 0;
   for (WatchedFile& f : WatchedFiles)
     if (f.kind == kind && f.path == path && (kind == kWatchMusic || f.slot == slot)) {
       f.size = size;
+      f.height = height;
       return;
     }
   WatchedFile f;
   f.kind = kind;
   f.slot = slot;
   f.size = size;
+  f.height = height;
   f.path = path;
   Stamp(path, f.stamp);
   if (kind == kWatchMusic && MusicProblem(path.c_str()).empty())

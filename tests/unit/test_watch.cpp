@@ -100,6 +100,24 @@ TEST_F(Watched, ASheetKeepsItsSizesWhateverTheWindowsShape) {
   EXPECT_EQ(SlotPixel(kSlot, 40 + 5, 4 + 5), Solid(0, 200, 0));
 }
 
+// Two 48 x 32 frames side by side, of colours a and b.
+void TwoFrames(const std::string& path, Rgba a, Rgba b) {
+  WritePng(path, 96, 32, [&](int x, int) { return x < 48 ? a : b; });
+}
+
+TEST_F(Watched, ALoadSheetPictureIsReloadedWithItsFrames) {
+  const std::string path = dir_ + "/wide.png";
+  TwoFrames(path, Solid(9, 9, 9), Solid(200, 0, 0));
+  ThisGame.LoadSheet(kSlot, "wide", 48, 32);
+  TwoFrames(path, Solid(0, 0, 200), Solid(0, 200, 0));
+  EXPECT_EQ(TwoLooks(clock_), "TavikFrame: reloaded '" + path + "' into image 9\n");
+  EXPECT_EQ(ASys.iFrames[kSlot], 2);
+  EXPECT_EQ(iFrameW[kSlot], 48);
+  EXPECT_EQ(iFrameH[kSlot], 32);
+  const int cell = 48 + 8;
+  EXPECT_EQ(SlotPixel(kSlot, cell + cell / 2, cell / 2), Solid(0, 200, 0));
+}
+
 TEST_F(Watched, AChangedSoundIsReloadedAndABrokenOneKeepsTheOld) {
   const std::string path = AudioDir(home_) + "/07.wav";
   WriteBytes(path, SimpleWav(400));
@@ -141,6 +159,8 @@ TEST_F(Watched, AFailedLoadIsNamedOnceWithItsReason) {
   });
   WriteBytes(dir_ + "/bad.png", "\x89PNG\r\n\x1a\n not really");
   ThisGame.LoadFont(kSlot, "bad.png");
+  WritePng(dir_ + "/small.png", 40, 32, [](int, int) { return Solid(1, 1, 1); });
+  ThisGame.LoadSheet(kSlot, "small", 48, 32);
   const std::string err = testing::internal::GetCapturedStderr();
   // The described lines stay on standard output, every time.
   int described = 0;
@@ -155,6 +175,8 @@ TEST_F(Watched, AFailedLoadIsNamedOnceWithItsReason) {
   EXPECT_HAS(err, "TavikFrame: cannot read '" + home_.file("absent.sav") + "'");
   EXPECT_HAS(err, "a piece's name must end in .ogg or .wav");
   EXPECT_HAS(err, "TavikFrame: cannot load font 9 from '" + dir_ + "/bad.png': lodepng: ");
+  EXPECT_HAS(err, "TavikFrame: cannot load image 9 from '" + dir_ +
+                      "/small.png': it is 40x32, smaller than one 48x32 frame\n");
 }
 
 TEST_F(Watched, ALineLoggedOverAndOverIsCountedOnce) {
