@@ -1,10 +1,11 @@
 // images_text.cpp — loading pictures and fonts, bitmap text, pixel buffers and captures.
 //
-// Owns: LoadImg, LoadSheet, LoadFont, AnimFrame, the six Text forms (funnelling into the full
-// string and character forms), StringWidth, CharWidth, the fontw table and
-// the buffer and capture calls. Leans on: ASys (GetPNG, the Buffer_* workers,
-// GrabBuffer, Screenshot), DrawImg and Getdef (draw), Sin and Cos (maths),
-// the data path rules (data_path.h).
+// Owns: LoadImg, LoadSheet, LoadFont, DataChanged, AnimFrame, the six Text
+// forms (funnelling into the full string and character forms), StringWidth,
+// CharWidth, the fontw table and the buffer and capture calls. Leans on: ASys
+// (GetPNG, the Buffer_* workers, GrabBuffer, Screenshot), DrawImg and Getdef
+// (draw), Sin and Cos (maths), the data path rules (data_path.h), the data
+// watch (WatchLoaded, WatchFileChanged).
 #include <cmath>
 
 #include "TavikCore.h"
@@ -70,6 +71,13 @@ void TavikCore::LoadFont(int slot, std::string name) {
   ASys.GetPNG(slot, path.c_str(), 32);
   ASys.FontImage = slot;  // current even when the load failed
   Watch(kWatchFont, slot, path, 32, 32);
+}
+
+// Replay-safe: --watch is off while a play is recorded or replayed, and then
+// nothing is read.
+int TavikCore::DataChanged(std::string name) {
+  if (!WatchOn) return 0;
+  return WatchFileChanged(DataPath(DataRoot(*this), GameNum, "", DataSlashes(name)));
 }
 
 // ------------------------------------------------------------------ animation

@@ -69,7 +69,7 @@ struct MusicStats {
 // under Data/<n>/ it was loaded from, and the file in the folders the build
 // took it from that gives it now (Data/<n>.sources), when there is one.
 struct WatchedFile {
-  int kind = 0;                     // kWatchPicture, kWatchFont, kWatchSound or kWatchMusic
+  int kind = 0;                     // kWatchPicture, kWatchFont ... kWatchFile
   int slot = 0;                     // the image or sound slot
   int size = 0;                     // a picture's sprite side, or its frames' width
   int height = 0;                   // LoadSheet's frame height; 0: square, as size
@@ -79,13 +79,15 @@ struct WatchedFile {
   long long sourceStamp[4] = {};    // the same of the source
   int settling = 0;                 // changed at the last look: acted on once it holds still
   int fromSource = 0;               // the source changed: it is copied over the copy first
+  int changed = 0;                  // kWatchFile: changed, not told yet (DataChanged)
   std::vector<unsigned char> kept;  // music: the last piece that played well
   int useKept = 0;                  // music: the file is broken, the kept piece plays
   bool operator==(const WatchedFile& o) const {
     return kind == o.kind && slot == o.slot && size == o.size && height == o.height &&
            path == o.path && source == o.source && std::equal(stamp, stamp + 4, o.stamp) &&
            std::equal(sourceStamp, sourceStamp + 4, o.sourceStamp) && settling == o.settling &&
-           fromSource == o.fromSource && kept == o.kept && useKept == o.useKept;
+           fromSource == o.fromSource && changed == o.changed && kept == o.kept &&
+           useKept == o.useKept;
   }
 };
 
@@ -395,7 +397,7 @@ void SetAudioMuted(bool muted);
 const char* WritesHome(const char* home);
 
 // ------------------------------------------------------------------ data watch (watch.cpp)
-constexpr int kWatchPicture = 1, kWatchFont = 2, kWatchSound = 3, kWatchMusic = 4;
+constexpr int kWatchPicture = 1, kWatchFont = 2, kWatchSound = 3, kWatchMusic = 4, kWatchFile = 5;
 // On: data files the game loads are followed and reloaded when they change;
 // a failed load says which file and why, and a line logged over and over is
 // counted. Off: the counts are reported, and following ends.
@@ -408,6 +410,9 @@ void WatchSources(const std::string& dataFolder);
 // A data file the game loaded (or started, for music) into a slot; height is
 // a sheet's frame height when its frames are not square.
 void WatchLoaded(int kind, int slot, const std::string& path, int size, int height = 0);
+// 1 once after the file (under Data/<n>/) changed and held still; the first
+// call starts following it and gives 0, as does every call while off.
+int WatchFileChanged(const std::string& path);
 // Looks at the followed files (a few times a second) and reloads what
 // changed and holds still.
 void WatchStep();

@@ -4,7 +4,7 @@
 //
 // Owns: WatchOn, WatchLastMs, WatchedFiles, WatchFolder, WatchSourceFolders,
 // MusicKeptBytes, LogRepeats, FailuresSaid, WatchData, WatchSources,
-// WatchLoaded, WatchStep, ExplainFailure, CountLogLine,
+// WatchLoaded, WatchFileChanged, WatchStep, ExplainFailure, CountLogLine,
 // WavProblem, MusicProblem, OpenMusicFile. Leans on: the picture reload of
 // images.cpp (ReloadPicture, PngProblem), GetWAV, ReplaceFile, the RIFF
 // readers and the Ogg header check.
@@ -173,7 +173,7 @@ void Refused(const WatchedFile& f, const std::string& full, const std::string& w
 }
 
 // A change that held still: the source (when it moved) checked and copied
-// over the copy, then loaded into the slot.
+// over the copy, then loaded into the slot, or told to the game.
 void Act(WatchedFile& f) {
   const bool fromSource = f.fromSource && !f.source.empty();
   f.fromSource = 0;
@@ -181,6 +181,17 @@ void Act(WatchedFile& f) {
   const std::string full = FullPath(from);
   const bool gone = Missing(fromSource ? f.sourceStamp : f.stamp);
   std::string why = gone ? "it is gone" : Problem(f, from);
+  if (f.kind == kWatchFile) {
+    // Gone is a change too: the game's read says what it finds.
+    if (fromSource && !CopyOver(f.source, f.path, why))
+      fprintf(stderr, "TavikFrame: cannot copy '%s' over '%s' (%s): the game reads the old one\n",
+              full.c_str(), FullPath(f.path).c_str(), why.c_str());
+    f.changed = 1;
+    const std::string name = NameInData(f.path);
+    fprintf(stderr, "TavikFrame: '%s' changed: DataChanged(\"%s\") tells the game\n", full.c_str(),
+            (name.empty() ? f.path : name).c_str());
+    return;
+  }
   if (f.kind == kWatchMusic && !why.empty()) f.useKept = !f.kept.empty();
   if (!why.empty()) {
     Refused(f, full, why);
@@ -299,10 +310,28 @@ void WatchLoaded(int kind, int slot, const std::string& path, int size, int heig
     WatchedFiles.erase(std::remove_if(WatchedFiles.begin(), WatchedFiles.end(),
                                       [&](const WatchedFile& w) {
                                         return w.slot == slot && w.kind != kWatchMusic &&
+                                               w.kind != kWatchFile &&
                                                (w.kind == kWatchSound) == (kind == kWatchSound);
                                       }),
                        WatchedFiles.end());
   WatchedFiles.push_back(f);
+}
+
+int WatchFileChanged(const std::string& path) {
+  if (!WatchOn) return 0;
+  for (WatchedFile& f : WatchedFiles)
+    if (f.kind == kWatchFile && f.path == path) {
+      const int changed = f.changed;
+      f.changed = 0;
+      return changed;
+    }
+  WatchedFile f;
+  f.kind = kWatchFile;
+  f.slot = -1;
+  f.path = path;
+  Follow(f);
+  WatchedFiles.push_back(f);
+  return 0;
 }
 
 void WatchStep() {

@@ -1,8 +1,8 @@
 // --watch: changed data reloaded into its slot once it holds still, a broken
 // file keeping the old picture, sound or music; the folders the data folder
-// is put together from followed too, a change there copied in first; failed
-// loads named once with their reason; a line logged over and over reported
-// once, counted.
+// is put together from followed too, a change there copied in first; a game
+// told when a file of its own changed; failed loads named once with their
+// reason; a line logged over and over reported once, counted.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -245,6 +245,30 @@ TEST_F(Sourced, ASourceNewerThanItsCopyIsTakenAtTheFirstLooks) {
   EXPECT_EQ(ReadAll(dir_ + "/new.png"), ReadAll(game_ + "/new.png"));
 }
 
+TEST_F(Sourced, DataChangedTellsTheGameOnceAFileOfItsOwnHeldStill) {
+  Built(game_, "levels/one.txt", [](const std::string& p) {
+    std::filesystem::create_directories(std::filesystem::path(p).parent_path());
+    WriteBytes(p, "#..#");
+  });
+  EXPECT_EQ(ThisGame.DataChanged("levels\\one.txt"), 0);  // followed from here on
+  EXPECT_EQ(TwoLooks(clock_), "");
+  EXPECT_EQ(ThisGame.DataChanged("levels/one.txt"), 0);
+  WriteBytes(game_ + "/levels/one.txt", "#.@#");
+  clock_.Advance(kLookMs);
+  WatchStep();
+  EXPECT_EQ(ThisGame.DataChanged("levels/one.txt"), 0);  // not yet still
+  const std::string err = TwoLooks(clock_);
+  EXPECT_EQ(err, "TavikFrame: '" + game_ + "/levels/one.txt' changed: " +
+                     "DataChanged(\"levels/one.txt\") tells the game\n");
+  EXPECT_EQ(ReadAll(dir_ + "/levels/one.txt"), "#.@#");  // what the game reads now
+  EXPECT_EQ(ThisGame.DataChanged("levels/one.txt"), 1);
+  EXPECT_EQ(ThisGame.DataChanged("levels/one.txt"), 0);
+  // The copy edited in place is a change too.
+  WriteBytes(dir_ + "/levels/one.txt", "####");
+  TwoLooks(clock_);
+  EXPECT_EQ(ThisGame.DataChanged("levels/one.txt"), 1);
+}
+
 TEST_F(Watched, WithNoListOfFoldersTheCopyAloneIsFollowed) {
   testing::internal::CaptureStderr();
   WatchSources(dir_ + "/");
@@ -339,6 +363,7 @@ TEST(WatchOff, NothingIsSaidOrFollowed) {
   for (int i = 0; i < 20; i++) ThisGame.Debuglog("again");
   WriteBytes(dir + ".sources", home.path() + "\n");
   WatchSources(dir + "/");
+  EXPECT_EQ(ThisGame.DataChanged("map.txt"), 0);
   WatchData(0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(WatchedFiles.empty());
