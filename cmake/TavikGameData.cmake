@@ -14,6 +14,10 @@
 # first): the game reads it from beside its executable. Every file has a copy
 # rule of its own, so a changed file is copied again at the next build; a file
 # added to either folder is picked up when the build next checks the globs.
+#
+# Beside it, Data/<number>.sources names the two folders, the game's first:
+# the program's --watch follows the files there, the ones a game maker edits.
+# Nothing else reads it, and a package takes Data/<number>/ alone.
 
 function(tavik_game_data target number)
   set(folder "${ARGV2}")
@@ -59,6 +63,19 @@ function(tavik_game_data target number)
                        DEPENDS "${from}" VERBATIM)
     list(APPEND copies "${out}/${name}")
   endforeach()
+  set(sources "# The folders Data/${number}/ is put together from, the first that has a file giving it\n")
+  if(ARGC GREATER 2)
+    string(APPEND sources "${folder}\n")
+  endif()
+  string(APPEND sources "${framework}\n")
+  set(list_file "${home}/Data/${number}.sources")
+  set(before "")
+  if(EXISTS "${list_file}")
+    file(READ "${list_file}" before)
+  endif()
+  if(NOT before STREQUAL sources)
+    file(WRITE "${list_file}" "${sources}")
+  endif()
   add_custom_target(${target}_data DEPENDS ${copies})
   add_dependencies(${target} ${target}_data)
 endfunction()

@@ -208,6 +208,10 @@ class TavikCore {
   int AnimFrame(int first, int count, float rate, int since);
   int AnimFrame(int first, int count, float rate, int since, int loop);
   void LoadFont(int slot, std::string name);
+  // With --watch: 1 once after the data file Data/<game number>/<name> changed
+  // on disk and held still, so the game can read it again (a level); the
+  // first call starts following it. 0 otherwise, and always without --watch.
+  int DataChanged(std::string name);
   void Text(float x, float y, std::string text);
   void Text(float x, float y, std::string text, float align);
   void Text(float x, float y, std::string text, float align, float unused);

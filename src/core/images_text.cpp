@@ -1,10 +1,11 @@
 // images_text.cpp — loading pictures and fonts, bitmap text, pixel buffers and captures.
 //
-// Owns: LoadImg, LoadSheet, LoadFont, AnimFrame, the six Text forms (funnelling into the full
-// string and character forms), StringWidth, CharWidth, the fontw table and
-// the buffer and capture calls. Leans on: ASys (GetPNG, the Buffer_* workers,
-// GrabBuffer, Screenshot), DrawImg and Getdef (draw), Sin and Cos (maths),
-// the data path rules (data_path.h).
+// Owns: LoadImg, LoadSheet, LoadFont, DataChanged, AnimFrame, the six Text
+// forms (funnelling into the full string and character forms), StringWidth,
+// CharWidth, the fontw table and the buffer and capture calls. Leans on: ASys
+// (GetPNG, the Buffer_* workers, GrabBuffer, Screenshot), DrawImg and Getdef
+// (draw), Sin and Cos (maths), the data path rules (data_path.h), the data
+// watch (WatchLoaded, WatchFileChanged).
 #include <cmath>
 
 #include "TavikCore.h"
@@ -36,13 +37,13 @@ bool FontSlotValid() { return ASys.FontImage >= 0 && ASys.FontImage < kImageSlot
 namespace {
 
 // --watch: the slot follows its file from now on, and a failed load says why.
-void Watch(int kind, int slot, const std::string& path, int size) {
+void Watch(int kind, int slot, const std::string& path, int w, int h) {
   if (!WatchOn || slot < 0 || slot >= kPictureSlots) return;
-  WatchLoaded(kind, slot, path, size);
+  WatchLoaded(kind, slot, path, w, h);
   if (ASys.iFrames[slot] < 0)
     ExplainFailure(kind == kWatchFont ? ("load font " + std::to_string(slot) + " from").c_str()
                                       : ("load image " + std::to_string(slot) + " from").c_str(),
-                   path, PngProblem(path.c_str(), (unsigned)size));
+                   path, PngProblem(path.c_str(), (unsigned)w, (unsigned)h));
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ void TavikCore::LoadImg(int slot, std::string name, int size) {
   const std::string path = DataPath(DataRoot(*this), GameNum, kPictureFolder, name, ".png");
   Debuglog(("Load Image : " + name + " ").c_str());
   ASys.GetPNG(slot, path.c_str(), (unsigned)size);
-  Watch(kWatchPicture, slot, path, size);
+  Watch(kWatchPicture, slot, path, size, size);
 }
 
 void TavikCore::LoadSheet(int slot, std::string name, int w, int h) {
@@ -60,6 +61,7 @@ void TavikCore::LoadSheet(int slot, std::string name, int w, int h) {
   const std::string path = DataPath(DataRoot(*this), GameNum, kPictureFolder, name, ".png");
   Debuglog(("Load Image : " + name + " ").c_str());
   ASys.GetPNGFrames(slot, path.c_str(), (unsigned)w, (unsigned)h);
+  Watch(kWatchPicture, slot, path, w, h);
 }
 
 void TavikCore::LoadFont(int slot, std::string name) {
@@ -68,7 +70,14 @@ void TavikCore::LoadFont(int slot, std::string name) {
   Debuglog(("Load Font  : " + name + " ").c_str());
   ASys.GetPNG(slot, path.c_str(), 32);
   ASys.FontImage = slot;  // current even when the load failed
-  Watch(kWatchFont, slot, path, 32);
+  Watch(kWatchFont, slot, path, 32, 32);
+}
+
+// Replay-safe: --watch is off while a play is recorded or replayed, and then
+// nothing is read.
+int TavikCore::DataChanged(std::string name) {
+  if (!WatchOn) return 0;
+  return WatchFileChanged(DataPath(DataRoot(*this), GameNum, "", DataSlashes(name)));
 }
 
 // ------------------------------------------------------------------ animation

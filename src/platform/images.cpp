@@ -811,7 +811,8 @@ void TavikSys::RefreshBlur(int slot) {
 }
 
 // ------------------------------------------------------------------ reload (--watch)
-std::string PngProblem(const char* path, unsigned size) {
+// The same refusals as GetPNGFrames's, said in words.
+std::string PngProblem(const char* path, unsigned fw, unsigned fh) {
   std::vector<unsigned char> bytes;
   errno = 0;
   if (!ReadWholeFile(path, bytes)) {
@@ -824,13 +825,24 @@ std::string PngProblem(const char* path, unsigned size) {
   const unsigned header = lodepng_inspect(&w, &h, &state, bytes.data(), bytes.size());
   if (header != 0) return std::string("lodepng: ") + lodepng_error_text(header);
   const unsigned cap = TavikSys::kMaxImageSide;
-  if (size == 0 || size > cap) return "the sprite size " + std::to_string(size) + " is not 1..8192";
+  const bool rectangular = fh != fw;
+  const std::string frame = rectangular ? std::to_string((int)fw) + "x" + std::to_string((int)fh)
+                                        : std::to_string((int)fw) + "-pixel";
+  if (fw == 0 || fw > cap || fh == 0 || fh > cap)
+    return rectangular ? "the frame size " + frame + " is not 1..8192 a side"
+                       : "the sprite size " + std::to_string(fw) + " is not 1..8192";
   if (w > cap || h > cap)
     return "it is " + std::to_string(w) + "x" + std::to_string(h) + ", past the largest side, " +
            std::to_string(cap);
-  if (w > size && LayOutSheet(w, h, (int)size, (int)size).side > (int)cap)
-    return "its sheet of " + std::to_string((int)size) + "-pixel sprites needs an atlas past " +
-           std::to_string(cap) + " pixels";
+  if (w > fw || rectangular) {
+    const SheetLayout sl = LayOutSheet(w, h, (int)fw, (int)fh);
+    if (rectangular && sl.frames <= 0)
+      return "it is " + std::to_string(w) + "x" + std::to_string(h) + ", smaller than one " +
+             frame + " frame";
+    if (sl.side > (int)cap)
+      return "its sheet of " + frame + (rectangular ? " frames" : " sprites") +
+             " needs an atlas past " + std::to_string(cap) + " pixels";
+  }
   unsigned char* raw = nullptr;
   const unsigned error = lodepng_decode32(&raw, &w, &h, bytes.data(), bytes.size());
   std::free(raw);
@@ -839,11 +851,12 @@ std::string PngProblem(const char* path, unsigned size) {
 }
 
 // The slot keeps what it had unless the new picture loads whole. A reload
-// sizes the sprites as the first load did, whatever shape the window has now.
-bool ReloadPicture(int slot, const char* path, unsigned size, std::string& why) {
+// sizes the sprites as the first load did, whatever shape the window has now,
+// with the frames it was loaded with (a LoadSheet's w x h).
+bool ReloadPicture(int slot, const char* path, unsigned fw, unsigned fh, std::string& why) {
   if (slot < 0 || slot >= kPictureSlots) return false;
   TavikSys& s = ASys;
-  why = PngProblem(path, size);
+  why = PngProblem(path, fw, fh);
   if (!why.empty()) return false;
   const int cell = s.IsSheet(slot) ? s.iSpriteSize[slot] + 8 : iSize[slot];
   const float basis =
@@ -851,14 +864,17 @@ bool ReloadPicture(int slot, const char* path, unsigned size, std::string& why) 
   // Kept aside, and put back if the file changes again between the check
   // and the load.
   std::vector<unsigned char> image, blur;
+  std::vector<FrameInk> inks;
   image.swap(Image[slot]);
   blur.swap(ImageBlur[slot]);
+  inks = FrameInks[slot];
   const int frames = s.iFrames[slot], across = iFramesW[slot], side = iSize[slot];
   const int sprite = s.iSpriteSize[slot], stale = s.iBlurStale[slot];
+  const int frameW = iFrameW[slot], frameH = iFrameH[slot];
   const float z = iFramesWz[slot], scaled = s.iSizeScaled[slot];
   const float target = s.TargetWidth;
   s.TargetWidth = basis;
-  s.GetPNG(slot, path, size);
+  s.GetPNGFrames(slot, path, fw, fh);
   s.TargetWidth = target;
   if (s.iFrames[slot] >= 0) return true;
   Image[slot].swap(image);
@@ -868,9 +884,12 @@ bool ReloadPicture(int slot, const char* path, unsigned size, std::string& why) 
   iSize[slot] = side;
   s.iSpriteSize[slot] = sprite;
   s.iBlurStale[slot] = stale;
+  iFrameW[slot] = frameW;
+  iFrameH[slot] = frameH;
   iFramesWz[slot] = z;
   s.iSizeScaled[slot] = scaled;
   s.ImageChanged(slot);
+  FrameInks[slot].swap(inks);  // measured for the picture put back
   why = "it changed while it was read";
   return false;
 }

@@ -65,19 +65,28 @@ struct MusicStats {
   int channels = 0;
 };
 
-// A data file the game loaded, as --watch follows it (watch.cpp).
+// A data file the game loaded, as --watch follows it (watch.cpp): the copy
+// under Data/<n>/ it was loaded from, and the file in the folders the build
+// took it from that gives it now (Data/<n>.sources), when there is one.
 struct WatchedFile {
-  int kind = 0;  // kWatchPicture, kWatchFont, kWatchSound or kWatchMusic
-  int slot = 0;  // the image or sound slot
-  int size = 0;  // a picture's sprite side
-  std::string path;
-  long long stamp[4] = {};          // modified (ns), size, inode, device; all 0 while missing
+  int kind = 0;                     // kWatchPicture, kWatchFont ... kWatchFile
+  int slot = 0;                     // the image or sound slot
+  int size = 0;                     // a picture's sprite side, or its frames' width
+  int height = 0;                   // LoadSheet's frame height; 0: square, as size
+  std::string path;                 // the copy the game loads
+  std::string source;               // the file that gives it at the last look; "": none
+  long long stamp[4] = {};          // the copy: modified (ns), size, inode, device; 0s: missing
+  long long sourceStamp[4] = {};    // the same of the source
   int settling = 0;                 // changed at the last look: acted on once it holds still
+  int fromSource = 0;               // the source changed: it is copied over the copy first
+  int changed = 0;                  // kWatchFile: changed, not told yet (DataChanged)
   std::vector<unsigned char> kept;  // music: the last piece that played well
   int useKept = 0;                  // music: the file is broken, the kept piece plays
   bool operator==(const WatchedFile& o) const {
-    return kind == o.kind && slot == o.slot && size == o.size && path == o.path &&
-           std::equal(stamp, stamp + 4, o.stamp) && settling == o.settling && kept == o.kept &&
+    return kind == o.kind && slot == o.slot && size == o.size && height == o.height &&
+           path == o.path && source == o.source && std::equal(stamp, stamp + 4, o.stamp) &&
+           std::equal(sourceStamp, sourceStamp + 4, o.sourceStamp) && settling == o.settling &&
+           fromSource == o.fromSource && changed == o.changed && kept == o.kept &&
            useKept == o.useKept;
   }
 };
@@ -194,6 +203,8 @@ struct TapeState {
   X(std::vector<unsigned char>, ReadFileBytes, )                               \
   X(std::string, ReplayWritesFolder, )                                         \
   X(std::vector<WatchedFile>, WatchedFiles, )                                  \
+  X(std::string, WatchFolder, )                                                \
+  X(std::vector<std::string>, WatchSourceFolders, )                            \
   X(std::vector<unsigned char>, MusicKeptBytes, )                              \
   X(LineCounts, LogRepeats, )                                                  \
   X(LineCounts, FailuresSaid, )
@@ -323,6 +334,10 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      instead of the home folder ("" otherwise)
 //   WatchOn            --watch: changed data is reloaded, failed loads are
 //                      explained and repeated log lines counted, on stderr
+//   WatchFolder        --watch: the game's Data/<n>/, slash-ended ("" until
+//                      WatchSources)
+//   WatchSourceFolders --watch: the folders that copy is put together from,
+//                      the first that has a file giving it
 //   MusicKeptBytes     the kept piece a music stream plays from, while it plays
 //   LogRepeats         --watch: how often each logged text came, to report
 //   FailuresSaid       --watch: the failures explained already (once each)
@@ -382,13 +397,22 @@ void SetAudioMuted(bool muted);
 const char* WritesHome(const char* home);
 
 // ------------------------------------------------------------------ data watch (watch.cpp)
-constexpr int kWatchPicture = 1, kWatchFont = 2, kWatchSound = 3, kWatchMusic = 4;
+constexpr int kWatchPicture = 1, kWatchFont = 2, kWatchSound = 3, kWatchMusic = 4, kWatchFile = 5;
 // On: data files the game loads are followed and reloaded when they change;
 // a failed load says which file and why, and a line logged over and over is
 // counted. Off: the counts are reported, and following ends.
 void WatchData(int on);
-// A data file the game loaded (or started, for music) into a slot.
-void WatchLoaded(int kind, int slot, const std::string& path, int size);
+// The game's data folder (Data/<n>/): the folders its build names beside it
+// (Data/<n>.sources, game's first) are followed for its files too, a changed
+// one copied over the file in Data/<n>/ before it is reloaded. Says on
+// standard error which folders are followed.
+void WatchSources(const std::string& dataFolder);
+// A data file the game loaded (or started, for music) into a slot; height is
+// a sheet's frame height when its frames are not square.
+void WatchLoaded(int kind, int slot, const std::string& path, int size, int height = 0);
+// 1 once after the file (under Data/<n>/) changed and held still; the first
+// call starts following it and gives 0, as does every call while off.
+int WatchFileChanged(const std::string& path);
 // Looks at the followed files (a few times a second) and reloads what
 // changed and holds still.
 void WatchStep();
@@ -397,12 +421,13 @@ void ExplainFailure(const char* what, const std::string& path, const std::string
 // Counts a logged text (the line's number left out).
 void CountLogLine(const char* text);
 // Why a file would not load as that kind, or "" when it would.
-std::string PngProblem(const char* path, unsigned size);
+// A picture's check takes the frame size it is loaded with (h = w: square).
+std::string PngProblem(const char* path, unsigned w, unsigned h);
 std::string WavProblem(const char* path);
 std::string MusicProblem(const char* path);
 // Loads the picture into its slot when it loads whole; otherwise the slot
 // keeps what it had, and why says why.
-bool ReloadPicture(int slot, const char* path, unsigned size, std::string& why);
+bool ReloadPicture(int slot, const char* path, unsigned w, unsigned h, std::string& why);
 // The music file to stream: the file itself, or the piece kept when a
 // changed file turned out broken (WatchKeepsMusic).
 FILE* OpenMusicFile(const char* path);

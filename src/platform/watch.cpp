@@ -2,16 +2,20 @@
 // game runs, and what a game maker can act on, on standard error: which file
 // failed to load and why, and which log line came over and over.
 //
-// Owns: WatchOn, WatchLastMs, WatchedFiles, MusicKeptBytes, LogRepeats,
-// FailuresSaid, WatchData, WatchLoaded, WatchStep, ExplainFailure,
-// CountLogLine, WavProblem, MusicProblem, OpenMusicFile. Leans on: the
-// picture reload of images.cpp (ReloadPicture, PngProblem), GetWAV, the RIFF
+// Owns: WatchOn, WatchLastMs, WatchedFiles, WatchFolder, WatchSourceFolders,
+// MusicKeptBytes, LogRepeats, FailuresSaid, WatchData, WatchSources,
+// WatchLoaded, WatchFileChanged, WatchStep, ExplainFailure, CountLogLine,
+// WavProblem, MusicProblem, OpenMusicFile. Leans on: the picture reload of
+// images.cpp (ReloadPicture, PngProblem), GetWAV, ReplaceFile, the RIFF
 // readers and the Ogg header check.
 //
 // A changed file is acted on once it has held still between two looks, a
 // quarter of a second apart, so a file being written is not read half-way;
 // one that is broken all the same keeps the old picture or sound in its
-// slot, and says why.
+// slot, and says why. The game loads the build's copy (Data/<n>/); the watch
+// follows the file the game maker edits too (in the folders the build names
+// in Data/<n>.sources), and copies it over the copy as the next build would,
+// so that every later load and read sees it.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -23,6 +27,8 @@
 int WatchOn = 0;
 int WatchLastMs = 0;
 std::vector<WatchedFile> WatchedFiles;
+std::string WatchFolder;
+std::vector<std::string> WatchSourceFolders;
 std::vector<unsigned char> MusicKeptBytes;
 LineCounts LogRepeats;
 LineCounts FailuresSaid;
@@ -40,7 +46,7 @@ std::string FullPath(const std::string& path) {
 
 void Stamp(const std::string& path, long long* out) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) {
+  if (path.empty() || stat(path.c_str(), &st) != 0) {
     std::fill(out, out + 4, 0);
     return;
   }
@@ -49,6 +55,8 @@ void Stamp(const std::string& path, long long* out) {
   out[2] = (long long)st.st_ino;
   out[3] = (long long)st.st_dev;
 }
+
+bool Missing(const long long* stamp) { return stamp[0] == 0 && stamp[1] == 0; }
 
 const char* KindName(int kind) {
   switch (kind) {
@@ -68,47 +76,163 @@ std::string WithCount(int n) {
   return out;
 }
 
-void Reload(WatchedFile& f) {
-  const std::string full = FullPath(f.path);
-  std::string why;
-  if (f.stamp[0] == 0 && f.stamp[1] == 0) why = "it is gone";
+// A file's name inside the data folder; "" for one outside it.
+std::string NameInData(const std::string& path) {
+  if (WatchFolder.empty() || path.size() <= WatchFolder.size() ||
+      path.compare(0, WatchFolder.size(), WatchFolder) != 0)
+    return "";
+  const std::string name = path.substr(WatchFolder.size());
+  if (name == ".." || name.compare(0, 3, "../") == 0 || name.find("/../") != std::string::npos)
+    return "";
+  return name;
+}
+
+// The file that gives the copy at path, as the build chooses it: the first
+// source folder's that has one; "" when none has.
+std::string SourceOf(const std::string& path) {
+  const std::string name = NameInData(path);
+  if (name.empty()) return "";
+  for (const std::string& folder : WatchSourceFolders) {
+    const std::string file = folder + "/" + name;
+    struct stat st;
+    if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return file;
+  }
+  return "";
+}
+
+// Reads where the file stands now; true when the copy or its source moved
+// since the last look (a source that went with none to take its place is
+// no change: the copy stays as the build left it).
+bool Look(WatchedFile& f) {
+  long long copy[4], from[4];
+  Stamp(f.path, copy);
+  const std::string source = SourceOf(f.path);
+  Stamp(source, from);
+  const bool copyMoved = !std::equal(copy, copy + 4, f.stamp);
+  const bool sourceMoved =
+      !source.empty() && (source != f.source || !std::equal(from, from + 4, f.sourceStamp));
+  std::copy(copy, copy + 4, f.stamp);
+  std::copy(from, from + 4, f.sourceStamp);
+  f.source = source;
+  if (sourceMoved) f.fromSource = 1;
+  return copyMoved || sourceMoved;
+}
+
+// The source's bytes put over the copy, unless it has them already; every
+// entry of that copy takes its new stamp, so the copy is no change to them.
+bool CopyOver(const std::string& source, const std::string& copy, std::string& why) {
+  std::vector<unsigned char> bytes, there;
+  errno = 0;
+  if (!ReadWholeFile(source.c_str(), bytes)) {
+    why = errno ? strerror(errno) : "it is not a regular file";
+    return false;
+  }
+  if (ReadWholeFile(copy.c_str(), there) && there == bytes) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(copy).parent_path(), ec);
+  errno = 0;
+  if (!ReplaceFile(copy.c_str(), bytes.data(), bytes.size())) {
+    why = errno ? strerror(errno) : "it cannot be written";
+    return false;
+  }
+  for (WatchedFile& w : WatchedFiles)
+    if (w.path == copy) Stamp(copy, w.stamp);
+  return true;
+}
+
+// Why the file would not load as what the entry holds; "" when it would.
+std::string Problem(const WatchedFile& f, const std::string& from) {
   switch (f.kind) {
     case kWatchPicture:
     case kWatchFont:
-      if (why.empty() && ReloadPicture(f.slot, f.path.c_str(), (unsigned)f.size, why)) {
-        fprintf(stderr, "TavikFrame: reloaded '%s' into %s %d\n", full.c_str(), KindName(f.kind),
-                f.slot);
-        return;
-      }
+      return PngProblem(from.c_str(), (unsigned)f.size, (unsigned)(f.height ? f.height : f.size));
+    case kWatchSound: return WavProblem(from.c_str());
+    case kWatchMusic: return MusicProblem(from.c_str());
+    default: return "";
+  }
+}
+
+void Refused(const WatchedFile& f, const std::string& full, const std::string& why) {
+  switch (f.kind) {
+    case kWatchPicture:
+    case kWatchFont:
       fprintf(stderr, "TavikFrame: '%s' changed but does not load (%s): %s %d keeps its picture\n",
               full.c_str(), why.c_str(), KindName(f.kind), f.slot);
       return;
     case kWatchSound:
-      if (why.empty()) why = WavProblem(f.path.c_str());
-      if (why.empty()) {
-        ASys.GetWAV(f.slot, f.path.c_str());
-        fprintf(stderr, "TavikFrame: reloaded '%s' into sound %d\n", full.c_str(), f.slot);
-        return;
-      }
       fprintf(stderr, "TavikFrame: '%s' changed but does not load (%s): sound %d keeps its sound\n",
               full.c_str(), why.c_str(), f.slot);
       return;
     default:
-      if (why.empty()) why = MusicProblem(f.path.c_str());
-      if (why.empty()) {
-        ReadWholeFile(f.path.c_str(), f.kept);
-        f.useKept = 0;
-        fprintf(stderr, "TavikFrame: '%s' changed: the music plays it from its next start\n",
-                full.c_str());
-        return;
-      }
-      f.useKept = !f.kept.empty();
       fprintf(stderr, "TavikFrame: '%s' changed but does not play (%s): %s\n", full.c_str(),
               why.c_str(),
               f.useKept ? "the music plays the piece it had at its next start"
                         : "there is no earlier piece to play instead");
       return;
   }
+}
+
+// A change that held still: the source (when it moved) checked and copied
+// over the copy, then loaded into the slot, or told to the game.
+void Act(WatchedFile& f) {
+  const bool fromSource = f.fromSource && !f.source.empty();
+  f.fromSource = 0;
+  const std::string& from = fromSource ? f.source : f.path;
+  const std::string full = FullPath(from);
+  const bool gone = Missing(fromSource ? f.sourceStamp : f.stamp);
+  std::string why = gone ? "it is gone" : Problem(f, from);
+  if (f.kind == kWatchFile) {
+    // Gone is a change too: the game's read says what it finds.
+    if (fromSource && !CopyOver(f.source, f.path, why))
+      fprintf(stderr, "TavikFrame: cannot copy '%s' over '%s' (%s): the game reads the old one\n",
+              full.c_str(), FullPath(f.path).c_str(), why.c_str());
+    f.changed = 1;
+    const std::string name = NameInData(f.path);
+    fprintf(stderr, "TavikFrame: '%s' changed: DataChanged(\"%s\") tells the game\n", full.c_str(),
+            (name.empty() ? f.path : name).c_str());
+    return;
+  }
+  if (f.kind == kWatchMusic && !why.empty()) f.useKept = !f.kept.empty();
+  if (!why.empty()) {
+    Refused(f, full, why);
+    return;
+  }
+  std::string load = f.path;
+  if (fromSource && !CopyOver(f.source, f.path, why)) {
+    fprintf(stderr, "TavikFrame: cannot copy '%s' over '%s' (%s): it is read from where it is\n",
+            full.c_str(), FullPath(f.path).c_str(), why.c_str());
+    load = f.source;
+  }
+  switch (f.kind) {
+    case kWatchPicture:
+    case kWatchFont:
+      if (ReloadPicture(f.slot, load.c_str(), (unsigned)f.size,
+                        (unsigned)(f.height ? f.height : f.size), why))
+        fprintf(stderr, "TavikFrame: reloaded '%s' into %s %d\n", full.c_str(), KindName(f.kind),
+                f.slot);
+      else
+        Refused(f, full, why);
+      return;
+    case kWatchSound:
+      ASys.GetWAV(f.slot, load.c_str());
+      fprintf(stderr, "TavikFrame: reloaded '%s' into sound %d\n", full.c_str(), f.slot);
+      return;
+    default:
+      ReadWholeFile(load.c_str(), f.kept);
+      f.useKept = 0;
+      fprintf(stderr, "TavikFrame: '%s' changed: the music plays it from its next start\n",
+              full.c_str());
+      return;
+  }
+}
+
+// A new entry's first look; a source edited since the build copied it is
+// taken at the next look, as the build would take it.
+void Follow(WatchedFile& f) {
+  Look(f);
+  f.fromSource = 0;
+  if (!f.source.empty() && (Missing(f.stamp) || f.sourceStamp[0] > f.stamp[0]))
+    f.settling = f.fromSource = 1;
 }
 
 }  // namespace
@@ -122,36 +246,92 @@ void WatchData(int on) {
   }
   WatchOn = on ? 1 : 0;
   WatchedFiles.clear();
+  WatchFolder.clear();
+  WatchSourceFolders.clear();
   MusicKeptBytes.clear();
   LogRepeats.clear();
   FailuresSaid.clear();
   WatchLastMs = ClockSource();
 }
 
-void WatchLoaded(int kind, int slot, const std::string& path, int size) {
+void WatchSources(const std::string& dataFolder) {
+  if (!WatchOn || dataFolder.empty()) return;
+  WatchFolder = dataFolder;
+  while (WatchFolder.size() > 1 && WatchFolder.back() == '/') WatchFolder.pop_back();
+  const std::string list = WatchFolder + ".sources";
+  WatchFolder += '/';
+  WatchSourceFolders.clear();
+  std::vector<unsigned char> bytes;
+  ReadWholeFile(list.c_str(), bytes);
+  std::string text(bytes.begin(), bytes.end()), said;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    while (!line.empty() && (line.back() == '\r' || line.back() == '/')) line.pop_back();
+    struct stat st;
+    // A folder that is not there (a moved project) is left out.
+    if (line.empty() || line[0] == '#' || stat(line.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      continue;
+    WatchSourceFolders.push_back(line);
+    said += (said.empty() ? "'" : ", then '") + FullPath(line) + "'";
+  }
+  if (WatchSourceFolders.empty())
+    fprintf(stderr, "TavikFrame: --watch follows '%s' (no folder it comes from is named in '%s')\n",
+            FullPath(WatchFolder).c_str(), FullPath(list).c_str());
+  else
+    fprintf(stderr,
+            "TavikFrame: --watch follows %s: a file changed there is copied into '%s' and "
+            "reloaded\n",
+            said.c_str(), FullPath(WatchFolder).c_str());
+}
+
+void WatchLoaded(int kind, int slot, const std::string& path, int size, int height) {
   if (!WatchOn) return;
+  if (height == size) height = 0;
   for (WatchedFile& f : WatchedFiles)
     if (f.kind == kind && f.path == path && (kind == kWatchMusic || f.slot == slot)) {
       f.size = size;
+      f.height = height;
       return;
     }
   WatchedFile f;
   f.kind = kind;
   f.slot = slot;
   f.size = size;
+  f.height = height;
   f.path = path;
-  Stamp(path, f.stamp);
+  Follow(f);
   if (kind == kWatchMusic && MusicProblem(path.c_str()).empty())
     ReadWholeFile(path.c_str(), f.kept);
   // A slot loaded again from another file follows the new one only.
   if (kind != kWatchMusic)
     WatchedFiles.erase(std::remove_if(WatchedFiles.begin(), WatchedFiles.end(),
                                       [&](const WatchedFile& w) {
-                                        return w.slot == slot &&
+                                        return w.slot == slot && w.kind != kWatchMusic &&
+                                               w.kind != kWatchFile &&
                                                (w.kind == kWatchSound) == (kind == kWatchSound);
                                       }),
                        WatchedFiles.end());
   WatchedFiles.push_back(f);
+}
+
+int WatchFileChanged(const std::string& path) {
+  if (!WatchOn) return 0;
+  for (WatchedFile& f : WatchedFiles)
+    if (f.kind == kWatchFile && f.path == path) {
+      const int changed = f.changed;
+      f.changed = 0;
+      return changed;
+    }
+  WatchedFile f;
+  f.kind = kWatchFile;
+  f.slot = -1;
+  f.path = path;
+  Follow(f);
+  WatchedFiles.push_back(f);
+  return 0;
 }
 
 void WatchStep() {
@@ -159,18 +339,17 @@ void WatchStep() {
   const int now = ClockSource();
   if (now - WatchLastMs < kLookEveryMs && now >= WatchLastMs) return;
   WatchLastMs = now;
-  for (WatchedFile& f : WatchedFiles) {
-    long long stamp[4];
-    Stamp(f.path, stamp);
-    if (std::equal(stamp, stamp + 4, f.stamp)) {
-      if (f.settling) {
-        f.settling = 0;
-        Reload(f);
-      }
+  // By index: acting may copy a file, which touches the other entries' stamps.
+  for (size_t i = 0; i < WatchedFiles.size(); i++) {
+    WatchedFile& f = WatchedFiles[i];
+    if (Look(f)) {
+      f.settling = 1;
       continue;
     }
-    std::copy(stamp, stamp + 4, f.stamp);
-    f.settling = 1;
+    if (f.settling) {
+      f.settling = 0;
+      Act(f);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "MyGame.h"
+#include "data_path.h"
 #include "platform_state.h"
 #include "shell_state.h"
 
@@ -59,6 +60,8 @@ int MyGame::Launch(const char* path) {
   // data folder instead; the first lines after the window's say which.
   ChooseHome(path);
   CheckDataFolder();
+  // --watch: the folders the data folder is put together from, followed too.
+  WatchSources(DataPath(DataRoot(*this), GameNum, "", ""));
   WindowIcon("logo");  // the title menu's logo: a task bar shows the game
   // One copy saves into a home folder: two copies each writing their whole
   // state would lose each other's changes, or pair one copy's settings with

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # ./tavik new: refuses what would make a broken project; otherwise the project
 # it makes builds against the framework installed from this build, starts,
-# shows the standard title menu under its own title, and quits with F4 and
-# status 0, its save files written under that title; made inside a copy of
-# this tree's games/, it configures with the tree. The title holds quote,
-# shell, printf and regex characters, which the generated files must carry
-# through unharmed.
+# shows the standard title menu under its own title, takes an edit of its
+# data/ while it runs (--watch), and quits with F4 and status 0, its save
+# files written under that title; made inside a copy of this tree's games/,
+# it configures with the tree. The title holds quote, shell, printf and regex
+# characters, which the generated files must carry through unharmed.
 GAME_TITLE='Dot'"'"'s Quest (1+1) & $HOME %s'
 GAME_EXE=DotSQuest11HOMES
 source "$(dirname "$0")/lib/common.bash"
@@ -70,6 +70,9 @@ cmake --build "$WORK/game-build" -j 2 >"$WORK/build.log" 2>&1 || { cat "$WORK/bu
 [ -x "$WORK/game-build/$GAME_EXE" ] || fail "the build made no $GAME_EXE"
 data_merged "$WORK/game-build" 4242
 cmp -s "$WORK/game/data/logo.png" "$WORK/game-build/Data/4242/logo.png" || fail "the game's own logo.png was not copied"
+# Beside it, what --watch follows: the project's data/, then the installed framework's.
+[ "$(grep -v '^#' "$WORK/game-build/Data/4242.sources")" = "$WORK/game/data
+$WORK/prefix/share/tavikframe/data" ] || fail "Data/4242.sources does not name the project's and the framework's folders: $(cat "$WORK/game-build/Data/4242.sources")"
 
 # The other route, this source tree built along with the game: it configures
 # and puts the data together (building the program would compile the whole
@@ -97,12 +100,29 @@ data_merged "$WORK/intree-build" 4243
 
 cp "$WORK/game-build/$GAME_EXE" "$WORK/$GAME_EXE"
 cp -r "$WORK/game-build/Data" "$WORK/Data"
+GAME_ARGS="--watch"
 start_game
 wait_loaded
+# The project's gfx.png edited while the game runs: both slots that load it
+# take it, the LoadSheet one with its 64 x 32 frames, and the copy beside
+# the program is brought up to date.
+sprites="$(grep -c "Loaded Spritesheet of [0-9]* x 64x32 sprites" "$LOG")"
+python3 - "$WORK/game/data/gfx.png" <<'EOF'
+import sys
+from pngio import read_png, write_png
+old = read_png(sys.argv[1])
+write_png(sys.argv[1] + ".new", old.width, old.height, b"\x20\xc0\x20" * (old.width * old.height))
+EOF
+mv "$WORK/game/data/gfx.png.new" "$WORK/game/data/gfx.png"
+wait_for_log "TavikFrame: reloaded '$WORK/game/data/gfx.png' into image 1$"
+wait_for_log "TavikFrame: reloaded '$WORK/game/data/gfx.png' into image 0$"
+[ "$(grep -c "Loaded Spritesheet of [0-9]* x 64x32 sprites" "$LOG")" = $((sprites + 1)) ] ||
+  fail "the sheet of 64 x 32 frames was not loaded again with its frames"
+cmp -s "$WORK/game/data/gfx.png" "$WORK/Data/4242/gfx.png" || fail "the edited gfx.png was not copied beside the program"
 press_to_quit F4
 wait_exit
 [ "$GAME_RC" = 0 ] || fail "exit status $GAME_RC"
 grep -q "^Farewell happy gamer$" "$LOG" || fail "no farewell"
 ! grep -q "Save Failed" "$LOG" || fail "a save file could not be written"
 [ -f "$WORK/Save_4242_$GAME_TITLE.sav" ] || fail "no save file named after the title"
-echo "./tavik new: refusals, install, build, title menu, F4: ok"
+echo "./tavik new: refusals, install, build, title menu, --watch, F4: ok"

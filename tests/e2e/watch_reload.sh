@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# --watch: the title's backdrop sheet (menu.png) replaced on disk while the
-# game shows the title menu: the window turns red, as the new sheet is; then
-# the sheet replaced by a truncated PNG: the window stays red, and standard
-# error says which file and why. A sheet missing from the start is named
-# once, with the decoder's reason, and the line it makes the game log at
-# every draw is reported once, with its count, when the game ends.
+# --watch: the build names, beside Data/550/, the folders it puts that copy
+# together from (the game's, then the framework's), and the game follows
+# them. While the title menu shows, the game gets a backdrop sheet of its own
+# (menu.png, a framework file's name, in the game's folder): the window turns
+# red, as the new sheet is, and the copy in Data/550/ is brought up to date;
+# then that sheet is replaced by a truncated PNG: the window stays red, the
+# copy keeps the good one, and standard error says which file and why. A sheet
+# missing from the start is named once, with the decoder's reason, and the
+# line it makes the game log at every draw is reported once, with its count,
+# when the game ends.
 source "$2/tests/e2e/lib/common.bash"
 
-SHEET="$WORK/Data/550/menu.png"
+COPY="$WORK/Data/550/menu.png"
+SHEET="$WORK/game/menu.png"
 
 # The share of the window's pixels that are plainly red, in percent.
 red_share() {
@@ -59,11 +64,21 @@ write_png(sys.argv[1], side, side, colour * (side * side))
 EOF
 }
 
+# The build's list: the Test Game's folder first, then the framework's.
+built="$(dirname "$GAME_BIN")/Data/550.sources"
+[ "$(grep -v '^#' "$built")" = "$SRC_DIR/games/test_game/data
+$SRC_DIR/data" ] || fail "$built does not name the two folders in order: $(cat "$built")"
+
 prepare_home
 rm "$WORK/Data/550/logo.png"  # a sheet the title draws every update
+# This copy's game folder is the test's own; the framework's is the tree's.
+mkdir "$WORK/game"
+printf '%s\n' "$WORK/game" "$SRC_DIR/data" >"$WORK/Data/550.sources"
 GAME_ARGS="--watch"
 start_game
 wait_loaded
+grep -qF "TavikFrame: --watch follows '$WORK/game', then '$SRC_DIR/data': a file changed there is copied into '$WORK/Data/550/' and reloaded" "$LOG" ||
+  fail "the game does not say which folders it follows"
 before="$(red_share)"
 ((before < 5)) || fail "the title is already $before% red"
 
@@ -73,6 +88,8 @@ sheet "$WORK/new.png" ff0000
 mv "$WORK/new.png" "$SHEET"
 wait_red_at_least 30
 wait_for_log "TavikFrame: reloaded '$SHEET' into image 53"
+cmp -s "$SHEET" "$COPY" || fail "the copy in Data/550/ is not the game's new sheet"
+cp "$SHEET" "$WORK/red.png"
 
 # Half a picture, written in place: it does not load, and the red stays.
 sheet "$WORK/blue.png" 0000ff
@@ -85,6 +102,7 @@ wait_for_count "> Missing Image 54$" $((drawn + 30))
 after="$(red_share)"
 ((after >= 30)) || fail "the picture went when a broken file came: $after% red"
 grep -q "image 53 keeps its picture" "$LOG" || fail "no word that image 53 keeps its picture"
+cmp -s "$WORK/red.png" "$COPY" || fail "the broken sheet was copied into Data/550/"
 
 press_to_quit F4
 wait_exit
