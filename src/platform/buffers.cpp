@@ -65,7 +65,7 @@ bool SampleRange(float lo, float hi, int side, int& first, int& end) {
 
 // Reads the framebuffer (w x h, bottom row first) into the read-back slot.
 bool ReadFrame(int w, int h) {
-  if (w <= 0 || h <= 0 || glfwGetCurrentContext() == nullptr) return false;
+  if (w <= 0 || h <= 0 || !window || glfwGetCurrentContext() == nullptr) return false;
   Image[kReadBackSlot].assign((size_t)w * h * 4, 0);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, Image[kReadBackSlot].data());
   return true;

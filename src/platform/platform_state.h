@@ -201,6 +201,7 @@ struct TapeState {
 #define TAVIK_PLATFORM_DEVICE(X)                                               \
   /* the window and its OpenGL context */                                      \
   X(GLFWwindow*, window, )                                                     \
+  X(int, GlfwReady, )                                                          \
   X(int, isFullscreen, )                                                       \
   X(int, ContextGeneration, )                                                  \
   X(unsigned, TargetFbo, [kImageSlots])                                        \
@@ -315,8 +316,10 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      kPicturesAll, kPicturesSome or kPicturesAsked
 //   ReplayShotAsked    the update whose picture the next render saves
 //                      (--replay-shots), or 0
-//   WindowHidden       windows are made without showing them (a headless
-//                      replay)
+//   WindowHidden       a headless replay: windows are made without showing
+//                      them, and without a display the play goes on with none
+//   GlfwReady          GLFW started (SysInit); without a display it does not,
+//                      and nothing else of it is called
 //   ReadFileBytes      the file ReadFile_Sys opened, while recording or
 //                      replaying: the reads come from these bytes
 //   ReplayWritesFolder while replaying, where the game's files are written
