@@ -143,6 +143,7 @@ struct TapeState {
   X(float, ReplayWindowBase, [16])                                             \
   X(int, ReplayTarget, )                                                       \
   X(int, ReplaySkip, )                                                         \
+  X(int, ReplayPicturesOnly, )                                                 \
   /* images */                                                                 \
   X(int, iFramesW, [kImageSlots])                                              \
   X(float, iFramesWz, [kImageSlots])                                           \
@@ -275,7 +276,9 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      record arrives)
 //   ReplayTarget       the picture the replay draws into, or -1 (the screen)
 //   ReplaySkip         1 while the replay drops drawing records: after a
-//                      Target record that names no drawing target
+//                      Target record that names no drawing target, or on the
+//                      screen while ReplayPicturesOnly
+//   ReplayPicturesOnly 1 while RenderIntoPictures walks the queue
 //   iTarget            1 for a slot made a drawing target (CreateTarget)
 //   iTargetFresh       1 while a target's pixels on the card are newer than
 //                      its pixel array
@@ -364,18 +367,25 @@ void EaseClearColour(float* set);
 // ------------------------------------------------------------------ replays
 // ReplayPictures: every render draws (normal speed), one render in each
 // 16 ms of real time draws (as fast as the machine goes), or only renders
-// that must (a screenshot, a picture asked for; headless).
+// that must (a screenshot, a picture asked for; headless). The renders not
+// drawn still draw what they draw into pictures, when there is a window.
 constexpr int kPicturesAll = 0, kPicturesSome = 1, kPicturesAsked = 2;
 // One render as the loop asks for it: while replaying, at the recording's
-// framebuffer size, and drawn only when ReplayPictures says so (the rest of
-// what a render changes happens either way); otherwise RenderSys, whose
-// framebuffer size a recording keeps.
+// framebuffer size, drawn only as ReplayPictures says, and changing the play
+// through RenderWithoutPicture alone, drawn or not; otherwise RenderSys,
+// whose framebuffer size a recording keeps.
 void RenderFrame(TavikSys& sys, float overscan);
 // What a render changes besides the picture: the view, the clear colour's
-// fade and the polygon count.
+// fade and the polygon count (a replayed render's whole part in the play).
 void RenderWithoutPicture(TavikSys& sys, float overscan);
+// Draws only what the handed-over queue draws into pictures (the screen's
+// records are dropped), so that such pictures keep every render's drawing.
+void RenderIntoPictures(TavikSys& sys, float overscan);
 // The polygons RenderSys would draw for the handed-over queue.
 int QueuePolygons(const TavikSys& sys);
+// Says once, on standard error, that a replay without a window leaves out the
+// play's pictures.
+void ReplayTakesNoPictures();
 // Lets the window report what happened to it (keys, closing) without a render.
 void PumpWindowEvents();
 // Silences, or sounds again, everything the game plays.

@@ -155,7 +155,7 @@ void ReplayOnScreen(TavikSys& sys) {
   glLoadMatrixf(ReplayBase);
   for (int k = 0; k < kViewWords; k++) ReplayView[k] = k == 0 || k == 3 ? 1 : 0;
   ReplayTarget = -1;
-  ReplaySkip = 0;
+  ReplaySkip = ReplayPicturesOnly;  // the screen's records are dropped then
 }
 
 // ------------------------------------------------------------------ reading back
