@@ -152,6 +152,8 @@ struct TapeState {
   X(int, iFrameH, [kImageSlots])                                               \
   X(int, iTarget, [kImageSlots])                                               \
   X(int, iTargetFresh, [kImageSlots])                                          \
+  X(int, TargetsRefused, )                                                     \
+  X(int, ReplayTargetsRefused, )                                               \
   X(FboCalls, Fbo, )                                                           \
   X(TargetCheck, TargetSupport, )                                              \
   X(int, PngDecodeCount, )                                                     \
@@ -282,6 +284,10 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //   iTarget            1 for a slot made a drawing target (CreateTarget)
 //   iTargetFresh       1 while a target's pixels on the card are newer than
 //                      its pixel array
+//   TargetsRefused     the driver would not draw into pictures in this run
+//                      (a recording keeps it in its flags)
+//   ReplayTargetsRefused  replaying: the recording's driver would not, so
+//                      CreateTarget gives 0 as it gave then
 //   Fbo                the framebuffer calls, loaded by the first check
 //   TargetSupport      test seam: whether the driver can draw into pictures
 //                      (DriverDrawsIntoPictures, which also loads Fbo)
