@@ -88,7 +88,8 @@ class TavikCore {
   int DebugLog(const char* text);
   int Debug(const char* text);
   void FlipFullscreen();
-  // 1 while the game has its window (Begin opened one and it is not closed).
+  // 1 while the game has its window (Begin opened one and it is not closed);
+  // 1 throughout a replay, which plays the recording's window.
   int WindowOpen();
   // The window's icon (what a task bar shows), made from a picture in the
   // data folder: its visible part fitted into a square. Kept for every window

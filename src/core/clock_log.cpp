@@ -51,7 +51,9 @@ void TavikCore::FlipFullscreen() {
   if (Tape.mode != kTapeReplaying) ASys.FlipFull();
 }
 
-int TavikCore::WindowOpen() { return window != nullptr ? 1 : 0; }
+// A replay plays the recording's window, which was open (a run without one
+// ends before its first update), whether or not the replay has one.
+int TavikCore::WindowOpen() { return window != nullptr || Tape.mode == kTapeReplaying ? 1 : 0; }
 
 int TavikCore::WindowIcon(std::string name) {
   return ASys.SetWindowIcon_Sys(

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform_state.h"
+#include "recording.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ bool SampleRange(float lo, float hi, int side, int& first, int& end) {
 
 // Reads the framebuffer (w x h, bottom row first) into the read-back slot.
 bool ReadFrame(int w, int h) {
-  if (w <= 0 || h <= 0 || glfwGetCurrentContext() == nullptr) return false;
+  if (w <= 0 || h <= 0 || !window || glfwGetCurrentContext() == nullptr) return false;
   Image[kReadBackSlot].assign((size_t)w * h * 4, 0);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, Image[kReadBackSlot].data());
   return true;
@@ -229,10 +230,14 @@ void TavikSys::Buffer_Tile(int target, int source, float x, float y, int frame) 
 
 // ------------------------------------------------------------------ GrabBuffer
 // The current frame, upright and centred in a square power-of-two texture in
-// the grab slot. A frame wider or taller than the largest texture keeps its middle.
+// the grab slot. A frame wider or taller than the largest texture keeps its
+// middle. A replay makes the slot as the recording did even without a window,
+// since what the game draws of it is the play's; its pixels stay clear then.
 void TavikSys::GrabBuffer() {
   const int w = CanvasWidth, h = CanvasHeight;
-  if (w <= 0 || h <= 0 || glfwGetCurrentContext() == nullptr) return;
+  if (w <= 0 || h <= 0) return;
+  const bool context = window && glfwGetCurrentContext() != nullptr;
+  if (!context && Tape.mode != kTapeReplaying) return;
   const int m = std::max(w, h);
   int side = 64;
   while (side < m && side < 4096) side *= 2;
@@ -244,7 +249,8 @@ void TavikSys::GrabBuffer() {
   iFramesWz[kGrabSlot] = 1.0f;
   iSize[kGrabSlot] = side;
   iSizeScaled[kGrabSlot] = (float)side / (float)w;
-  ReadFrame(w, h);
+  ImageChanged(kGrabSlot);
+  if (!ReadFrame(w, h)) return;
   const int ox = side / 2 - w / 2, oy = side / 2 - h / 2;
   const unsigned char* raw = Image[kReadBackSlot].data();
   unsigned char* out = Image[kGrabSlot].data();
@@ -261,7 +267,6 @@ void TavikSys::GrabBuffer() {
     }
   }
   ImageChanged(kReadBackSlot);
-  ImageChanged(kGrabSlot);
 }
 
 // ------------------------------------------------------------------ Screenshot

@@ -1,8 +1,8 @@
 // display.cpp — GLFW start-up, the one window, full screen and the virtual screen.
 //
-// Owns: SysInit, SetScreen, FlipFull, HiResRender, Close, error_callback and
-// the virtual-screen arithmetic (BeginView/EndView) that the renderer applies
-// every frame. Leans on: audio (AudioInit/AudioClose), input (FlushKeys),
+// Owns: GlfwReady, SysInit, SetScreen, FlipFull, HiResRender, Close,
+// error_callback and the virtual-screen arithmetic (BeginView/EndView) that
+// the renderer applies every frame. Leans on: audio (AudioInit/AudioClose), input (FlushKeys),
 // bindings (FillKeyNames), the window's icon (ApplyWindowIcon).
 #define GL_GLEXT_PROTOTYPES
 #include <GLFW/glfw3.h>
@@ -14,6 +14,7 @@
 #include "platform_state.h"
 
 GLFWwindow* window = nullptr;
+int GlfwReady = 0;
 int isFullscreen = 0;
 char GameTitleSys[1024];
 int rw2 = 400, rh2 = 300;
@@ -66,7 +67,11 @@ void TavikSys::SysInit(const char* title) {
     if (!env || std::strcmp(env, "C") == 0 || std::strcmp(env, "POSIX") == 0)
       setlocale(LC_CTYPE, "C.UTF-8");
   }
-  if (!glfwInit()) Debuglog("Initialisation Failed");
+  // Without a display GLFW does not start, and nothing else of it is called.
+  // A headless replay needs none: it goes on without a window, and its log
+  // stays the play's, whose run had one (WindowHidden).
+  GlfwReady = glfwInit() ? 1 : 0;
+  if (!GlfwReady && !WindowHidden) Debuglog("Initialisation Failed");
   glfwSetErrorCallback(error_callback);
   std::memset(WhiteBlock, 255, sizeof(WhiteBlock));
   std::memset(Button, 0, sizeof(Button));
@@ -82,6 +87,16 @@ void TavikSys::SysInit(const char* title) {
 
 // ------------------------------------------------------------------ SetScreen
 void TavikSys::SetScreen(int w, int h) {
+  if (!GlfwReady) {
+    // No display, no window. A headless replay goes on without one and logs
+    // what its recorded run logged, which had one.
+    ContextGeneration++;
+    Debuglog(isFullscreen == 0 ? "Opened Window" : "Opened Fullscreen");
+    CanvasWidth = w;
+    CanvasHeight = h;
+    if (!WindowHidden) Debuglog("ERRORRZ");
+    return;
+  }
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_VISIBLE, WindowHidden ? GLFW_FALSE : GLFW_TRUE);  // a headless replay's
@@ -132,7 +147,8 @@ void TavikSys::Close() {
   ReleaseTextures();
   if (window) glfwDestroyWindow(window);
   window = nullptr;
-  glfwTerminate();
+  if (GlfwReady) glfwTerminate();
+  GlfwReady = 0;
 }
 
 // ------------------------------------------------------------------ virtual screen

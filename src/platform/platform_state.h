@@ -152,6 +152,7 @@ struct TapeState {
   X(float, ReplayWindowBase, [16])                                             \
   X(int, ReplayTarget, )                                                       \
   X(int, ReplaySkip, )                                                         \
+  X(int, ReplayPicturesOnly, )                                                 \
   /* images */                                                                 \
   X(int, iFramesW, [kImageSlots])                                              \
   X(float, iFramesWz, [kImageSlots])                                           \
@@ -160,6 +161,8 @@ struct TapeState {
   X(int, iFrameH, [kImageSlots])                                               \
   X(int, iTarget, [kImageSlots])                                               \
   X(int, iTargetFresh, [kImageSlots])                                          \
+  X(int, TargetsRefused, )                                                     \
+  X(int, ReplayTargetsRefused, )                                               \
   X(FboCalls, Fbo, )                                                           \
   X(TargetCheck, TargetSupport, )                                              \
   X(int, PngDecodeCount, )                                                     \
@@ -212,6 +215,7 @@ struct TapeState {
 #define TAVIK_PLATFORM_DEVICE(X)                                               \
   /* the window and its OpenGL context */                                      \
   X(GLFWwindow*, window, )                                                     \
+  X(int, GlfwReady, )                                                          \
   X(int, isFullscreen, )                                                       \
   X(int, ContextGeneration, )                                                  \
   X(unsigned, TargetFbo, [kImageSlots])                                        \
@@ -285,10 +289,16 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      record arrives)
 //   ReplayTarget       the picture the replay draws into, or -1 (the screen)
 //   ReplaySkip         1 while the replay drops drawing records: after a
-//                      Target record that names no drawing target
+//                      Target record that names no drawing target, or on the
+//                      screen while ReplayPicturesOnly
+//   ReplayPicturesOnly 1 while RenderIntoPictures walks the queue
 //   iTarget            1 for a slot made a drawing target (CreateTarget)
 //   iTargetFresh       1 while a target's pixels on the card are newer than
 //                      its pixel array
+//   TargetsRefused     the driver would not draw into pictures in this run
+//                      (a recording keeps it in its flags)
+//   ReplayTargetsRefused  replaying: the recording's driver would not, so
+//                      CreateTarget gives 0 as it gave then
 //   Fbo                the framebuffer calls, loaded by the first check
 //   TargetSupport      test seam: whether the driver can draw into pictures
 //                      (DriverDrawsIntoPictures, which also loads Fbo)
@@ -326,8 +336,10 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      kPicturesAll, kPicturesSome or kPicturesAsked
 //   ReplayShotAsked    the update whose picture the next render saves
 //                      (--replay-shots), or 0
-//   WindowHidden       windows are made without showing them (a headless
-//                      replay)
+//   WindowHidden       a headless replay: windows are made without showing
+//                      them, and without a display the play goes on with none
+//   GlfwReady          GLFW started (SysInit); without a display it does not,
+//                      and nothing else of it is called
 //   ReadFileBytes      the file ReadFile_Sys opened, while recording or
 //                      replaying: the reads come from these bytes
 //   ReplayWritesFolder while replaying, where the game's files are written
@@ -376,18 +388,25 @@ void EaseClearColour(float* set);
 // ------------------------------------------------------------------ replays
 // ReplayPictures: every render draws (normal speed), one render in each
 // 16 ms of real time draws (as fast as the machine goes), or only renders
-// that must (a screenshot, a picture asked for; headless).
+// that must (a screenshot, a picture asked for; headless). The renders not
+// drawn still draw what they draw into pictures, when there is a window.
 constexpr int kPicturesAll = 0, kPicturesSome = 1, kPicturesAsked = 2;
 // One render as the loop asks for it: while replaying, at the recording's
-// framebuffer size, and drawn only when ReplayPictures says so (the rest of
-// what a render changes happens either way); otherwise RenderSys, whose
-// framebuffer size a recording keeps.
+// framebuffer size, drawn only as ReplayPictures says, and changing the play
+// through RenderWithoutPicture alone, drawn or not; otherwise RenderSys,
+// whose framebuffer size a recording keeps.
 void RenderFrame(TavikSys& sys, float overscan);
 // What a render changes besides the picture: the view, the clear colour's
-// fade and the polygon count.
+// fade and the polygon count (a replayed render's whole part in the play).
 void RenderWithoutPicture(TavikSys& sys, float overscan);
+// Draws only what the handed-over queue draws into pictures (the screen's
+// records are dropped), so that such pictures keep every render's drawing.
+void RenderIntoPictures(TavikSys& sys, float overscan);
 // The polygons RenderSys would draw for the handed-over queue.
 int QueuePolygons(const TavikSys& sys);
+// Says once, on standard error, that a replay without a window leaves out the
+// play's pictures.
+void ReplayTakesNoPictures();
 // Lets the window report what happened to it (keys, closing) without a render.
 void PumpWindowEvents();
 // Silences, or sounds again, everything the game plays.

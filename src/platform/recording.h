@@ -134,6 +134,9 @@ void UnpackDevices(const uint8_t* in, DeviceSnapshot& s, int& canvasW, int& canv
 constexpr int kRecordingFormat = 1;    // the format this build writes and reads
 constexpr int kRecordingFromCode = 1;  // flags: starts from a snapshot (RecordPlay)
 constexpr int kRecordingFinished = 2;  // flags: ended normally (else: the program stopped)
+// flags: the graphics driver would not draw into pictures, so CreateTarget
+// gave 0; a replay gives the same, whatever its own driver, or none, can do.
+constexpr int kRecordingNoTargets = 4;
 
 struct RecordingHeader {
   int format = kRecordingFormat;

@@ -1,7 +1,9 @@
 // renderer.cpp — the hand-off copy of the command queue and its OpenGL replay.
 //
-// Owns: DrawR and the renderer globals, RenderBuffer, RenderSys, StartBatch,
-// the resident textures and the per-type routines for primitives and images.
+// Owns: DrawR and the renderer globals, RenderBuffer, RenderSys,
+// RenderIntoPictures (a replay's render of what a frame draws into pictures
+// alone), StartBatch, the resident textures and the per-type routines for
+// primitives and images.
 // OpenGL 1.1 throughout: every picture (an image slot, its blurred copy, the
 // white block) keeps a texture object that is uploaded again only when its
 // pixels change or a new context appears, and each batch's vertices are
@@ -63,6 +65,7 @@ int ReplayBaseKept = 0;
 float ReplayWindowBase[16] = {};
 int ReplayTarget = -1;
 int ReplaySkip = 0;
+int ReplayPicturesOnly = 0;
 
 namespace {
 
@@ -639,22 +642,9 @@ void ApplyView(const double* w) {
   glMultMatrixd(m);
 }
 
-}  // namespace
-
-void TavikSys::RenderSys(float overscan) {
-  if (!window) return;  // nothing to draw on; the loop carries on without frames
-
-  RenderMode = DrawSet[kSetSmooth] == 1 ? GL_LINEAR : GL_NEAREST;
-
-  // A replay draws at the size the recording drew at (RenderFrame).
-  if (Tape.mode != kTapeReplaying) glfwGetFramebufferSize(window, &CanvasWidth, &CanvasHeight);
-  float sx = 0, sy = 0;
-  BeginView(overscan, &sx, &sy);
-  glViewport(0, 0, CanvasWidth, CanvasHeight);
-
-  glPolygonMode(GL_FRONT_AND_BACK, Wireframe == 1 ? GL_LINE : GL_FILL);
-  ClearFrame(DrawSet);
-
+// The OpenGL state every replay of the queue starts from, with the frame's
+// scale (sx, sy) on the matrix stack.
+void BeginQueueState(const TavikSys& s, float sx, float sy) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // kBlendAlpha, as CurBlend expects
   ReplayBlend = kBlendAlpha;
   glEnable(GL_BLEND);
@@ -672,17 +662,40 @@ void TavikSys::RenderSys(float overscan) {
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
 
   // Where the replay's units land in window pixels, for CutTo.
-  ReplayToPixels[0] = sx * (float)CanvasWidth / 2;
-  ReplayToPixels[1] = (float)CanvasWidth / 2;
-  ReplayToPixels[2] = sy * (float)CanvasHeight / 2;
-  ReplayToPixels[3] = (float)CanvasHeight / 2;
+  ReplayToPixels[0] = sx * (float)s.CanvasWidth / 2;
+  ReplayToPixels[1] = (float)s.CanvasWidth / 2;
+  ReplayToPixels[2] = sy * (float)s.CanvasHeight / 2;
+  ReplayToPixels[3] = (float)s.CanvasHeight / 2;
   glPushMatrix();
   glScalef(sx, sy, 1);
-  ReplayQueue();
+}
+
+void EndQueueState() {
   glPopMatrix();
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+}  // namespace
+
+void TavikSys::RenderSys(float overscan) {
+  if (!window) return;  // nothing to draw on; the loop carries on without frames
+
+  RenderMode = DrawSet[kSetSmooth] == 1 ? GL_LINEAR : GL_NEAREST;
+
+  // A replay draws at the size the recording drew at (RenderFrame).
+  if (Tape.mode != kTapeReplaying) glfwGetFramebufferSize(window, &CanvasWidth, &CanvasHeight);
+  float sx = 0, sy = 0;
+  BeginView(overscan, &sx, &sy);
+  glViewport(0, 0, CanvasWidth, CanvasHeight);
+
+  glPolygonMode(GL_FRONT_AND_BACK, Wireframe == 1 ? GL_LINE : GL_FILL);
+  ClearFrame(DrawSet);
+
+  BeginQueueState(*this, sx, sy);
+  ReplayQueue();
+  EndQueueState();
 
   // A slot emptied since it was last drawn gives its textures back.
   for (int n = 0; n < kImageSlots; n++)
@@ -702,7 +715,22 @@ void TavikSys::RenderSys(float overscan) {
   glfwPollEvents();
 }
 
-// Draws every handed-over record in order, with the frame's counters reset.
+void RenderIntoPictures(TavikSys& sys, float overscan) {
+  if (!window) return;
+  RenderMode = sys.DrawSet[kSetSmooth] == 1 ? GL_LINEAR : GL_NEAREST;
+  float sx = 0, sy = 0;
+  sys.BeginView(overscan, &sx, &sy);
+  glViewport(0, 0, sys.CanvasWidth, sys.CanvasHeight);
+  glPolygonMode(GL_FRONT_AND_BACK, Wireframe == 1 ? GL_LINE : GL_FILL);
+  BeginQueueState(sys, sx, sy);
+  ReplayPicturesOnly = 1;
+  sys.ReplayQueue();
+  ReplayPicturesOnly = 0;
+  EndQueueState();
+}
+
+// Draws every handed-over record in order, with the frame's counters reset;
+// with ReplayPicturesOnly, only those drawn into pictures.
 void TavikSys::ReplayQueue() {
   TexUse = kBatchNone;
   TriCount = 0;
@@ -716,7 +744,7 @@ void TavikSys::ReplayQueue() {
   std::copy(kPlainView, kPlainView + kViewWords, ReplayView);
   ReplayBaseKept = 0;
   ReplayTarget = -1;
-  ReplaySkip = 0;
+  ReplaySkip = ReplayPicturesOnly;
 
   const int count = ReplayCount();
   for (int c = 0; c < count; c++) {

@@ -3,14 +3,18 @@
 //
 // Owns: ReplayPictures, ReplayLastPictureMs, ReplayNoPictureSaid, ReplayShotAsked,
 // WindowHidden, ReplayWritesFolder, RenderFrame, RenderWithoutPicture,
-// QueuePolygons, PumpWindowEvents, SetAudioMuted, WritesHome. Leans on: the
-// renderer (RenderSys, EaseClearColour), the virtual-screen arithmetic
-// (BeginView), the image tables, the tape's canvas seam, GLFW and OpenAL.
+// QueuePolygons, ReplayTakesNoPictures, PumpWindowEvents, SetAudioMuted,
+// WritesHome. Leans on: the renderer (RenderSys, RenderIntoPictures,
+// EaseClearColour), the virtual-screen arithmetic (BeginView), the image
+// tables, the tape's canvas seam, GLFW and OpenAL.
 //
-// A replay as fast as the machine goes, or without a window, draws few of
-// its frames; everything else a render changes (the view, the clear colour's
-// fade, the polygon count the statistics line shows) must still happen at
-// every render, so that the play after it is the recorded one.
+// A replay as fast as the machine goes, or headless, draws few of its
+// frames, and one without a window (no display) none. What a render changes
+// in the play (the view, the clear colour's fade, the polygon count the
+// statistics line shows) comes at every render from the recording's canvas
+// and the queue alone, drawn or not, so that the play after it is the
+// recorded one whatever the replay's window and driver; drawing only makes
+// the pictures.
 #include <AL/al.h>
 #include <GLFW/glfw3.h>
 
@@ -51,22 +55,28 @@ bool QueueDrawsIntoPicture() {
   return false;
 }
 
-// Whether this render draws its picture.
-bool WantsPicture(const TavikSys& sys) {
-  if (!window) return false;
-  // A shot is read from the picture; a picture drawn into needs every render.
-  if (sys.Button[kFixedScreenshot] != 0 || ReplayShotAsked > 0) return true;
-  if (QueueDrawsIntoPicture()) return true;
+// What a replayed render draws.
+enum class Drawing { Nothing, IntoPictures, Whole };
+
+Drawing WhatToDraw(const TavikSys& sys) {
+  if (!window) return Drawing::Nothing;
+  // A shot is read from the picture.
+  if (sys.Button[kFixedScreenshot] != 0 || ReplayShotAsked > 0) return Drawing::Whole;
   switch (ReplayPictures) {
-    case kPicturesAll: return true;
+    case kPicturesAll: return Drawing::Whole;
     case kPicturesSome: {
       const int now = ClockSource();
-      if (now - ReplayLastPictureMs < kPictureEveryMs && now >= ReplayLastPictureMs) return false;
-      ReplayLastPictureMs = now;
-      return true;
+      if (now - ReplayLastPictureMs >= kPictureEveryMs || now < ReplayLastPictureMs) {
+        ReplayLastPictureMs = now;
+        return Drawing::Whole;
+      }
+      break;
     }
-    default: return false;
+    default: break;
   }
+  // A picture drawn into keeps what every render drew into it (a radar's
+  // trails), so no render of one is left out; the screen's part is.
+  return QueueDrawsIntoPicture() ? Drawing::IntoPictures : Drawing::Nothing;
 }
 
 // The window takes the recording's framebuffer size before a picture is drawn.
@@ -130,33 +140,48 @@ void RenderFrame(TavikSys& sys, float overscan) {
   if (Tape.mode != kTapeReplaying) {
     sys.RenderSys(overscan);
     TapeCanvas(sys.CanvasWidth, sys.CanvasHeight);  // kept while recording
+    // The polygons the next update reads are the queue's, as a replay counts
+    // them, whatever the driver made of the frame.
+    if (Tape.mode == kTapeRecording) sys.PolyCount = QueuePolygons(sys);
     return;
   }
   TapeCanvas(sys.CanvasWidth, sys.CanvasHeight);
-  if (!window && (sys.Button[kFixedScreenshot] != 0 || ReplayShotAsked > 0) &&
-      !ReplayNoPictureSaid) {
-    ReplayNoPictureSaid = 1;
-    fprintf(stderr,
-            "TavikFrame: the replay has no window (no display?), so it takes none of the "
-            "recorded screenshots; the play is replayed all the same\n");
-  }
-  if (WantsPicture(sys)) {
-    FitWindow(sys.CanvasWidth, sys.CanvasHeight);
-    sys.RenderSys(overscan);
-    if (ReplayShotAsked > 0) {
-      // Saved under a name of its own, as F10 saves: the game's next shot
-      // keeps its own name.
-      char name[sizeof(sys.ScreenshotName)];
-      std::memcpy(name, sys.ScreenshotName, sizeof(name));
-      snprintf(sys.ScreenshotName, sizeof(sys.ScreenshotName), "%s/Replay_update_%d.png",
-               ReplayWritesFolder.c_str(), ReplayShotAsked);
-      sys.Screenshot();
-      std::memcpy(sys.ScreenshotName, name, sizeof(name));
+  if (!window && (sys.Button[kFixedScreenshot] != 0 || ReplayShotAsked > 0))
+    ReplayTakesNoPictures();
+  const Drawing drawing = WhatToDraw(sys);
+  if (drawing != Drawing::Nothing) {
+    // Drawing changes nothing the play reads: what a render changes in the
+    // state comes from the recording's canvas and the queue alone, below.
+    float set[kDrawStateSlots];
+    std::memcpy(set, sys.DrawSet, sizeof(set));
+    if (drawing == Drawing::IntoPictures) {
+      RenderIntoPictures(sys, overscan);
+    } else {
+      FitWindow(sys.CanvasWidth, sys.CanvasHeight);
+      sys.RenderSys(overscan);
+      if (ReplayShotAsked > 0) {
+        // Saved under a name of its own, as F10 saves: the game's next shot
+        // keeps its own name.
+        char name[sizeof(sys.ScreenshotName)];
+        std::memcpy(name, sys.ScreenshotName, sizeof(name));
+        snprintf(sys.ScreenshotName, sizeof(sys.ScreenshotName), "%s/Replay_update_%d.png",
+                 ReplayWritesFolder.c_str(), ReplayShotAsked);
+        sys.Screenshot();
+        std::memcpy(sys.ScreenshotName, name, sizeof(name));
+      }
     }
-  } else {
-    RenderWithoutPicture(sys, overscan);
+    std::memcpy(sys.DrawSet, set, sizeof(set));
   }
+  RenderWithoutPicture(sys, overscan);
   ReplayShotAsked = 0;
+}
+
+void ReplayTakesNoPictures() {
+  if (ReplayNoPictureSaid) return;
+  ReplayNoPictureSaid = 1;
+  fprintf(stderr,
+          "TavikFrame: the replay has no window (no display?), so it saves none of the play's "
+          "pictures (screenshots, pictures drawn into); the play is replayed all the same\n");
 }
 
 void PumpWindowEvents() {

@@ -1,20 +1,29 @@
 // targets.cpp — drawing into pictures: framebuffer objects over the slots' textures.
 //
-// Owns: the framebuffer tables (TargetFbo, iTarget, ...), Target_Create,
-// RenderTarget (the replay's Target record), ReplayOnScreen, Target_Read,
-// Target_Save and Target_Keep, and DriverDrawsIntoPictures behind the
-// TargetSupport seam. A target's pixels live in its slot's resident texture,
-// drawn into through GL_EXT_framebuffer_object; its pixel array is filled
-// only when read back (a blurred draw, ReadTarget, a window about to go), so
-// a steady frame moves no pixels. Leans on: the renderer (StartBatch, the
-// resident textures, the replay's matrices), SavePNG.
+// Owns: the framebuffer tables (TargetFbo, iTarget, ...), TargetsRefused,
+// ReplayTargetsRefused, Target_Create, RenderTarget (the replay's Target
+// record), ReplayOnScreen, Target_Read, Target_Save and Target_Keep, and
+// DriverDrawsIntoPictures behind the TargetSupport seam. A target's pixels
+// live in its slot's resident texture, drawn into through
+// GL_EXT_framebuffer_object; its pixel array is filled only when read back (a
+// blurred draw, ReadTarget, a window about to go), so a steady frame moves no
+// pixels. Leans on: the renderer (StartBatch, the resident textures, the
+// replay's matrices), SavePNG.
+//
+// While replaying, what these calls answer the game is what they answered
+// the recording's program: the driver's refusal comes with the recording
+// (ReplayTargetsRefused), and a replay without a window gets the same
+// answers, only without the pixels.
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform_state.h"
+#include "recording.h"
 
+int TargetsRefused = 0;
+int ReplayTargetsRefused = 0;
 int iTarget[kImageSlots];
 int iTargetFresh[kImageSlots];
 FboCalls Fbo;
@@ -89,7 +98,10 @@ int TavikSys::Target_Create(int slot, int side) {
     return 0;
   }
   if (side <= 0 || side > kMaxImageSide) return 0;
-  if (!window || !TargetSupport || !TargetSupport()) {
+  // Asked whenever there is a window, since the check also loads the calls.
+  const bool driver = window && TargetSupport && TargetSupport();
+  if (Tape.mode != kTapeReplaying && window && !driver) TargetsRefused = 1;
+  if (Tape.mode == kTapeReplaying ? ReplayTargetsRefused != 0 : !driver) {
     Debuglog("Drawing into pictures is not supported by the graphics driver");
     return 0;
   }
@@ -155,7 +167,7 @@ void ReplayOnScreen(TavikSys& sys) {
   glLoadMatrixf(ReplayBase);
   for (int k = 0; k < kViewWords; k++) ReplayView[k] = k == 0 || k == 3 ? 1 : 0;
   ReplayTarget = -1;
-  ReplaySkip = 0;
+  ReplaySkip = ReplayPicturesOnly;  // the screen's records are dropped then
 }
 
 // ------------------------------------------------------------------ reading back
@@ -178,6 +190,12 @@ int TavikSys::Target_Read(int slot) {
 
 int TavikSys::Target_Save(int slot, const char* path) {
   if (!Target_Read(slot)) return 0;
+  // A replay without a window never drew the picture: the file is left out,
+  // as screenshots are, and the game reads that it was saved, as it was.
+  if (Tape.mode == kTapeReplaying && !window) {
+    ReplayTakesNoPictures();
+    return 1;
+  }
   SavePNG(path, slot, (unsigned)iSize[slot], (unsigned)iSize[slot]);
   return 1;
 }

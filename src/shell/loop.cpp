@@ -68,7 +68,7 @@ int MyGame::Launch(const char* path) {
   // the other's sealed scores, which clears every scoreboard.
   HomeShared = LockHome() ? 0 : 1;
   if (HomeShared == 1) Debuglog(fstr("Home Folder In Use '%s' - nothing will be saved", home));
-  if (!WindowOpen() && !ReplayWithoutWindow()) {
+  if (!window && !ReplayWithoutWindow()) {
     fprintf(stderr, "TavikFrame: no window could be opened (is a display available?)\n");
     Terminate();
     return 1;

@@ -102,7 +102,8 @@ bool LoadRecording(const std::string& path, RecordingHeader& h) {
 // The recording so far (finished or not) in its file, replaced whole.
 bool WriteRecording(MyGame& g, bool finished) {
   RecordingHeader h;
-  h.flags = (finished ? kRecordingFinished : 0) | (Replay.codeRecording ? kRecordingFromCode : 0);
+  h.flags = (finished ? kRecordingFinished : 0) | (Replay.codeRecording ? kRecordingFromCode : 0) |
+            (TargetsRefused ? kRecordingNoTargets : 0);
   h.game = g.GameNum;
   h.updates = TapeUpdatesSoFar();
   h.playMs = Replay.lastTick - Replay.firstTick;
@@ -169,6 +170,7 @@ void StartReplayFromCode(MyGame& g) {
   if (!Replay.session) ReplayLiveState = StateSnapshot(g);
   TapeBytes = ReplayFileTape;
   TapeStartReplaying();
+  ReplayTargetsRefused = (Replay.fileFlags & kRecordingNoTargets) ? 1 : 0;
   std::vector<uint8_t> state;
   std::string why = "it has no snapshot to start from";
   if (!TapeTakeSnapshot(state) || !RestoreSnapshot(g, state, why)) {
@@ -194,6 +196,7 @@ void EndReplayFromCode(MyGame& g) {
   Replay.pendingStopReplay = 0;
   Replay.codeReplay = 0;
   TapeStop();
+  ReplayTargetsRefused = 0;
   if (Replay.session) {
     g.GameBreak = 1;
     return;
@@ -397,6 +400,7 @@ int MyGame::Launch(int argc, char** argv) {
     RecordingHeader h;
     if (!LoadRecording(ReplayPath, h)) return 2;
     Replay.fromCode = (h.flags & kRecordingFromCode) ? 1 : 0;
+    Replay.fileFlags = (int)h.flags;
     Replay.fileUpdates = h.updates;
     Replay.fileMs = h.playMs;
   }
@@ -430,6 +434,7 @@ void ReplayLaunchBegins(MyGame& g) {
   }
   TapeBytes = ReplayFileTape;
   TapeStartReplaying();
+  ReplayTargetsRefused = (Replay.fileFlags & kRecordingNoTargets) ? 1 : 0;
   PaceFromHere();
 }
 
@@ -478,6 +483,7 @@ int ReplayLaunchEnds(MyGame& g) {
   Replay.session = 0;
   CloseWritesFolder();
   ReplayPictures = kPicturesAll;
+  ReplayTargetsRefused = 0;
   WindowHidden = 0;
   return TapeDifferenceAt() >= 0 ? 3 : 0;
 }
@@ -576,6 +582,7 @@ int MyGame::PlayReplay(std::string name) {
     ReplayFileTape.clear();
     return 0;
   }
+  Replay.fileFlags = (int)h.flags;
   Replay.pendingReplay = 1;
   return 1;
 }

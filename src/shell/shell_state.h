@@ -34,6 +34,7 @@ struct ReplaySetup {
   int stoppedAt = -1;   // the update the player stopped the replay at
   int fileUpdates = 0;  // the recording's header: updates and play time
   int fileMs = 0;
+  int fileFlags = 0;                          // and its flags (kRecordingFromCode ...)
   int firstTick = 0, lastTick = 0;            // ThisTick of the first and last update taped
   int seed = 0;                               // the generator's seed at the first update
   int paced = 0, paceTape = 0, paceReal = 0;  // normal speed: the tape's and the real clock then

@@ -1,8 +1,11 @@
 // Record and replay in the running game: a play recorded from code replays
 // update for update (the same state after every update, the same picture),
-// a changed rule is reported at the update it acts in, the game comes back
-// as it was when the replay ends, renders without a picture change what a
-// drawn one does, and the state's snapshot puts back what it took.
+// with a window or without one, a changed rule is reported at the update it
+// acts in, the game comes back as it was when the replay ends, renders
+// without a picture change what a drawn one does, and the state's snapshot
+// puts back what it took.
+#include <GLFW/glfw3.h>
+
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -17,7 +20,8 @@ namespace {
 
 constexpr int kStepMs = 16;
 constexpr int kPasses = 150;
-constexpr int kMarked = 97;  // the pass whose picture is compared
+constexpr int kMarked = 97;                                  // the pass whose picture is compared
+constexpr int kRadar = 40, kRadarSide = 64, kRadarFrom = 5;  // a picture drawn into
 
 // What the player does at each pass: the title's items left and right, the
 // options opened and scrolled, the mouse moved about, text typed, a pad.
@@ -42,6 +46,30 @@ DeviceSnapshot Script(int pass) {
   if (pass >= 120) s.mouse[kMouseLeft] = pass < 123;
   return s;
 }
+
+// What the game draws besides the title menu: from pass kRadarFrom on, a
+// radar, a picture drawn into at every pass over what it held (so that it
+// keeps every render's drawing, as trails), and drawn on the screen; as a
+// game does, it draws one only when CreateTarget made it. At the marked pass
+// its pixels as the renders left them go to `marked`.
+void DrawRadar(int pass, std::vector<unsigned char>* marked = nullptr) {
+  MyGame& g = ThisGame;
+  static int made = 0;
+  if (pass == kRadarFrom) made = g.CreateTarget(kRadar, kRadarSide);
+  if (pass < kRadarFrom || !made) return;
+  if (pass == kMarked && marked && g.ReadTarget(kRadar) == 1) *marked = Image[kRadar];
+  g.BeginTarget(kRadar);
+  g.ResetDraw();
+  g.SetCol(0, 12, 24, 0.2f);
+  g.Rect(kRadarSide / 2, kRadarSide / 2, kRadarSide, kRadarSide);
+  g.SetCol(255, 200, 40);
+  g.Rect(4 + (float)(pass % 56), 10 + (float)(pass % 40), 3);
+  g.EndTarget();
+  g.ResetDraw();
+  g.DrawImg(kRadar, 700, 500);
+}
+
+int DriverRefuses() { return 0; }
 
 class Replayed : public LoadedGame {
  protected:
@@ -72,6 +100,7 @@ class Replayed : public LoadedGame {
     for (int p = 0; p < kPasses; p++) {
       fed_ = Script(p);
       ASys.FeedDevices = &fed_;
+      DrawRadar(p, &radar_);
       Pass();
       ASSERT_EQ(ThisGame.Recording(), 1);
       states_.push_back(StateChecksum(ThisGame));
@@ -100,7 +129,10 @@ class Replayed : public LoadedGame {
     ASys.FeedDevices = &held;
     ASSERT_EQ(ThisGame.PlayReplay("demo.rep"), 1);
     for (int event = 0; event < 2 * kPasses + 8 && (event == 0 || ThisGame.Replaying()); event++) {
-      if (event % 2 == 0 && each) each(event / 2);
+      if (event % 2 == 0) {
+        if (each) each(event / 2);
+        DrawRadar(event / 2, &replayedRadar_);
+      }
       clock_.Advance(kStepMs / 2);
       ThisGame.KeepAlive();
       if (event % 2 == 1 && ThisGame.Replaying()) {
@@ -113,6 +145,7 @@ class Replayed : public LoadedGame {
   DeviceSnapshot fed_;
   std::vector<uint32_t> states_;
   std::vector<unsigned char> picture_, replayedPicture_;
+  std::vector<unsigned char> radar_, replayedRadar_;  // the radar's pixels at the marked pass
 };
 
 }  // namespace
@@ -131,6 +164,65 @@ TEST_F(Replayed, APlayRecordedFromCodeReplaysUpdateForUpdate) {
   // started nothing meanwhile.
   EXPECT_EQ(ThisGame.Replaying(), 0);
   EXPECT_EQ(StateChecksum(ThisGame), before);
+}
+
+// A headless replay draws the frames of the pictures it saves, and of the
+// rest only what they draw into pictures: the marked frame, radar trails
+// and all, is the recorded one.
+TEST_F(Replayed, AHeadlessReplayKeepsThePicturesDrawnIntoForTheFramesItSaves) {
+  Record();
+  std::vector<uint32_t> seen;
+  PlayBack(seen, [](int pass) {
+    ReplayPictures = kPicturesAsked;
+    if (pass == kMarked) ReplayShotAsked = kMarked;
+  });
+  EXPECT_EQ(TapeDifferenceAt(), -1) << TapeDifference();
+  EXPECT_EQ(seen, states_);
+  ASSERT_FALSE(picture_.empty());
+  EXPECT_TRUE(replayedPicture_ == picture_) << "the marked pass's picture differs";
+  ASSERT_FALSE(radar_.empty());
+  EXPECT_TRUE(replayedRadar_ == radar_) << "the radar's trails differ";
+}
+
+// Nothing of the play depends on the replay's window: without one (no
+// display), or where the recording's driver could not draw into pictures
+// and the replay's can, every update ends in the recorded state, and
+// CreateTarget and WindowOpen answer as they did.
+TEST_F(Replayed, WithoutAWindowOrWithAnotherDriverTheStatesAreTheRecordedOnes) {
+  struct Case {
+    const char* name;
+    bool recordedDriverDraws, replayHasWindow;
+  };
+  const TargetCheck driver = TargetSupport;
+  // The window goes last: the test's guard brings it back.
+  for (const Case& c : {Case{"another driver", false, true}, Case{"no window", true, false}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(window != nullptr);
+    states_.clear();
+    TargetsRefused = 0;
+    TargetSupport = c.recordedDriverDraws ? driver : DriverRefuses;
+    Record();
+    const int made = iTarget[kRadar];
+    EXPECT_EQ(made, c.recordedDriverDraws ? 1 : 0);
+    TargetSupport = driver;
+    iTarget[kRadar] = 0;
+    if (!c.replayHasWindow) {
+      glfwDestroyWindow(window);
+      window = nullptr;
+    }
+    std::vector<uint32_t> seen;
+    int passes = 0, windowOpen = 0;
+    PlayBack(seen, [&](int) {
+      if (!ThisGame.Replaying()) return;
+      passes++;
+      windowOpen += ThisGame.WindowOpen();
+    });
+    EXPECT_EQ(TapeDifferenceAt(), -1) << TapeDifference();
+    EXPECT_EQ(seen, states_);
+    EXPECT_EQ(iTarget[kRadar], made);
+    EXPECT_GT(passes, kPasses / 2);
+    EXPECT_EQ(windowOpen, passes);
+  }
 }
 
 TEST_F(Replayed, AChangedRuleIsReportedAtTheUpdateItFirstActsIn) {
@@ -152,8 +244,12 @@ TEST_F(Replayed, StoppingAReplayPutsTheGameBack) {
   Record();
   const uint32_t before = AfterReplay();
   ASSERT_EQ(ThisGame.PlayReplay("demo.rep"), 1);
-  for (int i = 0; i < 40; i++) Pass();
+  for (int event = 0; event < 40; event++) {
+    if (event % 2 == 0) DrawRadar(event / 2);
+    Pass();
+  }
   ASSERT_EQ(ThisGame.Replaying(), 1);
+  EXPECT_EQ(TapeDifferenceAt(), -1) << TapeDifference();
   EXPECT_EQ(ThisGame.StopReplay(), 1);
   Pass();
   EXPECT_EQ(ThisGame.Replaying(), 0);
@@ -183,12 +279,20 @@ TEST_F(Replayed, ARecordingOfTheLaunchIsNotForCode) {
 
 TEST_F(LoadedGame, ARenderWithoutItsPictureChangesWhatADrawnOneDoes) {
   MyGame& g = ThisGame;
-  for (const char* name : {"title", "options_top", "pause", "bench_images", "bench_blend"}) {
-    const GameScreen& screen = FindScreen(name);
+  struct Case {
+    const char* name;
+    bool radar;  // the frame draws into a picture too
+  };
+  for (const Case& c :
+       {Case{"title", false}, Case{"options_top", false}, Case{"pause", false},
+        Case{"bench_images", false}, Case{"bench_blend", false}, Case{"title", true}}) {
+    const GameScreen& screen = FindScreen(c.name);
+    const char* name = c.radar ? "title with a picture drawn into" : c.name;
     Show(screen, 2);
     clock_.Advance(kStepMs);
     g.Overscan = 0.1f;
     g.FadeCLS(10, 200, 60, 7);
+    if (c.radar) DrawRadar(kRadarFrom);
     g.Update();
     const std::vector<uint8_t> state = StateSnapshot(g);
     RenderWithoutPicture(ASys, g.Overscan);
@@ -197,9 +301,9 @@ TEST_F(LoadedGame, ARenderWithoutItsPictureChangesWhatADrawnOneDoes) {
     std::string why;
     ASSERT_TRUE(RestoreSnapshot(g, state, why)) << why;
     ASys.RenderSys(g.Overscan);
-    EXPECT_EQ(ASys.PolyCount, polygons) << screen.name;
-    EXPECT_EQ(QueuePolygons(ASys), ASys.PolyCount) << screen.name;
-    EXPECT_EQ(StateChecksum(g), without) << screen.name;
+    EXPECT_EQ(ASys.PolyCount, polygons) << name;
+    EXPECT_EQ(QueuePolygons(ASys), ASys.PolyCount) << name;
+    EXPECT_EQ(StateChecksum(g), without) << name;
   }
 }
 
