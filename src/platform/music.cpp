@@ -4,7 +4,7 @@
 // StopMusicSys, HandleMusicSys, ApplyMusicParams and the stream's globals.
 // Leans on: OpenAL, libvorbisfile (the reference Ogg Vorbis decoder, reading
 // through our own file handle), the header check of vorbis_headers.cpp, the
-// chunk readers of audio.cpp.
+// WAV reader of wav.cpp.
 //
 // Without a sound device the file work still runs (so a missing or bad file is
 // still reported); only the OpenAL calls are left out.
@@ -18,10 +18,12 @@ MusicStats MusicBufferStats;
 FILE* MusicFile = nullptr;
 OggVorbis_File* OggFile = nullptr;
 long MusicFileBegin = 0;
+long MusicFileEnd = 0;
 
-constexpr int kWavBlock = 16384;  // bytes of file per WAV buffer
-constexpr int kOggBlock = 16384;  // 16-bit values per Ogg buffer
-constexpr int kMusicSource = 31;  // the channel reserved for music
+constexpr int kWavBlock = 16384;   // bytes of file per WAV buffer
+constexpr int kOggBlock = 16384;   // 16-bit values per Ogg buffer
+constexpr int kMusicSource = 31;   // the channel reserved for music
+constexpr int kEmptyRate = 44100;  // any rate OpenAL takes, for a buffer emptied
 
 // OpenAL takes 16-bit samples in the machine's own byte order.
 constexpr int kOggBigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 1 : 0;
@@ -112,26 +114,22 @@ void TavikSys::PlayMusic_Wav_Sys(const char* path, int loop) {
     Debuglog(fstrSys("Error Opening Wave - %s", path ? path : ""));
     return;
   }
-  // A header that fails a check keeps the previous piece's format and rate;
-  // the stream starts anyway.
-  FILE* f = MusicFile;
-  if (WavTag(f) == "RIFF" && (WavInt(f), WavTag(f) == "WAVE") && WavTag(f) == "fmt ") {
-    const int n = WavInt(f);
-    if (WavShort(f) == 1) {
-      const int channels = WavShort(f);
-      const int rate = WavInt(f);
-      WavInt(f);    // byte rate
-      WavShort(f);  // block align
-      const int bits = WavShort(f);
-      if (n > 16) WavSkip(f, (long)n - 16);
-      // The stream begins right after the format chunk: the next chunk's
-      // header is played as part of the sound.
-      MusicFileBegin = ftell(f);
-      MusicBufferStats.format = ALFormatFor(bits / 8, channels);
-      MusicBufferStats.rate = rate;
-      MusicBufferStats.channels = channels;
-    }
+  // Only a PCM file with samples plays. Starting anything else in the last
+  // piece's format would play its bytes as noise.
+  WavFormat fmt;
+  WavData data;
+  if (!ReadWav(MusicFile, fmt, data).empty()) {
+    Debuglog(fstrSys("Error Opening Wave - %s", path ? path : ""));
+    ReleaseMusicFile();
+    return;
   }
+  // The "data" chunk's samples, whole frames of what the file holds, and
+  // nothing else: no chunk header or other chunk is ever played.
+  MusicFileBegin = data.at;
+  MusicFileEnd = data.at + data.bytes;
+  MusicBufferStats.format = ALFormatFor(fmt.bits / 8, fmt.channels);
+  MusicBufferStats.rate = fmt.rate;
+  MusicBufferStats.channels = fmt.channels;
   ResetParams(*this);
   MusicPlaying = 1;
   BufferMusic_Wav_Sys();
@@ -173,8 +171,11 @@ static bool MayFill(const TavikSys& s) {
   return processed >= 1 || s.MusicBufferTick <= 0;
 }
 
-// Loads one block into the next buffer of the ring and queues it.
+// Loads one block into the next buffer of the ring and queues it. A block
+// OpenAL refuses (format 0) leaves the buffer empty rather than holding what
+// it last played, which would otherwise sound again.
 static void QueueBlock(TavikSys& s, const void* data, int bytes) {
+  ALenum err = AL_NO_ERROR;
   if (MusicLive()) {
     const ALuint src = ALsource[kMusicSource];
     ALuint old = 0;
@@ -182,12 +183,14 @@ static void QueueBlock(TavikSys& s, const void* data, int bytes) {
     alGetError();  // nothing to unqueue while the queue is being built up
     ALuint b = MusicBuffer[s.MusicBufferTo];
     alBufferData(b, MusicBufferStats.format, data, bytes, MusicBufferStats.rate);
+    err = alGetError();
+    if (err != AL_NO_ERROR) alBufferData(b, AL_FORMAT_MONO16, nullptr, 0, kEmptyRate);
     alSourceQueueBuffers(src, 1, &b);
+    const ALenum queued = alGetError();
+    if (err == AL_NO_ERROR) err = queued;
   }
   s.MusicBufferTo = (s.MusicBufferTo + 1) % kMusicBuffers;
   s.MusicBufferTick += 1;
-  if (!MusicLive()) return;
-  const ALenum err = alGetError();
   if (err != AL_NO_ERROR) s.Debuglog(s.fstrSys("Buffer Error %i", err));
 }
 
@@ -200,14 +203,30 @@ static void KeepPlaying(TavikSys& s) {
   if (state != AL_PLAYING) alSourcePlay(ALsource[kMusicSource]);
 }
 
+// The bytes of one sample frame in a stream's OpenAL format.
+static int FrameBytesOf(int format) {
+  switch (format) {
+    case AL_FORMAT_MONO8: return 1;
+    case AL_FORMAT_STEREO8:
+    case AL_FORMAT_MONO16: return 2;
+    case AL_FORMAT_STEREO16: return 4;
+    default: return 1;
+  }
+}
+
+// Streams the "data" chunk from MusicFileBegin to MusicFileEnd, the last
+// short block too; the reader has already cut the chunk to whole frames.
 void TavikSys::BufferMusic_Wav_Sys() {
   if (MusicPlaying != 1 || !MusicFile || !MayFill(*this)) return;
   static unsigned char block[kWavBlock];
-  // Only a complete block is played; a shorter last piece is dropped.
-  if (fread(block, 1, kWavBlock, MusicFile) == (size_t)kWavBlock)
-    QueueBlock(*this, block, kWavBlock);
-  if (feof(MusicFile)) {
-    if (MusicLoop == 1) {
+  const long at = ftell(MusicFile);
+  const long left = at >= 0 && at < MusicFileEnd ? MusicFileEnd - at : 0;
+  const size_t want = left < kWavBlock ? (size_t)left : (size_t)kWavBlock;
+  size_t got = want > 0 ? fread(block, 1, want, MusicFile) : 0;
+  got -= got % FrameBytesOf(MusicBufferStats.format);  // a file cut short since it started
+  if (got > 0) QueueBlock(*this, block, (int)got);
+  if (got < want || (long)got == left) {  // the end of the samples
+    if (MusicLoop == 1 && MusicFileEnd > MusicFileBegin) {
       fseek(MusicFile, MusicFileBegin, SEEK_SET);
     } else {
       MusicPlaying = 0;

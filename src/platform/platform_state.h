@@ -234,6 +234,7 @@ struct TapeState {
   X(FILE*, MusicFile, )                                                        \
   X(OggVorbis_File*, OggFile, )                                                \
   X(long, MusicFileBegin, )                                                    \
+  X(long, MusicFileEnd, )                                                      \
   /* the open file and the home folder's lock */                               \
   X(FILE*, MyOpenFile, )                                                       \
   X(int, FileOpen, )                                                           \
@@ -315,6 +316,8 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      alone not counted (shows tests a refusal inflated
 //                      nothing)
 //   OggFile            the piece's decoder, reading MusicFile; null for WAV
+//   MusicFileBegin     where a WAV piece's samples begin (its "data" chunk's
+//                      body), the loop point; MusicFileEnd, where they end
 //   ALdev, ALctx       the ALCdevice* and ALCcontext*
 //   LogSink            test seam: when set, also given each piece of text the
 //                      framework logs, exactly as printed (LogWrite)
@@ -452,12 +455,39 @@ bool ReloadPicture(int slot, const char* path, unsigned w, unsigned h, std::stri
 FILE* OpenMusicFile(const char* path);
 bool WatchKeepsMusic(const std::string& path);
 
-// ------------------------------------------------------------------ audio
-// RIFF chunk readers shared by the effect loader and the music stream.
+// ------------------------------------------------------------------ WAV files (wav.cpp)
+// RIFF chunk readers.
 std::string WavTag(FILE* f);    // 4 bytes, or "" when fewer remain
 int WavInt(FILE* f);            // 4 bytes little-endian, or kReadPastEnd
 int WavShort(FILE* f);          // 2 bytes little-endian, unsigned, or kReadPastEnd
 void WavSkip(FILE* f, long n);  // moves past n bytes, never beyond the end
+
+// A WAV file's samples as its "fmt " chunk describes them.
+struct WavFormat {
+  int tag = 0;  // 1: PCM
+  int channels = 0;
+  int rate = 0;
+  int bits = 0;
+  long FrameBytes() const;  // bytes of one sample frame; 0 when the fields make none
+};
+// One "data" chunk.
+struct WavData {
+  long at = 0;           // where its first sample lies in the file
+  uint32_t claimed = 0;  // the size its header gives
+  long there = 0;        // the bytes of it the file really holds
+  long bytes = 0;        // of those, the whole sample frames: what plays
+  long next = 0;         // where the chunk after it begins
+};
+// The one WAV reader, shared by effects, music and --watch. Reads the RIFF
+// header and the "fmt " chunk (the first chunk; its format must be PCM), then
+// walks the chunks (skipping others and their pad bytes) to the first "data"
+// chunk, and leaves f at its first sample. "" when there is one, else why not.
+std::string ReadWav(FILE* f, WavFormat& fmt, WavData& data);
+// Walks on from the chunk after `data` to the next "data" chunk, as ReadWav
+// does; "" when there is one.
+std::string NextWavData(FILE* f, const WavFormat& fmt, WavData& data);
+
+// ------------------------------------------------------------------ audio
 int ALFormatFor(int bytesPerSample, int channels);  // 0 when OpenAL has no such format
 
 // ------------------------------------------------------------------ renderer
