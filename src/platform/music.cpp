@@ -11,6 +11,8 @@
 #include <AL/al.h>
 #include <vorbis/vorbisfile.h>
 
+#include <cstring>
+
 #include "platform_state.h"
 
 uint32_t MusicBuffer[kMusicBuffers];
@@ -19,9 +21,10 @@ FILE* MusicFile = nullptr;
 OggVorbis_File* OggFile = nullptr;
 long MusicFileBegin = 0;
 long MusicFileEnd = 0;
+MusicHeldLink MusicHeld;
 
-constexpr int kWavBlock = 16384;   // bytes of file per WAV buffer
-constexpr int kOggBlock = 16384;   // 16-bit values per Ogg buffer
+constexpr int kWavBlock = 16384;  // bytes of file per WAV buffer
+constexpr int kOggBlock = kOggBlockValues;
 constexpr int kMusicSource = 31;   // the channel reserved for music
 constexpr int kEmptyRate = 44100;  // any rate OpenAL takes, for a buffer emptied
 
@@ -57,6 +60,15 @@ static bool OpenOggDecoder() {
   return false;
 }
 
+// The format a link of an Ogg piece plays in.
+static MusicStats OggLinkStats(const vorbis_info* info) {
+  MusicStats st;
+  st.channels = info ? info->channels : 0;
+  st.format = st.channels == 1 ? AL_FORMAT_MONO16 : st.channels == 2 ? AL_FORMAT_STEREO16 : 0;
+  st.rate = info ? (int)info->rate : 0;
+  return st;
+}
+
 // Closes the piece's decoder, then its file.
 static void ReleaseMusicFile() {
   if (OggFile) {
@@ -89,6 +101,7 @@ static void CommonStart(TavikSys& s, int loop) {
   s.MusicPlaying = 0;
   s.MusicBufferTo = 0;
   s.MusicLoop = loop;
+  MusicHeld.bytes = 0;
 }
 
 static void ResetParams(TavikSys& s) {
@@ -148,13 +161,7 @@ void TavikSys::PlayMusic_Ogg_Sys(const char* path, int loop) {
     ReleaseMusicFile();
     return;
   }
-  const vorbis_info* info = ov_info(OggFile, -1);
-  const int channels = info ? info->channels : 0;
-  MusicBufferStats.format = channels == 1   ? AL_FORMAT_MONO16
-                            : channels == 2 ? AL_FORMAT_STEREO16
-                                            : 0;
-  MusicBufferStats.rate = info ? (int)info->rate : 0;
-  MusicBufferStats.channels = channels;
+  MusicBufferStats = OggLinkStats(ov_info(OggFile, -1));  // the first link's
   ResetParams(*this);
   MusicPlaying = 2;
   BufferMusic_Ogg_Sys();
@@ -235,17 +242,19 @@ void TavikSys::BufferMusic_Wav_Sys() {
   KeepPlaying(*this);
 }
 
-// Decodes up to one block of whole frames. ov_read hands out at most one
-// packet's worth per call, so it is called until the block is full or the
-// stream ends. A hole (lost or damaged pages) is stepped over; any other
-// error ends this block and marks the decoder `broken`: decoding a damaged
-// part again after such an error made libvorbis 1.3.7 divide by zero, so a
-// broken piece is never decoded further.
-static int DecodeOggBlock(short* block, int channels, bool& broken) {
-  const int frameBytes = 2 * (channels > 0 ? channels : 1);
+// Decodes whole frames onto the `got` bytes already in the block, until it
+// is full or the stream ends. ov_read hands out at most one packet's worth
+// per call, so it is called until then. A hole (lost or damaged pages) is
+// stepped over; any other error ends this block and marks the decoder
+// `broken`: decoding a damaged part again after such an error made libvorbis
+// 1.3.7 divide by zero, so a broken piece is never decoded further. A chained
+// piece's next link in another rate or channel count (ov_read has moved on
+// to another link) also ends the block: its first samples are held in
+// MusicHeld for the fill that starts it.
+static int DecodeOggBlock(short* block, int got, bool& broken) {
+  const int frameBytes = 2 * (MusicBufferStats.channels > 0 ? MusicBufferStats.channels : 1);
   const int want = kOggBlock * 2 / frameBytes * frameBytes;
   char* out = (char*)block;
-  int got = 0;
   // Every call that is not a hole yields at least one frame, so this bound
   // is never met by a healthy stream; it only keeps a pathological one finite.
   for (int call = 0; call < kOggBlock && got < want; call++) {
@@ -255,22 +264,52 @@ static int DecodeOggBlock(short* block, int channels, bool& broken) {
     if (n == OV_HOLE) continue;
     if (n < 0) broken = true;
     if (n <= 0) break;
+    const MusicStats now = OggLinkStats(ov_info(OggFile, -1));
+    if (now.rate != MusicBufferStats.rate || now.channels != MusicBufferStats.channels) {
+      memcpy(MusicHeld.samples, out + got, (size_t)n);
+      MusicHeld.bytes = (int)n;
+      MusicHeld.stats = now;
+      break;
+    }
     got += (int)n;
   }
-  // A chained piece whose later part has other channels could leave a part
-  // frame; OpenAL takes whole frames only.
   return got - got % frameBytes;
 }
 
+// Whether the music source has played every buffer it was given.
+static bool QueuePlayedOut() {
+  if (!MusicLive()) return true;
+  ALint queued = 0, processed = 0, state = 0;
+  alGetSourcei(ALsource[kMusicSource], AL_BUFFERS_QUEUED, &queued);
+  alGetSourcei(ALsource[kMusicSource], AL_BUFFERS_PROCESSED, &processed);
+  alGetSourcei(ALsource[kMusicSource], AL_SOURCE_STATE, &state);
+  return state != AL_PLAYING || processed >= queued;
+}
+
 void TavikSys::BufferMusic_Ogg_Sys() {
-  if (MusicPlaying != 2 || !OggFile || !MayFill(*this)) return;
+  if (MusicPlaying != 2 || !OggFile) return;
   static short block[kOggBlock];
+  int got = 0;
+  if (MusicHeld.bytes > 0) {
+    // A link in another format: once the one before has played out, the
+    // queue starts afresh in the new format, built up as at a piece's start.
+    if (!QueuePlayedOut()) return;
+    UnqueueAll();
+    MusicBufferStats = MusicHeld.stats;
+    MusicBufferTick = -3;
+    memcpy(block, MusicHeld.samples, (size_t)MusicHeld.bytes);
+    got = MusicHeld.bytes;
+    MusicHeld.bytes = 0;
+  } else if (!MayFill(*this)) {
+    return;
+  }
   bool broken = false;
-  const int bytes = DecodeOggBlock(block, MusicBufferStats.channels, broken);
-  QueueBlock(*this, block, bytes);
+  const int bytes = DecodeOggBlock(block, got, broken);
+  const bool held = MusicHeld.bytes > 0;
+  if (bytes > 0 || !held) QueueBlock(*this, block, bytes);
   if (broken) {
     MusicPlaying = 0;  // what was decoded still plays; nothing more is asked of the decoder
-  } else if (bytes == 0) {
+  } else if (bytes == 0 && !held) {
     // Back to the first sample; a piece that cannot start again ends instead
     // of queueing empty buffers for ever.
     bool again = false;
@@ -282,7 +321,13 @@ void TavikSys::BufferMusic_Ogg_Sys() {
     }
     if (!again) MusicPlaying = 0;
   }
-  KeepPlaying(*this);
+  // While a link waits with nothing new queued, a stopped source is left
+  // stopped: played again, it would start over the buffers it has finished.
+  if (held && bytes == 0) {
+    ApplyMusicParams();
+  } else {
+    KeepPlaying(*this);
+  }
 }
 
 // ------------------------------------------------------------------ stop and pump
@@ -294,6 +339,7 @@ void TavikSys::StopMusicSys() {
   }
   MusicPlaying = 0;
   MusicBufferTo = 0;
+  MusicHeld.bytes = 0;
   ReleaseMusicFile();
 }
 

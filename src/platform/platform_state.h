@@ -65,6 +65,17 @@ struct MusicStats {
   int channels = 0;
 };
 
+constexpr int kOggBlockValues = 16384;  // 16-bit values decoded into one Ogg buffer
+
+// The first samples of a chained Ogg piece's next link, when it comes in
+// another rate or channel count: OpenAL queues buffers of one format on a
+// source, so they wait here until the link before has played out.
+struct MusicHeldLink {
+  MusicStats stats;
+  int bytes = 0;  // 0: nothing held
+  short samples[kOggBlockValues];
+};
+
 // A data file the game loaded, as --watch follows it (watch.cpp): the copy
 // under Data/<n>/ it was loaded from, and the file in the folders the build
 // took it from that gives it now (Data/<n>.sources), when there is one.
@@ -235,6 +246,7 @@ struct TapeState {
   X(OggVorbis_File*, OggFile, )                                                \
   X(long, MusicFileBegin, )                                                    \
   X(long, MusicFileEnd, )                                                      \
+  X(MusicHeldLink, MusicHeld, )                                                \
   /* the open file and the home folder's lock */                               \
   X(FILE*, MyOpenFile, )                                                       \
   X(int, FileOpen, )                                                           \

@@ -4,6 +4,7 @@
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
+#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,64 @@ inline std::vector<float> Sine(int rate, int channels, double seconds, double hz
   for (size_t i = 0; i < frames; i++)
     for (int c = 0; c < channels; c++) v.push_back(amp * (float)std::sin(2 * M_PI * hz * i / rate));
   return v;
+}
+
+// Interleaved floats encoded as one Ogg Vorbis stream with the given serial
+// number; streams with different serials concatenated make a chained piece.
+inline Bytes EncodeOgg(int rate, int channels, const std::vector<float>& interleaved, int serial) {
+  Bytes out;
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, channels, rate, 0.5f) != 0) {
+    vorbis_info_clear(&vi);
+    return out;
+  }
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block vb;
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, serial);
+  ogg_page og;
+  auto page = [&] {
+    out += Bytes((char*)og.header, og.header_len) + Bytes((char*)og.body, og.body_len);
+  };
+  ogg_packet id, comment, code;
+  vorbis_analysis_headerout(&vd, &vc, &id, &comment, &code);
+  ogg_stream_packetin(&os, &id);
+  ogg_stream_packetin(&os, &comment);
+  ogg_stream_packetin(&os, &code);
+  while (ogg_stream_flush(&os, &og)) page();
+  const size_t frames = interleaved.size() / channels;
+  for (size_t at = 0;;) {
+    const size_t n = std::min<size_t>(1024, frames - at);
+    if (n > 0) {
+      float** buf = vorbis_analysis_buffer(&vd, (int)n);
+      for (size_t i = 0; i < n; i++)
+        for (int c = 0; c < channels; c++) buf[c][i] = interleaved[(at + i) * channels + c];
+    }
+    vorbis_analysis_wrote(&vd, (int)n);  // 0: the end of the stream
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      ogg_packet op;
+      while (vorbis_bitrate_flushpacket(&vd, &op)) {
+        ogg_stream_packetin(&os, &op);
+        while (ogg_stream_pageout(&os, &og)) page();
+      }
+    }
+    if (n == 0) break;
+    at += n;
+  }
+  while (ogg_stream_flush(&os, &og)) page();
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return out;
 }
 
 // The game's audio folder under a test home.

@@ -571,4 +571,46 @@ TEST(MusicOutput, AWavThatCannotPlayAfterAPcmPieceSoundsOfNothing) {
   EXPECT_NEAR(runs[0].second - runs[0].first, 0.3, 0.02) << Runs(runs);
 }
 
+// A chained piece of three links, 440 Hz throughout: 44,100 Hz stereo, then
+// 22,050 Hz stereo, then 44,100 Hz mono. Played in the first link's format,
+// the later two would sound an octave up and last half as long.
+TEST(MusicOutput, EachLinkOfAChainedOggPlaysInItsOwnFormat) {
+  if (RanInAFreshProcess()) return;  // OpenAL Soft reads its output once
+  TempHome out;
+  const std::string wav = out.file("out.wav");
+  RecordTo(out.path(), wav);
+  ASSERT_TRUE(RestartPlatform());
+  MusicHome m;
+  const struct { int rate, channels; } links[] = {{44100, 2}, {22050, 2}, {44100, 1}};
+  Bytes chain;
+  for (int i = 0; i < 3; i++)
+    chain += EncodeOgg(links[i].rate, links[i].channels,
+                       Sine(links[i].rate, links[i].channels, 0.4, 440, 0.5f), 100 + i);
+  m.Put("chain.ogg", chain);
+  ThisGame.PlayMusic("chain.ogg", 1);
+  // Every link in turn, then round to the first, until the second link
+  // comes again.
+  std::vector<std::pair<int, int>> formats;
+  for (int i = 0; i < 1200 && formats.size() < 5; i++) {
+    const std::pair<int, int> now{MusicBufferStats.rate, MusicBufferStats.channels};
+    if (formats.empty() || formats.back() != now) formats.push_back(now);
+    if (formats.size() < 5) {
+      ThisGame.MusicHandler();
+      usleep(5000);
+    }
+  }
+  ThisGame.StopMusic();
+  ASys.Close();
+  const std::vector<std::pair<int, int>> expected = {
+      {44100, 2}, {22050, 2}, {44100, 1}, {44100, 2}, {22050, 2}};
+  EXPECT_EQ(formats, expected);
+  const Recording r = ReadRecording(wav);
+  EXPECT_NEAR(SoundingSeconds(r, 0.05f), 4 * 0.4, 0.08);
+  const std::vector<double> cycles = CycleFrequencies(r, 0.05f);
+  ASSERT_GT(cycles.size(), 500u);
+  const size_t near440 =
+      std::count_if(cycles.begin(), cycles.end(), [](double hz) { return hz > 418 && hz < 462; });
+  EXPECT_GT(near440, cycles.size() * 95 / 100) << near440 << " of " << cycles.size();
+}
+
 }  // namespace
