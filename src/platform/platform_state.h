@@ -220,6 +220,7 @@ struct TapeState {
   X(std::string, WatchFolder, )                                                \
   X(std::vector<std::string>, WatchSourceFolders, )                            \
   X(std::vector<unsigned char>, MusicKeptBytes, )                              \
+  X(std::vector<std::vector<unsigned char>>, ClearedStreams, )                 \
   X(LineCounts, LogRepeats, )                                                  \
   X(LineCounts, FailuresSaid, )
 
@@ -366,6 +367,8 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //   WatchSourceFolders --watch: the folders that copy is put together from,
 //                      the first that has a file giving it
 //   MusicKeptBytes     the kept piece a music stream plays from, while it plays
+//   ClearedStreams     the pictures' zlib streams walked lately and found clear
+//                      of the corners lodepng refuses (ZlibClearOfCorners)
 //   LogRepeats         --watch: how often each logged text came, to report
 //   FailuresSaid       --watch: the failures explained already (once each)
 
@@ -466,6 +469,16 @@ bool ReloadPicture(int slot, const char* path, unsigned w, unsigned h, std::stri
 // changed file turned out broken (WatchKeepsMusic).
 FILE* OpenMusicFile(const char* path);
 bool WatchKeepsMusic(const std::string& path);
+
+// ------------------------------------------------------------------ pictures (deflate_check.cpp)
+// Whether a whole zlib stream (header, deflate data, checksum) that
+// libdeflate inflated keeps clear of the corners where libdeflate decodes
+// what lodepng's own inflate refuses: length symbols 286-287, distance
+// symbols 30-31, codewords a code of fewer than two symbols leaves
+// unassigned, and runs of code lengths past the last. false when that is not
+// shown (a corner, or a stream the walk does not follow): then only lodepng
+// can say.
+bool ZlibClearOfCorners(const unsigned char* zlib, size_t size);
 
 // ------------------------------------------------------------------ WAV files (wav.cpp)
 // RIFF chunk readers.
