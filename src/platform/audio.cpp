@@ -1,13 +1,11 @@
 // audio.cpp — the OpenAL device, the 105 sound-effect slots and the 31 effect channels.
 //
-// Owns: AudioInit, AudioClose, GetWAV, PlayWAV, the RIFF chunk readers and the
-// ALbuffer/ALsource tables. Leans on: OpenAL (Soft), the debug log, and the
-// music stream (StopMusicSys) when audio closes.
+// Owns: AudioInit, AudioClose, GetWAV, PlayWAV, ALFormatFor and the
+// ALbuffer/ALsource tables. Leans on: OpenAL (Soft), the debug log, the WAV
+// reader (wav.cpp), and the music stream (StopMusicSys) when audio closes.
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <sys/stat.h>
 
-#include <climits>
 #include <cstdlib>
 
 #include "platform_state.h"
@@ -26,39 +24,7 @@ void* ALctx = nullptr;
 // work around those calls still runs.
 static bool AudioLive() { return ALctx != nullptr; }
 
-// ------------------------------------------------------------------ chunk readers
-std::string WavTag(FILE* f) {
-  char tag[4];
-  if (!f || fread(tag, 1, 4, f) != 4) return "";
-  return std::string(tag, 4);
-}
-
-int WavInt(FILE* f) {
-  unsigned char b[4];
-  if (!f || fread(b, 1, 4, f) != 4) return kReadPastEnd;
-  return (int)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24);
-}
-
-int WavShort(FILE* f) {
-  unsigned char b[2];
-  if (!f || fread(b, 1, 2, f) != 2) return kReadPastEnd;
-  return (int)b[0] | (int)b[1] << 8;
-}
-
-// Bytes left between the read position and the end of the file.
-static long BytesLeft(FILE* f) {
-  struct stat st;
-  long pos = ftell(f);
-  if (pos < 0 || fstat(fileno(f), &st) != 0 || st.st_size <= pos) return 0;
-  return (long)st.st_size - pos;
-}
-
-void WavSkip(FILE* f, long n) {
-  if (!f || n <= 0) return;
-  long left = BytesLeft(f);
-  fseek(f, n < left ? n : left, SEEK_CUR);
-}
-
+// ------------------------------------------------------------------ formats
 int ALFormatFor(int bytesPerSample, int channels) {
   if (bytesPerSample == 1 && channels == 1) return AL_FORMAT_MONO8;
   if (bytesPerSample == 1 && channels == 2) return AL_FORMAT_STEREO8;
@@ -154,45 +120,22 @@ void TavikSys::GetWAV(int slot, const char* path) {
     Debuglog("Error Opening Wave");
     return;
   }
-  if (WavTag(f) != "RIFF") return (void)fclose(f);
-  WavInt(f);
-  if (WavTag(f) != "WAVE" || WavTag(f) != "fmt ") return (void)fclose(f);
-  const int fmtSize = WavInt(f);
-  if (WavShort(f) != 1) return (void)fclose(f);
-  const int channels = WavShort(f);
-  const int rate = WavInt(f);
-  WavInt(f);    // byte rate
-  WavShort(f);  // block align
-  const int bits = WavShort(f);
-  if (fmtSize > 16) WavSkip(f, (long)fmtSize - 16);
-  const int format = ALFormatFor(bits / 8, channels);
-  // Whole sample frames only: OpenAL refuses a size that splits a frame.
-  const long frame =
-      (channels > 0 && channels <= 64 && bits >= 8 && bits <= 64) ? (long)(bits / 8) * channels : 0;
-
-  for (;;) {
-    const std::string tag = WavTag(f);
-    if (tag.empty()) break;
-    const uint32_t claimed = (uint32_t)WavInt(f);
-    if (feof(f)) break;  // the chunk header itself is cut short
-    if (tag != "data") {
-      WavSkip(f, (long)claimed);  // no pad byte after an odd size
-      continue;
-    }
-    // A size that claims more than the file holds loads what is really there.
-    long size = BytesLeft(f);
-    if ((long)claimed < size) size = (long)claimed;
-    if (size > INT_MAX) size = INT_MAX;
-    if (frame > 0) size -= size % frame;
-    void* data = malloc(size > 0 ? (size_t)size : 1);
-    if (data && fread(data, 1, (size_t)size, f) == (size_t)size) {
-      if (live) alBufferData(ALbuffer[slot], format, data, (ALsizei)size, rate);
+  // A header the reader refuses loads nothing and says nothing; every "data"
+  // chunk is loaded in turn, whole frames of what the file really holds.
+  WavFormat fmt;
+  WavData data;
+  for (bool more = ReadWav(f, fmt, data).empty(); more; more = NextWavData(f, fmt, data).empty()) {
+    const long size = data.bytes;
+    void* bytes = malloc(size > 0 ? (size_t)size : 1);
+    if (bytes && fread(bytes, 1, (size_t)size, f) == (size_t)size) {
+      if (live)
+        alBufferData(ALbuffer[slot], ALFormatFor(fmt.bits / 8, fmt.channels), bytes, (ALsizei)size,
+                     fmt.rate);
       Debuglog(fstrSys("     Load %i bytes", (int)size));
       const ALenum err = live ? alGetError() : AL_NO_ERROR;
       if (err != AL_NO_ERROR) Debuglog(fstrSys("Post Error %i", err));
     }
-    free(data);
-    WavSkip(f, (long)claimed - size);  // past any trimmed remainder
+    free(bytes);
   }
   fclose(f);
 }

@@ -5,15 +5,17 @@
 // PngDecodeCount, GetPNG with its single-image and sprite-sheet branches, and
 // RefreshBlur, and for --watch ReloadPicture and PngProblem.
 // Leans on: libdeflate (inflating, and the checksums of plain pictures),
-// lodepng (the header, and decoding every other picture), Debuglog,
-// TargetWidth (display).
+// lodepng (the header, decoding every other picture, and the say over a
+// stream the walk of deflate_check.cpp cannot clear), Debuglog, TargetWidth
+// (display).
 //
 // Plain pictures (8-bit RGB or RGBA, not interlaced, no palette or transparent colour, nothing but
 // pixels and text in the file) are decoded by the framework itself: libdeflate checks each chunk's
 // CRC-32 and inflates the pixels, and each row is unfiltered and keyed straight into the slot
 // while it is in the cache. Every other picture, and any plain one that is doubtful in any way (a
 // wrong checksum, a chunk lodepng would read, an unknown row filter), is decoded by lodepng as
-// before.
+// before. On both paths a stream libdeflate inflates is also walked (ZlibClearOfCorners), and
+// one that strays where libdeflate reads what lodepng refuses is put to lodepng's own inflate.
 #include <libdeflate.h>
 #include <lodepng.h>
 #if defined(__x86_64__)
@@ -249,6 +251,24 @@ libdeflate_decompressor* Inflater() {
   return inflater.get();
 }
 
+// libdeflate's inflate held to what lodepng's own reads: a stream that
+// strays into a corner where libdeflate decodes what lodepng refuses
+// (ZlibClearOfCorners) is put to lodepng's inflate, which decides.
+libdeflate_result InflateAsLodepngReads(libdeflate_decompressor* inflater, const unsigned char* in,
+                                        size_t insize, unsigned char* out, size_t room,
+                                        size_t* used, size_t* got) {
+  const libdeflate_result r =
+      libdeflate_zlib_decompress_ex(inflater, in, insize, out, room, used, got);
+  if (r != LIBDEFLATE_SUCCESS || ZlibClearOfCorners(in, *used)) return r;
+  LodePNGDecompressSettings own = lodepng_default_decompress_settings;
+  own.max_output_size = *got;
+  unsigned char* again = nullptr;
+  size_t size = 0;
+  const unsigned error = lodepng_zlib_decompress(&again, &size, in, *used, &own);
+  std::free(again);
+  return error == 0 && size == *got ? r : LIBDEFLATE_BAD_DATA;
+}
+
 unsigned InflateZlib(unsigned char** out, size_t* outsize, const unsigned char* in, size_t insize,
                      const LodePNGDecompressSettings* settings) {
   libdeflate_decompressor* const inflater = Inflater();
@@ -260,8 +280,7 @@ unsigned InflateZlib(unsigned char** out, size_t* outsize, const unsigned char* 
     unsigned char* buf = static_cast<unsigned char*>(std::malloc(std::max<size_t>(room, 1)));
     if (!buf) return 1;
     size_t got = 0, used = 0;
-    const libdeflate_result r =
-        libdeflate_zlib_decompress_ex(inflater, in, insize, buf, room, &used, &got);
+    const libdeflate_result r = InflateAsLodepngReads(inflater, in, insize, buf, room, &used, &got);
     // Bytes after the stream's checksum make the stream invalid, as lodepng
     // reads its checksum from the last four bytes.
     if (r == LIBDEFLATE_SUCCESS && used == insize) {
@@ -423,8 +442,8 @@ bool InflatePlain(const PngFile& png, PlainPng& out) {
   libdeflate_decompressor* const inflater = Inflater();
   if (!out.filtered || !inflater) return false;
   size_t used = 0, got = 0;
-  if (libdeflate_zlib_decompress_ex(inflater, in, idatBytes, out.filtered.get(), expected, &used,
-                                    &got) != LIBDEFLATE_SUCCESS ||
+  if (InflateAsLodepngReads(inflater, in, idatBytes, out.filtered.get(), expected, &used, &got) !=
+          LIBDEFLATE_SUCCESS ||
       used != idatBytes || got != expected)
     return false;
   for (size_t y = 0; y < out.h; y++)

@@ -4,12 +4,14 @@
 // StopMusicSys, HandleMusicSys, ApplyMusicParams and the stream's globals.
 // Leans on: OpenAL, libvorbisfile (the reference Ogg Vorbis decoder, reading
 // through our own file handle), the header check of vorbis_headers.cpp, the
-// chunk readers of audio.cpp.
+// WAV reader of wav.cpp.
 //
 // Without a sound device the file work still runs (so a missing or bad file is
 // still reported); only the OpenAL calls are left out.
 #include <AL/al.h>
 #include <vorbis/vorbisfile.h>
+
+#include <cstring>
 
 #include "platform_state.h"
 
@@ -18,10 +20,13 @@ MusicStats MusicBufferStats;
 FILE* MusicFile = nullptr;
 OggVorbis_File* OggFile = nullptr;
 long MusicFileBegin = 0;
+long MusicFileEnd = 0;
+MusicHeldLink MusicHeld;
 
 constexpr int kWavBlock = 16384;  // bytes of file per WAV buffer
-constexpr int kOggBlock = 16384;  // 16-bit values per Ogg buffer
-constexpr int kMusicSource = 31;  // the channel reserved for music
+constexpr int kOggBlock = kOggBlockValues;
+constexpr int kMusicSource = 31;   // the channel reserved for music
+constexpr int kEmptyRate = 44100;  // any rate OpenAL takes, for a buffer emptied
 
 // OpenAL takes 16-bit samples in the machine's own byte order.
 constexpr int kOggBigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 1 : 0;
@@ -53,6 +58,15 @@ static bool OpenOggDecoder() {
   delete OggFile;
   OggFile = nullptr;
   return false;
+}
+
+// The format a link of an Ogg piece plays in.
+static MusicStats OggLinkStats(const vorbis_info* info) {
+  MusicStats st;
+  st.channels = info ? info->channels : 0;
+  st.format = st.channels == 1 ? AL_FORMAT_MONO16 : st.channels == 2 ? AL_FORMAT_STEREO16 : 0;
+  st.rate = info ? (int)info->rate : 0;
+  return st;
 }
 
 // Closes the piece's decoder, then its file.
@@ -87,6 +101,7 @@ static void CommonStart(TavikSys& s, int loop) {
   s.MusicPlaying = 0;
   s.MusicBufferTo = 0;
   s.MusicLoop = loop;
+  MusicHeld.bytes = 0;
 }
 
 static void ResetParams(TavikSys& s) {
@@ -112,26 +127,22 @@ void TavikSys::PlayMusic_Wav_Sys(const char* path, int loop) {
     Debuglog(fstrSys("Error Opening Wave - %s", path ? path : ""));
     return;
   }
-  // A header that fails a check keeps the previous piece's format and rate;
-  // the stream starts anyway.
-  FILE* f = MusicFile;
-  if (WavTag(f) == "RIFF" && (WavInt(f), WavTag(f) == "WAVE") && WavTag(f) == "fmt ") {
-    const int n = WavInt(f);
-    if (WavShort(f) == 1) {
-      const int channels = WavShort(f);
-      const int rate = WavInt(f);
-      WavInt(f);    // byte rate
-      WavShort(f);  // block align
-      const int bits = WavShort(f);
-      if (n > 16) WavSkip(f, (long)n - 16);
-      // The stream begins right after the format chunk: the next chunk's
-      // header is played as part of the sound.
-      MusicFileBegin = ftell(f);
-      MusicBufferStats.format = ALFormatFor(bits / 8, channels);
-      MusicBufferStats.rate = rate;
-      MusicBufferStats.channels = channels;
-    }
+  // Only a PCM file with samples plays. Starting anything else in the last
+  // piece's format would play its bytes as noise.
+  WavFormat fmt;
+  WavData data;
+  if (!ReadWav(MusicFile, fmt, data).empty()) {
+    Debuglog(fstrSys("Error Opening Wave - %s", path ? path : ""));
+    ReleaseMusicFile();
+    return;
   }
+  // The "data" chunk's samples, whole frames of what the file holds, and
+  // nothing else: no chunk header or other chunk is ever played.
+  MusicFileBegin = data.at;
+  MusicFileEnd = data.at + data.bytes;
+  MusicBufferStats.format = ALFormatFor(fmt.bits / 8, fmt.channels);
+  MusicBufferStats.rate = fmt.rate;
+  MusicBufferStats.channels = fmt.channels;
   ResetParams(*this);
   MusicPlaying = 1;
   BufferMusic_Wav_Sys();
@@ -150,13 +161,7 @@ void TavikSys::PlayMusic_Ogg_Sys(const char* path, int loop) {
     ReleaseMusicFile();
     return;
   }
-  const vorbis_info* info = ov_info(OggFile, -1);
-  const int channels = info ? info->channels : 0;
-  MusicBufferStats.format = channels == 1   ? AL_FORMAT_MONO16
-                            : channels == 2 ? AL_FORMAT_STEREO16
-                                            : 0;
-  MusicBufferStats.rate = info ? (int)info->rate : 0;
-  MusicBufferStats.channels = channels;
+  MusicBufferStats = OggLinkStats(ov_info(OggFile, -1));  // the first link's
   ResetParams(*this);
   MusicPlaying = 2;
   BufferMusic_Ogg_Sys();
@@ -173,8 +178,11 @@ static bool MayFill(const TavikSys& s) {
   return processed >= 1 || s.MusicBufferTick <= 0;
 }
 
-// Loads one block into the next buffer of the ring and queues it.
+// Loads one block into the next buffer of the ring and queues it. A block
+// OpenAL refuses (format 0) leaves the buffer empty rather than holding what
+// it last played, which would otherwise sound again.
 static void QueueBlock(TavikSys& s, const void* data, int bytes) {
+  ALenum err = AL_NO_ERROR;
   if (MusicLive()) {
     const ALuint src = ALsource[kMusicSource];
     ALuint old = 0;
@@ -182,12 +190,14 @@ static void QueueBlock(TavikSys& s, const void* data, int bytes) {
     alGetError();  // nothing to unqueue while the queue is being built up
     ALuint b = MusicBuffer[s.MusicBufferTo];
     alBufferData(b, MusicBufferStats.format, data, bytes, MusicBufferStats.rate);
+    err = alGetError();
+    if (err != AL_NO_ERROR) alBufferData(b, AL_FORMAT_MONO16, nullptr, 0, kEmptyRate);
     alSourceQueueBuffers(src, 1, &b);
+    const ALenum queued = alGetError();
+    if (err == AL_NO_ERROR) err = queued;
   }
   s.MusicBufferTo = (s.MusicBufferTo + 1) % kMusicBuffers;
   s.MusicBufferTick += 1;
-  if (!MusicLive()) return;
-  const ALenum err = alGetError();
   if (err != AL_NO_ERROR) s.Debuglog(s.fstrSys("Buffer Error %i", err));
 }
 
@@ -200,14 +210,30 @@ static void KeepPlaying(TavikSys& s) {
   if (state != AL_PLAYING) alSourcePlay(ALsource[kMusicSource]);
 }
 
+// The bytes of one sample frame in a stream's OpenAL format.
+static int FrameBytesOf(int format) {
+  switch (format) {
+    case AL_FORMAT_MONO8: return 1;
+    case AL_FORMAT_STEREO8:
+    case AL_FORMAT_MONO16: return 2;
+    case AL_FORMAT_STEREO16: return 4;
+    default: return 1;
+  }
+}
+
+// Streams the "data" chunk from MusicFileBegin to MusicFileEnd, the last
+// short block too; the reader has already cut the chunk to whole frames.
 void TavikSys::BufferMusic_Wav_Sys() {
   if (MusicPlaying != 1 || !MusicFile || !MayFill(*this)) return;
   static unsigned char block[kWavBlock];
-  // Only a complete block is played; a shorter last piece is dropped.
-  if (fread(block, 1, kWavBlock, MusicFile) == (size_t)kWavBlock)
-    QueueBlock(*this, block, kWavBlock);
-  if (feof(MusicFile)) {
-    if (MusicLoop == 1) {
+  const long at = ftell(MusicFile);
+  const long left = at >= 0 && at < MusicFileEnd ? MusicFileEnd - at : 0;
+  const size_t want = left < kWavBlock ? (size_t)left : (size_t)kWavBlock;
+  size_t got = want > 0 ? fread(block, 1, want, MusicFile) : 0;
+  got -= got % FrameBytesOf(MusicBufferStats.format);  // a file cut short since it started
+  if (got > 0) QueueBlock(*this, block, (int)got);
+  if (got < want || (long)got == left) {  // the end of the samples
+    if (MusicLoop == 1 && MusicFileEnd > MusicFileBegin) {
       fseek(MusicFile, MusicFileBegin, SEEK_SET);
     } else {
       MusicPlaying = 0;
@@ -216,17 +242,19 @@ void TavikSys::BufferMusic_Wav_Sys() {
   KeepPlaying(*this);
 }
 
-// Decodes up to one block of whole frames. ov_read hands out at most one
-// packet's worth per call, so it is called until the block is full or the
-// stream ends. A hole (lost or damaged pages) is stepped over; any other
-// error ends this block and marks the decoder `broken`: decoding a damaged
-// part again after such an error made libvorbis 1.3.7 divide by zero, so a
-// broken piece is never decoded further.
-static int DecodeOggBlock(short* block, int channels, bool& broken) {
-  const int frameBytes = 2 * (channels > 0 ? channels : 1);
+// Decodes whole frames onto the `got` bytes already in the block, until it
+// is full or the stream ends. ov_read hands out at most one packet's worth
+// per call, so it is called until then. A hole (lost or damaged pages) is
+// stepped over; any other error ends this block and marks the decoder
+// `broken`: decoding a damaged part again after such an error made libvorbis
+// 1.3.7 divide by zero, so a broken piece is never decoded further. A chained
+// piece's next link in another rate or channel count (ov_read has moved on
+// to another link) also ends the block: its first samples are held in
+// MusicHeld for the fill that starts it.
+static int DecodeOggBlock(short* block, int got, bool& broken) {
+  const int frameBytes = 2 * (MusicBufferStats.channels > 0 ? MusicBufferStats.channels : 1);
   const int want = kOggBlock * 2 / frameBytes * frameBytes;
   char* out = (char*)block;
-  int got = 0;
   // Every call that is not a hole yields at least one frame, so this bound
   // is never met by a healthy stream; it only keeps a pathological one finite.
   for (int call = 0; call < kOggBlock && got < want; call++) {
@@ -236,22 +264,52 @@ static int DecodeOggBlock(short* block, int channels, bool& broken) {
     if (n == OV_HOLE) continue;
     if (n < 0) broken = true;
     if (n <= 0) break;
+    const MusicStats now = OggLinkStats(ov_info(OggFile, -1));
+    if (now.rate != MusicBufferStats.rate || now.channels != MusicBufferStats.channels) {
+      memcpy(MusicHeld.samples, out + got, (size_t)n);
+      MusicHeld.bytes = (int)n;
+      MusicHeld.stats = now;
+      break;
+    }
     got += (int)n;
   }
-  // A chained piece whose later part has other channels could leave a part
-  // frame; OpenAL takes whole frames only.
   return got - got % frameBytes;
 }
 
+// Whether the music source has played every buffer it was given.
+static bool QueuePlayedOut() {
+  if (!MusicLive()) return true;
+  ALint queued = 0, processed = 0, state = 0;
+  alGetSourcei(ALsource[kMusicSource], AL_BUFFERS_QUEUED, &queued);
+  alGetSourcei(ALsource[kMusicSource], AL_BUFFERS_PROCESSED, &processed);
+  alGetSourcei(ALsource[kMusicSource], AL_SOURCE_STATE, &state);
+  return state != AL_PLAYING || processed >= queued;
+}
+
 void TavikSys::BufferMusic_Ogg_Sys() {
-  if (MusicPlaying != 2 || !OggFile || !MayFill(*this)) return;
+  if (MusicPlaying != 2 || !OggFile) return;
   static short block[kOggBlock];
+  int got = 0;
+  if (MusicHeld.bytes > 0) {
+    // A link in another format: once the one before has played out, the
+    // queue starts afresh in the new format, built up as at a piece's start.
+    if (!QueuePlayedOut()) return;
+    UnqueueAll();
+    MusicBufferStats = MusicHeld.stats;
+    MusicBufferTick = -3;
+    memcpy(block, MusicHeld.samples, (size_t)MusicHeld.bytes);
+    got = MusicHeld.bytes;
+    MusicHeld.bytes = 0;
+  } else if (!MayFill(*this)) {
+    return;
+  }
   bool broken = false;
-  const int bytes = DecodeOggBlock(block, MusicBufferStats.channels, broken);
-  QueueBlock(*this, block, bytes);
+  const int bytes = DecodeOggBlock(block, got, broken);
+  const bool held = MusicHeld.bytes > 0;
+  if (bytes > 0 || !held) QueueBlock(*this, block, bytes);
   if (broken) {
     MusicPlaying = 0;  // what was decoded still plays; nothing more is asked of the decoder
-  } else if (bytes == 0) {
+  } else if (bytes == 0 && !held) {
     // Back to the first sample; a piece that cannot start again ends instead
     // of queueing empty buffers for ever.
     bool again = false;
@@ -263,7 +321,13 @@ void TavikSys::BufferMusic_Ogg_Sys() {
     }
     if (!again) MusicPlaying = 0;
   }
-  KeepPlaying(*this);
+  // While a link waits with nothing new queued, a stopped source is left
+  // stopped: played again, it would start over the buffers it has finished.
+  if (held && bytes == 0) {
+    ApplyMusicParams();
+  } else {
+    KeepPlaying(*this);
+  }
 }
 
 // ------------------------------------------------------------------ stop and pump
@@ -275,6 +339,7 @@ void TavikSys::StopMusicSys() {
   }
   MusicPlaying = 0;
   MusicBufferTo = 0;
+  MusicHeld.bytes = 0;
   ReleaseMusicFile();
 }
 

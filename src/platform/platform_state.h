@@ -65,6 +65,17 @@ struct MusicStats {
   int channels = 0;
 };
 
+constexpr int kOggBlockValues = 16384;  // 16-bit values decoded into one Ogg buffer
+
+// The first samples of a chained Ogg piece's next link, when it comes in
+// another rate or channel count: OpenAL queues buffers of one format on a
+// source, so they wait here until the link before has played out.
+struct MusicHeldLink {
+  MusicStats stats;
+  int bytes = 0;  // 0: nothing held
+  short samples[kOggBlockValues];
+};
+
 // A data file the game loaded, as --watch follows it (watch.cpp): the copy
 // under Data/<n>/ it was loaded from, and the file in the folders the build
 // took it from that gives it now (Data/<n>.sources), when there is one.
@@ -209,6 +220,7 @@ struct TapeState {
   X(std::string, WatchFolder, )                                                \
   X(std::vector<std::string>, WatchSourceFolders, )                            \
   X(std::vector<unsigned char>, MusicKeptBytes, )                              \
+  X(std::vector<std::vector<unsigned char>>, ClearedStreams, )                 \
   X(LineCounts, LogRepeats, )                                                  \
   X(LineCounts, FailuresSaid, )
 
@@ -234,6 +246,8 @@ struct TapeState {
   X(FILE*, MusicFile, )                                                        \
   X(OggVorbis_File*, OggFile, )                                                \
   X(long, MusicFileBegin, )                                                    \
+  X(long, MusicFileEnd, )                                                      \
+  X(MusicHeldLink, MusicHeld, )                                                \
   /* the open file and the home folder's lock */                               \
   X(FILE*, MyOpenFile, )                                                       \
   X(int, FileOpen, )                                                           \
@@ -315,6 +329,8 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      alone not counted (shows tests a refusal inflated
 //                      nothing)
 //   OggFile            the piece's decoder, reading MusicFile; null for WAV
+//   MusicFileBegin     where a WAV piece's samples begin (its "data" chunk's
+//                      body), the loop point; MusicFileEnd, where they end
 //   ALdev, ALctx       the ALCdevice* and ALCcontext*
 //   LogSink            test seam: when set, also given each piece of text the
 //                      framework logs, exactly as printed (LogWrite)
@@ -351,6 +367,8 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //   WatchSourceFolders --watch: the folders that copy is put together from,
 //                      the first that has a file giving it
 //   MusicKeptBytes     the kept piece a music stream plays from, while it plays
+//   ClearedStreams     the pictures' zlib streams walked lately and found clear
+//                      of the corners lodepng refuses (ZlibClearOfCorners)
 //   LogRepeats         --watch: how often each logged text came, to report
 //   FailuresSaid       --watch: the failures explained already (once each)
 
@@ -452,12 +470,49 @@ bool ReloadPicture(int slot, const char* path, unsigned w, unsigned h, std::stri
 FILE* OpenMusicFile(const char* path);
 bool WatchKeepsMusic(const std::string& path);
 
-// ------------------------------------------------------------------ audio
-// RIFF chunk readers shared by the effect loader and the music stream.
+// ------------------------------------------------------------------ pictures (deflate_check.cpp)
+// Whether a whole zlib stream (header, deflate data, checksum) that
+// libdeflate inflated keeps clear of the corners where libdeflate decodes
+// what lodepng's own inflate refuses: length symbols 286-287, distance
+// symbols 30-31, codewords a code of fewer than two symbols leaves
+// unassigned, and runs of code lengths past the last. false when that is not
+// shown (a corner, or a stream the walk does not follow): then only lodepng
+// can say.
+bool ZlibClearOfCorners(const unsigned char* zlib, size_t size);
+
+// ------------------------------------------------------------------ WAV files (wav.cpp)
+// RIFF chunk readers.
 std::string WavTag(FILE* f);    // 4 bytes, or "" when fewer remain
 int WavInt(FILE* f);            // 4 bytes little-endian, or kReadPastEnd
 int WavShort(FILE* f);          // 2 bytes little-endian, unsigned, or kReadPastEnd
 void WavSkip(FILE* f, long n);  // moves past n bytes, never beyond the end
+
+// A WAV file's samples as its "fmt " chunk describes them.
+struct WavFormat {
+  int tag = 0;  // 1: PCM
+  int channels = 0;
+  int rate = 0;
+  int bits = 0;
+  long FrameBytes() const;  // bytes of one sample frame; 0 when the fields make none
+};
+// One "data" chunk.
+struct WavData {
+  long at = 0;           // where its first sample lies in the file
+  uint32_t claimed = 0;  // the size its header gives
+  long there = 0;        // the bytes of it the file really holds
+  long bytes = 0;        // of those, the whole sample frames: what plays
+  long next = 0;         // where the chunk after it begins
+};
+// The one WAV reader, shared by effects, music and --watch. Reads the RIFF
+// header and the "fmt " chunk (the first chunk; its format must be PCM), then
+// walks the chunks (skipping others and their pad bytes) to the first "data"
+// chunk, and leaves f at its first sample. "" when there is one, else why not.
+std::string ReadWav(FILE* f, WavFormat& fmt, WavData& data);
+// Walks on from the chunk after `data` to the next "data" chunk, as ReadWav
+// does; "" when there is one.
+std::string NextWavData(FILE* f, const WavFormat& fmt, WavData& data);
+
+// ------------------------------------------------------------------ audio
 int ALFormatFor(int bytesPerSample, int channels);  // 0 when OpenAL has no such format
 
 // ------------------------------------------------------------------ renderer

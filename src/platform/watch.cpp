@@ -384,41 +384,18 @@ std::string WavProblem(const char* path) {
     FILE* f;
     ~Closer() { fclose(f); }
   } closer{f};
-  if (WavTag(f) != "RIFF") return "it is not a RIFF file";
-  WavInt(f);
-  if (WavTag(f) != "WAVE") return "it is a RIFF file but not a WAVE";
-  const std::string first = WavTag(f);
-  if (first != "fmt ") return "its first chunk is '" + first + "', not 'fmt '";
-  const int fmtSize = WavInt(f);
-  const int tag = WavShort(f);
-  if (tag != 1) return "it is compressed (format " + std::to_string(tag) + "); only PCM plays";
-  const int channels = WavShort(f);
-  WavInt(f);
-  WavInt(f);
-  WavShort(f);
-  const int bits = WavShort(f);
-  if (ALFormatFor(bits / 8, channels) == 0)
-    return std::to_string(bits) + "-bit, " + std::to_string(channels) +
+  WavFormat fmt;
+  WavData data;
+  const std::string why = ReadWav(f, fmt, data);
+  if (!why.empty()) return why;
+  if (ALFormatFor(fmt.bits / 8, fmt.channels) == 0)
+    return std::to_string(fmt.bits) + "-bit, " + std::to_string(fmt.channels) +
            " channels: OpenAL plays 8 or 16 bits, mono or stereo";
-  if (fmtSize > 16) WavSkip(f, (long)fmtSize - 16);
-  for (;;) {
-    const std::string chunk = WavTag(f);
-    if (chunk.empty()) return "it has no 'data' chunk";
-    const uint32_t claimed = (uint32_t)WavInt(f);
-    if (feof(f)) return "it breaks off in a chunk's header";
-    if (chunk != "data") {
-      WavSkip(f, (long)claimed);
-      continue;
-    }
-    const long at = ftell(f);
-    fseek(f, 0, SEEK_END);
-    const long left = ftell(f) - at;
-    if (claimed == 0) return "its 'data' chunk is empty";
-    if ((long)claimed > left)
-      return "truncated: its samples claim " + std::to_string(claimed) + " bytes, " +
-             std::to_string(left) + " are there";
-    return "";
-  }
+  if (data.claimed == 0) return "its 'data' chunk is empty";
+  if ((long)data.claimed > data.there)
+    return "truncated: its samples claim " + std::to_string(data.claimed) + " bytes, " +
+           std::to_string(data.there) + " are there";
+  return "";
 }
 
 std::string MusicProblem(const char* path) {

@@ -90,6 +90,117 @@ def make_png():
     # Interlaced, 16 bits grey with alpha.
     put("png", "9x9-adam7-ga16", png(9, 9, 4, 16, adam7_rows(
         9, 9, lambda x, y: (x * 20, y, 255 - x, 7 * y), 4), interlace=1))
+    make_png_corners()
+
+
+class Bits:
+    """Deflate's bits, least significant first; Huffman codewords go in from
+    their first bit."""
+
+    def __init__(self):
+        self.out, self.n = bytearray(), 0
+
+    def put(self, value, bits):
+        for i in range(bits):
+            if self.n % 8 == 0:
+                self.out.append(0)
+            if value >> i & 1:
+                self.out[-1] |= 1 << (self.n % 8)
+            self.n += 1
+
+    def code(self, value, bits):
+        for i in reversed(range(bits)):
+            self.put(value >> i & 1, 1)
+
+    def stored(self, n):  # stored blocks of n zero bytes, not the last
+        while True:
+            part = min(n, 65535)
+            self.put(0, 3)
+            while self.n % 8:
+                self.put(0, 1)
+            self.put(part, 16)
+            self.put(~part & 0xFFFF, 16)
+            self.out += bytes(part)
+            self.n += 8 * part
+            n -= part
+            if n == 0:
+                return
+
+
+def dynamic_header(w, litlen, dist, past=0):
+    """A last dynamic block's header; the code of the code lengths has 0, 1 and
+    2 (two bits) and the zero runs 17 and 18 (three bits); `past` zeros more
+    than there are lengths end the last run."""
+    w.put(1, 1)
+    w.put(2, 2)
+    w.put(len(litlen) - 257, 5)
+    w.put(len(dist) - 1, 5)
+    w.put(15, 4)
+    lengths = {0: 2, 1: 2, 2: 2, 17: 3, 18: 3}
+    for s in (16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15):
+        w.put(lengths.get(s, 0), 3)
+    all_ = litlen + dist
+    i = 0
+    while i < len(all_):
+        zeros = 0
+        while i + zeros < len(all_) and all_[i + zeros] == 0:
+            zeros += 1
+        if past and i + zeros == len(all_):
+            w.code(6, 3)
+            w.put(zeros + past - 3, 3)
+            i += zeros
+        elif zeros >= 11:
+            n = min(zeros, 138)
+            w.code(7, 3)
+            w.put(n - 11, 7)
+            i += n
+        elif zeros >= 3:
+            w.code(6, 3)
+            w.put(zeros - 3, 3)
+            i += zeros
+        else:
+            w.code(all_[i], 2)
+            i += 1
+
+
+def make_png_corners():
+    """Pictures whose deflate stream only libdeflate reads (lodepng and zlib
+    refuse it): each must fail to load. 16 x 16 RGBA of zero bytes, the
+    stream's checksum that of what libdeflate inflates it to."""
+    rows = 16 * (1 + 16 * 4)
+    lit = [0] * 258  # literal 0, the end and length 3: codewords 0, 10 and 11
+    lit[0], lit[256], lit[257] = 1, 2, 2
+
+    def fixed_286(w):
+        w.stored(rows - 258)
+        w.put(1, 1)
+        w.put(1, 2)
+        w.code(0xC0 + 286 - 280, 8)  # libdeflate: length 258
+        w.code(0, 5)
+        w.code(0, 7)  # the end
+
+    def other_distance(w):
+        w.stored(rows - 3)
+        dynamic_header(w, lit, [1])
+        w.code(3, 2)
+        w.code(1, 1)  # the one distance codeword is 0
+        w.code(2, 2)
+
+    def run_past(w):
+        w.stored(rows - 3)
+        dynamic_header(w, lit, [1, 0, 0], past=1)
+        w.code(3, 2)
+        w.code(0, 1)
+        w.code(2, 2)
+
+    for name, write in (("fixed-286", fixed_286), ("other-distance", other_distance),
+                        ("zero-run-past", run_past)):
+        w = Bits()
+        write(w)
+        stream = b"\x78\x01" + bytes(w.out) + struct.pack(">I", zlib.adler32(bytes(rows)))
+        ihdr = struct.pack(">IIBBBBB", 16, 16, 8, 6, 0, 0, 0)
+        put("png", "corner-" + name, b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) +
+            chunk(b"IDAT", stream) + chunk(b"IEND", b""))
 
 
 # ------------------------------------------------------------------ WAV
@@ -102,9 +213,9 @@ def wchunk(tag, data, claimed=None):
     return tag + struct.pack("<I", len(data) if claimed is None else claimed) + data
 
 
-def fmt(channels, rate, bits, extra=b""):
-    align = channels * bits // 8
-    return wchunk(b"fmt ", struct.pack("<HHIIHH", 1, channels, rate, rate * align, align, bits)
+def fmt(channels, rate, bits, extra=b"", tag=1):
+    align = max(1, channels * bits // 8)
+    return wchunk(b"fmt ", struct.pack("<HHIIHH", tag, channels, rate, rate * align, align, bits)
                   + extra)
 
 
@@ -121,6 +232,48 @@ def make_wav():
     # More than one 16,384-byte streaming block, so the music loops on.
     put("wav", "mono16-two-blocks", riff([fmt(1, 44100, 16), wchunk(
         b"data", b"".join(struct.pack("<h", (i * 97) % 20000 - 10000) for i in range(10000)))]))
+    tone = bytes(range(0, 250, 5)) * 4
+    # Odd-sized chunks padded, as RIFF pads them (the format chunk too), and
+    # one whose writer left the pad out.
+    put("wav", "odd-chunks-padded", riff([fmt(1, 8000, 8, b"\x01"), b"\x00",
+                                          wchunk(b"LIST", b"INFOa"), b"\x00",
+                                          wchunk(b"data", tone)]))
+    put("wav", "pad-left-out", riff([fmt(1, 8000, 8), wchunk(b"junk", b"abc"),
+                                     wchunk(b"data", tone)]))
+    # Two data chunks, the first odd; a chunk after the data.
+    put("wav", "two-data-chunks", riff([fmt(2, 11025, 16), wchunk(b"data", tone[:101]), b"\x00",
+                                        wchunk(b"data", tone)]))
+    put("wav", "data-then-list", riff([fmt(1, 22050, 16), wchunk(b"data", tone),
+                                       wchunk(b"LIST", b"INFOISFTsox\x00")]))
+    # Not PCM: float, A-law, IMA ADPCM (with its extra field); each refused.
+    put("wav", "float32", riff([fmt(1, 44100, 32, tag=3), wchunk(b"data", tone)]))
+    put("wav", "alaw", riff([fmt(1, 8000, 8, tag=6), wchunk(b"data", tone)]))
+    put("wav", "ima-adpcm", riff([fmt(1, 22050, 4, struct.pack("<HH", 2, 505), tag=0x11),
+                                  wchunk(b"data", tone)]))
+
+
+def ogg_crc(data):
+    crc = 0
+    for b in data:
+        crc ^= b << 24
+        for _ in range(8):
+            crc = (crc << 1 ^ 0x04C11DB7 if crc & 0x80000000 else crc << 1) & 0xFFFFFFFF
+    return crc
+
+
+def reserial(ogg, serial):
+    """The same Ogg stream with another serial number on every page."""
+    out, at = bytearray(), 0
+    while at + 27 <= len(ogg) and ogg[at:at + 4] == b"OggS":
+        segments = ogg[at + 26]
+        size = 27 + segments + sum(ogg[at + 27:at + 27 + segments])
+        page = bytearray(ogg[at:at + size])
+        page[14:18] = struct.pack("<I", serial)
+        page[22:26] = b"\0\0\0\0"
+        page[22:26] = struct.pack("<I", ogg_crc(page))
+        out += page
+        at += size
+    return bytes(out)
 
 
 # ------------------------------------------------------------------ Ogg
@@ -132,7 +285,14 @@ def make_ogg():
         subprocess.run(["sox", "-n", "-r", "8000", "-c", "2", "-C", "-1", out,
                         "synth", "0.1", "sine", "300", "sine", "500"], check=True)
         with open(out, "rb") as f:
-            put("ogg", "stereo-8k", f.read())
+            stereo = f.read()
+            put("ogg", "stereo-8k", stereo)
+    with open(os.path.join(HERE, "..", "fixtures", "tone.ogg"), "rb") as f:
+        mono = f.read()
+    # Chained pieces: each link in a rate and channel count of its own, and
+    # back to the first link's after the last.
+    put("ogg", "chain-mono22k-stereo8k", reserial(mono, 1) + reserial(stereo, 2))
+    put("ogg", "chain-three-links", reserial(stereo, 1) + reserial(mono, 2) + reserial(stereo, 3))
 
 
 # ------------------------------------------------------------------ save files

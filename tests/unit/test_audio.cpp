@@ -182,8 +182,18 @@ std::vector<WavCase> WavCases() {
        1000, 16, 1, ""},
       {"list_before_fmt", Riff(Chunk("LIST", Bytes(26, 'x')) + fmt + Chunk("data", data)), -1, 0, 0,
        ""},
-      {"odd_chunk_has_no_pad_byte", Riff(fmt + Chunk("junk", Bytes(3, 'x')) + Chunk("data", data)),
+      // RIFF pads an odd-sized chunk to an even size; a writer that leaves
+      // the pad out is read as meant too.
+      {"odd_chunk_padded", Riff(fmt + Chunk("junk", Bytes(3, 'x')) + '\0' + Chunk("data", data)),
+       1000, 16, 1, "     Load 1000 bytes"},
+      {"odd_chunk_without_its_pad", Riff(fmt + Chunk("junk", Bytes(3, 'x')) + Chunk("data", data)),
        1000, 16, 1, ""},
+      {"odd_fmt_padded",
+       Riff(Chunk("fmt ", FmtBody(1, 1, 44100, 16) + "x") + '\0' + Chunk("data", data)), 1000, 16,
+       1, ""},
+      {"two_data_chunks_the_last_stays",
+       Riff(fmt + Chunk("data", Bytes(501, 'x')) + '\0' + Chunk("data", data)), 1000, 16, 1,
+       "     Load 500 bytes"},
       {"long_fmt_is_skipped",
        Riff(Chunk("fmt ", FmtBody(1, 1, 44100, 16) + Le16(0)) + Chunk("data", data)), 1000, 16, 1,
        ""},
@@ -415,18 +425,25 @@ TEST(EffectChannels, ReloadingAPlayingSlotFreesEveryChannelThatPlaysIt) {
   EXPECT_EQ(SourceInt(5, AL_SOURCE_STATE), AL_PLAYING);
 }
 
-// OpenAL Soft's wave writer records what the device mixed.
-TEST(EffectOutput, APlayedSoundReachesTheOutput) {
+// OpenAL Soft's wave writer records what the device mixed: here a sound whose
+// samples follow a padded odd-sized chunk plays whole, as long as it is.
+TEST(EffectOutput, APlayedSoundReachesTheOutputWhole) {
   if (RanInAFreshProcess()) return;  // OpenAL Soft reads its output once
   TempHome home;
   const std::string wav = home.file("out.wav");
   RecordTo(home.path(), wav);
   ASSERT_TRUE(RestartPlatform());
-  LoadWav(home, 10, SimpleWav(44100));
+  LoadWav(home, 10,
+          Riff(Chunk("fmt ", FmtBody(1, 1, 44100, 16)) + Chunk("LIST", Bytes(13, 'x')) + '\0' +
+               Chunk("data", Square16(13230, 1))));  // 0.3 s
   ThisGame.SFXVol = 1;
   ThisGame.PlaySFX(10, 1.0f);
-  usleep(400 * 1000);
+  for (int i = 0; i < 400 && SourceInt(ALChannel, AL_SOURCE_STATE) == AL_PLAYING; i++) usleep(5000);
   ASys.Close();  // the writer completes the file when the device closes
+  const Recording r = ReadRecording(wav);
+  const auto runs = SoundingRuns(r, 0.02f);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_NEAR(runs[0].second - runs[0].first, 0.3, 0.02);
   EXPECT_GT(RecordingPeak(wav), 0.2);
 }
 

@@ -108,25 +108,61 @@ TEST(MusicStart, TheExtensionChoosesTheFormat) {
   EXPECT_EQ(ASys.MusicLoop, 1);  // the short form loops
 }
 
-TEST(MusicStream, ANonLoopingWavQueuesOnlyWholeBlocks) {
+TEST(MusicStream, ANonLoopingWavQueuesItsWholeDataChunk) {
   ASSERT_TRUE(StartPlatform());
   MusicHome m;
   m.Put("song.wav", WavWithTail(40000));
   ThisGame.PlayMusic("song.wav", 0);
   EXPECT_EQ(ASys.MusicPlaying, 1);
-  EXPECT_EQ(MusicFileBegin, 36);  // right after the format chunk
+  EXPECT_EQ(MusicFileBegin, 44);  // the first sample, after the data chunk's header
   EXPECT_EQ(MusicBufferStats.format, AL_FORMAT_STEREO16);
   EXPECT_EQ(MusicBufferStats.rate, 44100);
   EXPECT_EQ(ASys.MusicBufferTick, -2);
   ThisGame.MusicHandler();  // the second block
-  ThisGame.MusicHandler();  // 7,232 bytes: not a whole block, and the end
+  ThisGame.MusicHandler();  // the last 7,224 bytes, and the end
   EXPECT_EQ(ASys.MusicPlaying, 0);
-  EXPECT_EQ(Queued(), 2);
+  EXPECT_EQ(Queued(), 3);
   EXPECT_EQ(BufferInt(MusicBuffer[0], AL_SIZE), 16384);
   EXPECT_EQ(BufferInt(MusicBuffer[1], AL_SIZE), 16384);
-  EXPECT_EQ(ASys.MusicBufferTo, 2);
+  EXPECT_EQ(BufferInt(MusicBuffer[2], AL_SIZE), 7224);
+  EXPECT_EQ(ASys.MusicBufferTo, 3);
   ThisGame.MusicHandler();  // nothing more once the piece has ended
-  EXPECT_EQ(Queued(), 2);
+  EXPECT_EQ(Queued(), 3);
+}
+
+// What a WAV piece streams is its "data" chunk's samples, whole frames of
+// what the file holds, however the chunks around it lie.
+TEST(MusicStream, AWavStreamsTheWholeFramesOfItsDataChunkOnly) {
+  ASSERT_TRUE(StartPlatform());
+  MusicHome m;
+  const Bytes fmt = Chunk("fmt ", FmtBody(1, 2, 22050, 16));
+  const struct {
+    const char* name;
+    Bytes file;
+    int streamed;  // bytes queued in all
+  } cases[] = {
+      {"short.wav", Riff(fmt + Chunk("data", Bytes(6000, '\x02'))), 6000},
+      {"list_first.wav",
+       Riff(fmt + Chunk("LIST", Bytes(27, 'x')) + '\0' + Chunk("data", Bytes(20000, '\x02'))),
+       20000},
+      {"odd_length.wav", Riff(fmt + Chunk("data", Bytes(1003, '\x02'))), 1000},
+      {"claims_more.wav", Riff(fmt + "data" + Le32(100000) + Bytes(20002, '\x02')), 20000},
+      {"chunk_after.wav",
+       Riff(fmt + Chunk("data", Bytes(4000, '\x02')) + Chunk("LIST", Bytes(9000, 'x'))), 4000},
+      {"odd_fmt.wav",
+       Riff(Chunk("fmt ", FmtBody(1, 2, 22050, 16) + "\x01") + '\0' +
+            Chunk("data", Bytes(3000, '\x02'))),
+       3000},
+  };
+  for (auto& c : cases) {
+    m.Put(c.name, c.file);
+    ThisGame.PlayMusic(c.name, 0);
+    for (int i = 0; i < kMusicBuffers && ASys.MusicPlaying == 1; i++) ThisGame.MusicHandler();
+    EXPECT_EQ(ASys.MusicPlaying, 0) << c.name;
+    int total = 0;
+    for (int i = 0; i < Queued(); i++) total += BufferInt(MusicBuffer[i], AL_SIZE);
+    EXPECT_EQ(total, c.streamed) << c.name;
+  }
 }
 
 TEST(MusicStream, ALoopingWavReturnsToTheStartOfItsSamples) {
@@ -137,10 +173,10 @@ TEST(MusicStream, ALoopingWavReturnsToTheStartOfItsSamples) {
   ThisGame.MusicHandler();
   ThisGame.MusicHandler();  // the end: back to the start
   EXPECT_EQ(ASys.MusicPlaying, 1);
-  EXPECT_EQ(ftell(MusicFile), 36);
+  EXPECT_EQ(ftell(MusicFile), 44);
   ThisGame.MusicHandler();
-  EXPECT_EQ(Queued(), 3);
-  EXPECT_EQ(ftell(MusicFile), 36 + 16384);
+  EXPECT_EQ(Queued(), 4);
+  EXPECT_EQ(ftell(MusicFile), 44 + 16384);
 }
 
 TEST(MusicStream, AnUnplayableWavFormatReportsEachFill) {
@@ -262,17 +298,31 @@ TEST(MusicErrors, FilesThatCannotPlayStopThePreviousPieceAndStartNothing) {
   MusicHome m;
   m.Put("fake.ogg", "This is a text file, not an Ogg Vorbis stream.\n");
   m.Put("empty.ogg", "");
+  // WAV files that are no PCM: float, A-law, IMA ADPCM (with its extra
+  // field), and a header that is no WAVE or has no samples.
+  const Bytes data = Chunk("data", Bytes(40000, '\x55'));
+  m.Put("float.wav", Riff(Chunk("fmt ", FmtBody(3, 1, 44100, 32)) + data));
+  m.Put("alaw.wav", Riff(Chunk("fmt ", FmtBody(6, 1, 8000, 8)) + data));
+  m.Put("adpcm.wav", Riff(Chunk("fmt ", FmtBody(0x11, 1, 22050, 4) + Le16(2) + Le16(505)) + data));
+  m.Put("not_wave.wav", "RIFF" + Le32(4) + "AVI " + Chunk("fmt ", FmtBody(1, 1, 8000, 8)));
+  m.Put("no_data.wav", Riff(Chunk("fmt ", FmtBody(1, 1, 8000, 8)) + Chunk("LIST", "abcd")));
+  auto wave = [&](const char* name) {
+    return "> Error Opening Wave - " + AudioDir(m.home) + "/" + name + "\n";
+  };
   const struct {
     const char* name;
     std::string line;
   } cases[] = {
-      {"fake.ogg", "> Error Opening Ogg\n"},
-      {"empty.ogg", "> Error Opening Ogg\n"},
-      {"gone.ogg", "> Error Opening Ogg\n"},
-      {"gone.wav", "> Error Opening Wave - " + AudioDir(m.home) + "/gone.wav\n"},
+      {"fake.ogg", "> Error Opening Ogg\n"}, {"empty.ogg", "> Error Opening Ogg\n"},
+      {"gone.ogg", "> Error Opening Ogg\n"}, {"gone.wav", wave("gone.wav")},
+      {"float.wav", wave("float.wav")},      {"alaw.wav", wave("alaw.wav")},
+      {"adpcm.wav", wave("adpcm.wav")},      {"not_wave.wav", wave("not_wave.wav")},
+      {"no_data.wav", wave("no_data.wav")},
   };
+  m.Put("song.wav", WavWithTail(40000));
   for (auto& c : cases) {
-    ThisGame.PlayMusic("tone.ogg");
+    // After a PCM piece as after an Ogg one: nothing of either is kept.
+    ThisGame.PlayMusic(c.name[strlen(c.name) - 1] == 'v' ? "song.wav" : "tone.ogg");
     const std::string log = Logged([&] {
       ThisGame.PlayMusic(c.name);
       ThisGame.MusicHandler();
@@ -439,6 +489,128 @@ TEST(MusicOutput, TheStreamedPieceReachesTheOutput) {
   }
   ASys.Close();
   EXPECT_GT(RecordingPeak(wav), 0.1);
+}
+
+// Pumps the music as the loop does until the piece has ended and its source
+// has played what it was given.
+void PlayOut() {
+  for (int i = 0; i < 2000; i++) {
+    ThisGame.MusicHandler();
+    if (ASys.MusicPlaying == 0 && SourceInt(kMusic, AL_SOURCE_STATE) != AL_PLAYING) return;
+    usleep(5000);
+  }
+  ADD_FAILURE() << "the music did not end";
+}
+
+std::string Runs(const std::vector<std::pair<double, double>>& runs) {
+  std::string s;
+  for (auto& r : runs) s += " [" + std::to_string(r.first) + ", " + std::to_string(r.second) + ")";
+  return s;
+}
+
+// An 8-bit square wave around the midpoint.
+Bytes Square8(int frames) {
+  Bytes b;
+  for (int i = 0; i < frames; i++) b += (char)((i / 6) % 2 ? 0xC0 : 0x40);
+  return b;
+}
+
+// 0.2 s of silence, then 0.3 s of a square wave: anything of the header
+// played would sound apart from the tone, before it; a piece cut short
+// would give a shorter tone.
+TEST(MusicOutput, AWavPiecePlaysItsSamplesOnlyAndAllOfThem) {
+  if (RanInAFreshProcess()) return;  // OpenAL Soft reads its output once
+  TempHome out;
+  const std::string wav = out.file("out.wav");
+  RecordTo(out.path(), wav);
+  ASSERT_TRUE(RestartPlatform());
+  MusicHome m;
+  const Bytes list = Chunk("LIST", "INFOISFT" + Le32(5) + "Tavik") + '\0';  // odd: padded
+  m.Put("deep.wav", Riff(Chunk("fmt ", FmtBody(1, 1, 44100, 16)) + list +
+                         Chunk("data", Bytes(2 * 8820, '\0') + Square16(13230, 1))));
+  m.Put("light.wav", Riff(Chunk("fmt ", FmtBody(1, 1, 11025, 8)) + list +
+                          Chunk("data", Bytes(2205, '\x80') + Square8(3307))));  // under 16 KB
+  for (const char* name : {"deep.wav", "light.wav"}) {
+    ThisGame.PlayMusic(name, 0);
+    PlayOut();
+  }
+  ASys.Close();
+  const auto runs = SoundingRuns(ReadRecording(wav), 0.02f);
+  ASSERT_EQ(runs.size(), 2u) << Runs(runs);
+  for (auto& r : runs) EXPECT_NEAR(r.second - r.first, 0.3, 0.02) << Runs(runs);
+}
+
+// After a PCM piece, WAV files that cannot play sound of nothing: neither
+// their bytes in the last piece's format nor the buffers it filled.
+TEST(MusicOutput, AWavThatCannotPlayAfterAPcmPieceSoundsOfNothing) {
+  if (RanInAFreshProcess()) return;  // OpenAL Soft reads its output once
+  TempHome out;
+  const std::string wav = out.file("out.wav");
+  RecordTo(out.path(), wav);
+  ASSERT_TRUE(RestartPlatform());
+  MusicHome m;
+  m.Put("tone.wav", Riff(Chunk("fmt ", FmtBody(1, 1, 44100, 16)) +
+                         Chunk("data", Square16(13230, 1))));  // 0.3 s
+  Bytes floats;
+  for (float v : Sine(44100, 1, 0.5, 440, 0.9f)) {
+    uint32_t raw;
+    memcpy(&raw, &v, 4);
+    floats += Le32(raw);
+  }
+  m.Put("float.wav", Riff(Chunk("fmt ", FmtBody(3, 1, 44100, 32)) + Chunk("data", floats)));
+  m.Put("alaw.wav", Riff(Chunk("fmt ", FmtBody(6, 1, 8000, 8)) + Chunk("data", Bytes(4000, 'U'))));
+  m.Put("deep.wav",  // 24-bit PCM: OpenAL has no such format
+        Riff(Chunk("fmt ", FmtBody(1, 1, 44100, 24)) + Chunk("data", Bytes(66150, 'U'))));
+  for (const char* name : {"tone.wav", "float.wav", "alaw.wav", "deep.wav"}) {
+    ThisGame.PlayMusic(name, 0);
+    PlayOut();
+  }
+  ASys.Close();
+  const auto runs = SoundingRuns(ReadRecording(wav), 0.02f);
+  ASSERT_EQ(runs.size(), 1u) << Runs(runs);
+  EXPECT_NEAR(runs[0].second - runs[0].first, 0.3, 0.02) << Runs(runs);
+}
+
+// A chained piece of three links, 440 Hz throughout: 44,100 Hz stereo, then
+// 22,050 Hz stereo, then 44,100 Hz mono. Played in the first link's format,
+// the later two would sound an octave up and last half as long.
+TEST(MusicOutput, EachLinkOfAChainedOggPlaysInItsOwnFormat) {
+  if (RanInAFreshProcess()) return;  // OpenAL Soft reads its output once
+  TempHome out;
+  const std::string wav = out.file("out.wav");
+  RecordTo(out.path(), wav);
+  ASSERT_TRUE(RestartPlatform());
+  MusicHome m;
+  const struct { int rate, channels; } links[] = {{44100, 2}, {22050, 2}, {44100, 1}};
+  Bytes chain;
+  for (int i = 0; i < 3; i++)
+    chain += EncodeOgg(links[i].rate, links[i].channels,
+                       Sine(links[i].rate, links[i].channels, 0.4, 440, 0.5f), 100 + i);
+  m.Put("chain.ogg", chain);
+  ThisGame.PlayMusic("chain.ogg", 1);
+  // Every link in turn, then round to the first, until the second link
+  // comes again.
+  std::vector<std::pair<int, int>> formats;
+  for (int i = 0; i < 1200 && formats.size() < 5; i++) {
+    const std::pair<int, int> now{MusicBufferStats.rate, MusicBufferStats.channels};
+    if (formats.empty() || formats.back() != now) formats.push_back(now);
+    if (formats.size() < 5) {
+      ThisGame.MusicHandler();
+      usleep(5000);
+    }
+  }
+  ThisGame.StopMusic();
+  ASys.Close();
+  const std::vector<std::pair<int, int>> expected = {
+      {44100, 2}, {22050, 2}, {44100, 1}, {44100, 2}, {22050, 2}};
+  EXPECT_EQ(formats, expected);
+  const Recording r = ReadRecording(wav);
+  EXPECT_NEAR(SoundingSeconds(r, 0.05f), 4 * 0.4, 0.08);
+  const std::vector<double> cycles = CycleFrequencies(r, 0.05f);
+  ASSERT_GT(cycles.size(), 500u);
+  const size_t near440 =
+      std::count_if(cycles.begin(), cycles.end(), [](double hz) { return hz > 418 && hz < 462; });
+  EXPECT_GT(near440, cycles.size() * 95 / 100) << near440 << " of " << cycles.size();
 }
 
 }  // namespace

@@ -310,6 +310,7 @@ TEST_F(Watched, MusicThatBreaksPlaysTheLastGoodPieceAtItsNextStart) {
   ThisGame.PlayMusic("tune.wav", 0);
   testing::internal::GetCapturedStderr();
   EXPECT_GT(ASys.MusicPlaying, 0);
+  EXPECT_EQ(MusicFileEnd - MusicFileBegin, 40000);  // read from memory, the samples whole
   ThisGame.StopMusic();
 }
 
