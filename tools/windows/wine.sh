@@ -6,7 +6,8 @@
 #
 # --prefix DIR  the wine prefix, private to the build (default: $TAVIK_WINEPREFIX,
 #               else build-windows/wine in the source tree); made on first use,
-#               quietly: no Mono or Gecko installer, no menu entries in $HOME
+#               quietly: no Mono or Gecko installer, no menu entries in $HOME;
+#               wine's own messages are off unless WINEDEBUG says otherwise
 # --log DIR     keep wine's output there as PROGRAM.out and PROGRAM.err (it is
 #               printed either way, once the program has ended)
 # --null        OpenAL Soft's null output (as ALSOFT_DRIVERS=null does on Linux,
@@ -43,7 +44,7 @@ done
 mkdir -p "$prefix"
 export WINEPREFIX
 WINEPREFIX="$(cd "$prefix" && pwd)"
-export WINELOADER="$WINE" WINESERVER WINEARCH=win64 WINEDEBUG=-all
+export WINELOADER="$WINE" WINESERVER WINEARCH=win64 WINEDEBUG="${WINEDEBUG:--all}"
 # Mono and Gecko would be offered for download on a new prefix; the menu
 # builder would write desktop entries into the caller's home.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
