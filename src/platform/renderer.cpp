@@ -53,6 +53,8 @@ int ReplayBlend = kBlendAlpha;
 int Untextured = 0;
 float ReplayToPixels[4] = {1, 0, 1, 0};
 int FramesCut = 0;
+long long CutSteps = 0;
+long long CutStepLimit = 0;
 int ReplayAlphaTest = 0;
 int FramesAlphaTested = 0;
 int AlphaTestNext = 0;
@@ -429,12 +431,15 @@ constexpr double kSmallestTexel = 0.25;       // pixels: a cut a texel out stays
 // Whether each pixel centre between window coordinates a and b (the quad's
 // two sides along one axis, `texels` texels apart) lies clear of every texel
 // edge e, counted from a, for which matters(e) holds.
+// Every centre looked at is a step (CutSteps); past CutStepLimit's, the check
+// gives up as though a centre fell on an edge.
 template <class EdgeMatters>
 bool CentresClearOfEdges(double a, double b, int texels, const EdgeMatters& matters) {
   const double size = (b - a) / texels;  // one texel, in pixels, signed
   if (!(std::fabs(size) >= kSmallestTexel)) return false;
   const double lo = std::min(a, b), hi = std::max(a, b);
   for (double centre = std::floor(lo) + 0.5; centre < hi; centre += 1) {
+    if (++CutSteps > CutStepLimit && CutStepLimit > 0) return false;
     const double t = (centre - a) / size;
     const double off = t - std::floor(t);
     if ((off < kEdgeClearance || off > 1 - kEdgeClearance) && matters(std::lround(t))) return false;
@@ -735,6 +740,7 @@ void TavikSys::ReplayQueue() {
   TexUse = kBatchNone;
   TriCount = 0;
   FramesCut = 0;
+  CutSteps = 0;
   FramesAlphaTested = 0;
   PolyCount = 0;
   BatchCount = 0;
