@@ -151,6 +151,8 @@ struct TapeState {
   X(int, Untextured, )                                                         \
   X(float, ReplayToPixels, [4])                                                \
   X(int, FramesCut, )                                                          \
+  X(long long, CutSteps, )                                                     \
+  X(long long, CutStepLimit, )                                                 \
   X(int, ReplayAlphaTest, )                                                    \
   X(int, FramesAlphaTested, )                                                  \
   X(int, AlphaTestNext, )                                                      \
@@ -283,6 +285,10 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      y scale, y offset (the view of the frame being drawn)
 //   FramesCut          frames of the last replay drawn cut down to their ink
 //                      (or not at all, having none)
+//   CutSteps           pixel centres and texel edges the cut's checks looked
+//                      at in the last replay
+//   CutStepLimit       test seam: past this many CutSteps in a replay, the
+//                      checks give up and draw whole cells; 0 for no limit
 //   ReplayAlphaTest    1 while the open batch draws with the alpha test in
 //                      place of blending (frames with no partly clear texel,
 //                      shapes of opaque colours)

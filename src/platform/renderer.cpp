@@ -21,7 +21,11 @@
 // per triangle in floating point, so a smaller quad maps a pixel to the same place only up to
 // rounding; that decides the texel exactly where a pixel centre lies on a texel edge (text at
 // 0.75x has one every third pixel), and it moves every weight of linear filtering, so such frames
-// are drawn whole. Shapes are drawn with texturing off, which leaves each colour as it was.
+// are drawn whole. The check (cut_check.h) costs the same at any size or zoom: it asks only about
+// the pixel centres either side of a texel edge, and only of edges that come that near a centre
+// at all (at a whole number of pixels a texel, none or all of them); a quad wider than 2^44
+// pixels or reaching 2^53 pixels out is drawn whole. Shapes are drawn with texturing off, which
+// leaves each colour as it was.
 //
 // Under the alpha blend, frames none of whose texels is partly clear (measured at load), drawn at
 // an opaque colour with nearest filtering, and shapes of opaque colours, are drawn unblended
@@ -39,6 +43,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cut_check.h"
 #include "platform_state.h"
 #include "recording.h"
 
@@ -53,6 +58,8 @@ int ReplayBlend = kBlendAlpha;
 int Untextured = 0;
 float ReplayToPixels[4] = {1, 0, 1, 0};
 int FramesCut = 0;
+long long CutSteps = 0;
+long long CutStepLimit = 0;
 int ReplayAlphaTest = 0;
 int FramesAlphaTested = 0;
 int AlphaTestNext = 0;
@@ -422,25 +429,8 @@ int PrepareImage(TavikSys* sys, double* w, bool allowGrab, int keyBase) {
 // into a different weight, so a smoothed frame is always drawn whole. The cut
 // runs a texel outside the ink, so the pixels along it, which the rasteriser
 // may take or leave, show nothing, and so do the pixels outside it, which
-// sample texels outside the ink in the whole quad, edges or not.
-constexpr double kEdgeClearance = 1.0 / 512;  // texels: far above the rounding
-constexpr double kSmallestTexel = 0.25;       // pixels: a cut a texel out stays outside
-
-// Whether each pixel centre between window coordinates a and b (the quad's
-// two sides along one axis, `texels` texels apart) lies clear of every texel
-// edge e, counted from a, for which matters(e) holds.
-template <class EdgeMatters>
-bool CentresClearOfEdges(double a, double b, int texels, const EdgeMatters& matters) {
-  const double size = (b - a) / texels;  // one texel, in pixels, signed
-  if (!(std::fabs(size) >= kSmallestTexel)) return false;
-  const double lo = std::min(a, b), hi = std::max(a, b);
-  for (double centre = std::floor(lo) + 0.5; centre < hi; centre += 1) {
-    const double t = (centre - a) / size;
-    const double off = t - std::floor(t);
-    if ((off < kEdgeClearance || off > 1 - kEdgeClearance) && matters(std::lround(t))) return false;
-  }
-  return true;
-}
+// sample texels outside the ink in the whole quad, edges or not. Where
+// centres fall is CentresClearOfEdges' question (cut_check.h).
 
 // Which texel edges of each frame of slot n have texels that draw apart on
 // either side (FrameEdges): for every frame, a bit per column edge 0..c, then
@@ -509,20 +499,25 @@ const InkBox* CutTo(const TavikSys* sys, int n, int f, const double* w, const fl
   // Only edges inside the cut count; corner 1 sits at the cell's left and
   // bottom, so a row edge e from it is edge c - e from the top. Where some
   // centre falls on one, the edges whose texels draw alike are let through.
-  auto inside = [&](long e, int lo, int hi) { return e > lo && e < hi; };
   const double x0 = px(corners[0]), x1 = px(corners[4]), y0 = py(corners[1]), y1 = py(corners[5]);
-  if (CentresClearOfEdges(x0, x1, c, [&](long e) { return inside(e, out.x0, out.x1); }) &&
-      CentresClearOfEdges(y0, y1, c, [&](long e) { return inside(c - e, out.y0, out.y1); }))
-    return &out;
+  const int colFirst = out.x0 + 1, colLast = out.x1 - 1;
+  const int rowFirst = c - out.y1 + 1, rowLast = c - out.y0 - 1;
+  auto clear = [&](double from, double to, int first, int last, const auto& matters) {
+    CutStepCount steps;
+    if (CutStepLimit > 0) steps.most = CutStepLimit - CutSteps;
+    const bool yes = CentresClearOfEdges(from, to, c, first, last, matters, steps);
+    CutSteps += steps.taken;
+    return yes;
+  };
+  auto any = [](long) { return true; };
+  if (clear(x0, x1, colFirst, colLast, any) && clear(y0, y1, rowFirst, rowLast, any)) return &out;
   if (ReplayBlend == kBlendInverse) return nullptr;  // there every byte counts
   const uint64_t* cols = FrameEdgesOf(sys, n, f, c);
   if (!cols) return nullptr;
   const uint64_t* rows = cols + EdgeWords(c);
   auto differs = [](const uint64_t* bits, long e) { return (bits[e / 64] >> (e % 64)) & 1; };
-  if (CentresClearOfEdges(x0, x1, c,
-                          [&](long e) { return inside(e, out.x0, out.x1) && differs(cols, e); }) &&
-      CentresClearOfEdges(
-          y0, y1, c, [&](long e) { return inside(c - e, out.y0, out.y1) && differs(rows, c - e); }))
+  if (clear(x0, x1, colFirst, colLast, [&](long e) { return differs(cols, e); }) &&
+      clear(y0, y1, rowFirst, rowLast, [&](long e) { return differs(rows, c - e); }))
     return &out;
   return nullptr;
 }
@@ -735,6 +730,7 @@ void TavikSys::ReplayQueue() {
   TexUse = kBatchNone;
   TriCount = 0;
   FramesCut = 0;
+  CutSteps = 0;
   FramesAlphaTested = 0;
   PolyCount = 0;
   BatchCount = 0;

@@ -3,9 +3,12 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 
+#include "cut_check.h"
 #include "game_screens.h"
 #include "png_fixture.h"
 
@@ -993,6 +996,138 @@ TEST_F(LoadedSheetRender, CutsPassEdgesBetweenTexelsAlike) {
   for (size_t i = 0; i < cut.size(); i++)
     if (cut[i] != pixels[i] && differ++ == 0) first = i;
   EXPECT_EQ(differ, 0u) << "first at " << first / 4 % 800 << ", " << 599 - first / 4 / 800;
+}
+
+// A sprite at a huge size or under a huge zoom, text under one, and sizes
+// that are not numbers: the cut's checks look at each texel edge a few
+// times, not at every pixel centre of the quad (which past 2^53 pixels they
+// never got past), the cut and the whole quads still draw the same, and the
+// frame, shapes and outlines included, ends.
+TEST_F(LoadedSheetRender, HugeSizesAndZoomsCostTheCutAFewStepsAnEdge) {
+  const float inf = INFINITY, nan = NAN;
+  const struct {
+    const char* name;
+    std::function<void()> draw;
+  } cases[] = {
+      {"zoom 1e8", [] { ThisGame.PushView(0, 0, 1e8f, 0); }},
+      {"zoom 3e4, off the centre", [] { ThisGame.PushView(7.3f, 0, 3e4f, 0, 390.6f, 301.2f); }},
+      {"size 1e16", [] { ThisGame.SetSize(1e16f); }},
+      {"size 1e16, mirrored", [] { ThisGame.SetSize(-1e16f, 3e15f); }},
+      {"size infinite", [=] { ThisGame.SetSize(inf); }},
+      {"size not a number", [=] { ThisGame.SetSize(nan, 1); }},
+      {"text under zoom 1e30",
+       [] {
+         ThisGame.PushView(0, 0, 1e30f, 0);
+         ASys.FontImage = 70;
+         ThisGame.Text(390, 300, "a!b");
+       }},
+      {"far along a view", [] { ThisGame.PushView(1e15f, -3e14f); }},
+  };
+  CutStepLimit = 1 << 20;  // the old check would step past it at once
+  for (const auto& c : cases) {
+    Load(70, "four", 32);
+    ThisGame.ResetView();
+    ThisGame.ResetDraw();
+    ThisGame.SetCol(30, 40, 70);
+    ThisGame.Rect(400, 300, 800, 600);
+    ThisGame.SetCol(255, 255, 255);
+    c.draw();
+    for (int f = 0; f < 4; f++) ThisGame.DrawImg(70, 399.5f + f, 300.25f, f);
+    ThisGame.Oval(380, 310, 30);  // and shapes with the same size and view
+    ThisGame.Fan(420, 290, 30);
+    ThisGame.CircleOutline(400, 300, 40, 3);
+    ThisGame.ResetView();
+    Frame();
+    // Seven sprites at most (three glyphs), each of a 40-texel cell, two
+    // checks an axis, each a few steps an edge.
+    EXPECT_LE(CutSteps, 7 * 4 * (8 * 45 + 8)) << c.name;
+    const std::vector<unsigned char> cut = pixels;
+    FrameInks[70].clear();  // every quad whole
+    ASys.RenderSys(0);
+    glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    EXPECT_TRUE(cut == pixels) << c.name;
+  }
+}
+
+// The cut's edge check gives the answer the plain rule gives, looking at
+// every pixel centre of the quad in turn, wherever that rule comes to an end:
+// on quads of every size, place and direction, and where a centre sits at
+// the very edge of an edge's clearance, a few parts in 2^52 either side,
+// while looking at no more than a few places per texel edge.
+TEST(CutCheck, GivesThePlainRulesAnswerInStepsOfTheEdges) {
+  auto plainRule = [](double a, double b, int texels, int first, int last,
+                      const std::vector<char>& matters) {
+    const double size = (b - a) / texels;
+    if (!(std::fabs(size) >= kSmallestTexel)) return false;
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    for (double centre = std::floor(lo) + 0.5; centre < hi; centre += 1) {
+      const double t = (centre - a) / size;
+      const double off = t - std::floor(t);
+      const long e = std::lround(t);
+      if ((off < kEdgeClearance || off > 1 - kEdgeClearance) && e >= first && e <= last &&
+          matters[(size_t)(e - first)])
+        return false;
+    }
+    return true;
+  };
+  std::mt19937_64 random(20240611);
+  auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(random);
+  };
+  auto pick = [&](int n) { return (int)(random() % (uint64_t)n); };
+  int answers[2] = {0, 0};
+  auto check = [&](double a, double b, int texels, int first, int last, double dense) {
+    std::vector<char> matters((size_t)std::max(last - first + 1, 0));
+    for (char& m : matters) m = uniform(0, 1) < dense;
+    const bool want = plainRule(a, b, texels, first, last, matters);
+    CutStepCount steps;
+    const bool got = CentresClearOfEdges(
+        a, b, texels, first, last, [&](long e) { return matters[(size_t)(e - first)] != 0; },
+        steps);
+    answers[want]++;
+    EXPECT_EQ(got, want) << std::hexfloat << "a " << a << ", b " << b << ", " << texels
+                         << " texels, edges " << first << ".." << last;
+    EXPECT_LE(steps.taken, 8 * (int64_t)matters.size() + 8) << a << " " << b;
+    return got == want;
+  };
+  const int texelCounts[] = {1, 2, 7, 32, 40, 41, 64, 256, 1000};
+  // Quads of any size and place: a few pixels to a hundred thousand wide,
+  // near the window or up to 2^53 pixels off, and across 2^52, past which
+  // the centres are whole numbers.
+  for (int k = 0; k < 6000; k++) {
+    const int texels = texelCounts[pick(9)];
+    const double width = std::exp2(uniform(-1, k % 10 == 0 ? 17 : 11));
+    double place = std::exp2(uniform(-4, k % 3 == 0 ? 52.9 : 12));
+    if (k % 5 == 1) place = 0x1p52 - uniform(0, width);
+    if (pick(2)) place = -place - (pick(2) ? width : 0);
+    const bool mirrored = pick(2);
+    const int first = pick(texels + 4) - 2, last = first + pick(texels + 4 - first);
+    if (!check(mirrored ? place + width : place, mirrored ? place : place + width, texels, first,
+               last, k % 3 == 0 ? 1.0 : 0.1))
+      break;
+  }
+  // Centres at the clearance's very ends, and, where it reaches half a pixel
+  // or more, edges halfway between two centres: texel sizes that are sums of
+  // powers of two put them there exactly, others to the last bit or so, and
+  // steps of a last bit either way go just inside and outside.
+  for (int k = 0; k < 8000; k++) {
+    const int texels = texelCounts[pick(9)];
+    const bool large = k % 4 >= 2;
+    double size = k % 2 ? uniform(0.26, 8) : (pick(480) + 17) / 64.0;
+    if (large) size = k % 2 ? uniform(200, 1100) : pick(257) + 128;
+    if (pick(2)) size = -size;
+    const int e = pick(texels + 1), centre = pick(4000) - 2000;
+    const double off = (pick(2) ? 1 : -1) * (large && pick(2) ? 0.5 : kEdgeClearance * size);
+    double a = centre + 0.5 + off - e * size;
+    for (int n = pick(5) - 2; n != 0; n += n > 0 ? -1 : 1)
+      a = std::nextafter(a, n > 0 ? INFINITY : -INFINITY);
+    if (!check(a, a + texels * size, texels, std::max(e - pick(3), 0),
+               std::min(e + pick(3), texels), 1.0))
+      break;
+  }
+  // Both answers came up often: the cases tell one from the other.
+  EXPECT_GT(answers[0], 1000);
+  EXPECT_GT(answers[1], 1000);
 }
 
 // Frames whose texels are all clear or opaque, drawn at an opaque colour
