@@ -460,6 +460,16 @@ int TavikSys::MakeFolder_Sys(const char* path) {
   return IsFolder_Sys(path);
 }
 
+// As ssh treats a foreign ~/.ssh: another user could plant the files the
+// game reads there, or take away the ones it writes.
+std::string TavikSys::ForeignFolder_Sys(const char* path) {
+  struct stat st;
+  if (!path || stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return "it is not a folder";
+  if (st.st_uid != geteuid()) return "it belongs to another user";
+  if (st.st_mode & S_IWOTH) return "others may write in it";
+  return "";
+}
+
 std::string TavikSys::AccountHome_Sys() {
   long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::string buf(hint > 0 ? (size_t)hint : 16384, '\0');
