@@ -159,7 +159,8 @@ std::vector<uint8_t> ComposeRecording(const RecordingHeader& h, const std::vecto
 // not (the caller decides what to say).
 bool ParseRecording(const uint8_t* data, size_t size, int game, RecordingHeader& h,
                     std::vector<uint8_t>& tape, std::string& why);
-// Whether a raw tape reads as a whole from start to end, entry by entry.
+// Whether a raw tape reads as a whole from start to end, entry by entry, with
+// every value its differences build inside the int range.
 bool TapeReadable(const std::vector<uint8_t>& tape, std::string& why);
 // The running program's build ID (the linker's), or "unknown".
 const std::string& ProgramBuildId();

@@ -420,6 +420,24 @@ def make_recording():
     midway.tag("kTagEnd")
     refused("snapshot-midway", recording_file([midway.raw()], finished, updates=1))
 
+    # Sealed but hostile: differences that take a value out of the int range
+    # (added to the last value, they would overflow any 64-bit sum).
+    def hostile(kind, first, delta):
+        t = Tape()
+        t.tag("kTagUpdate")
+        t.tag(kind)
+        t.out += b"".join(varint(zigzag(v)) for v in first)
+        t.tag(kind)
+        t.out += b"".join(varint(zigzag(v)) for v in delta)
+        t.check(0, False)
+        t.tag("kTagEnd")
+        return recording_file([t.raw()], finished, updates=1)
+
+    top = 2**63 - 1
+    refused("clock-overflow", hostile("kTagClock", [5000], [top]))
+    refused("calendar-overflow", hostile("kTagCalendar", [2026, 3, 5, 9, 7, 3], [0, 0, 0, 0, 0, -top - 1]))
+    refused("canvas-overflow", hostile("kTagCanvas", [800, -600], [0, -top]))
+
 
 if __name__ == "__main__":
     make_png()
