@@ -795,10 +795,11 @@ bool TapeFile(bool found, std::vector<unsigned char>& bytes) {
 }
 
 // ------------------------------------------------------------------ a whole tape
-bool TapeReadable(const std::vector<uint8_t>& tape, std::string& why) {
+bool TapeReadable(const std::vector<uint8_t>& tape, std::string& why, TapeContents* contents) {
   size_t at = 0;
   Reader r{tape, at};
   TapeSums sums;
+  int updates = 0;
   bool ended = false;
   while (r.More()) {
     const size_t start = at;
@@ -820,7 +821,9 @@ bool TapeReadable(const std::vector<uint8_t>& tape, std::string& why) {
       why = line;
       return false;
     }
+    if (tag == (int)TapeEvent::Update) updates++;
     if (tag == (int)TapeEvent::End) ended = true;
   }
+  if (contents) *contents = TapeContents{updates, ended};
   return true;
 }

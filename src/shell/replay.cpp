@@ -61,38 +61,32 @@ std::string PlayTime(int ms) {
 }
 
 // ------------------------------------------------------------------ files
-bool ReadRecordingFile(const std::string& path, std::vector<unsigned char>& bytes,
-                       std::string& why) {
-  errno = 0;
-  FILE* f = OpenRegularFile(path.c_str());
-  if (!f) {
-    why = errno ? strerror(errno) : "not a regular file";
-    return false;
-  }
-  fclose(f);
-  if (!ReadWholeFile(path.c_str(), bytes)) {
-    why = strerror(errno);
-    return false;
-  }
-  return true;
-}
-
 // Reads and checks a recording of this game; says why on standard error and
-// returns false when it is refused.
-bool LoadRecording(const std::string& path, RecordingHeader& h) {
-  std::vector<unsigned char> bytes;
+// returns false when it is refused. One that ends early is damaged: a replay
+// from the command line runs what there is (damagedOk), one from code is
+// refused.
+bool LoadRecording(const std::string& path, RecordingHeader& h, bool damagedOk) {
   std::string why;
-  if (!ReadRecordingFile(path, bytes, why) ||
-      !ParseRecording(bytes.data(), bytes.size(), kGameIdentity.number, h, ReplayFileTape, why)) {
+  bool ok = ReadRecording(path.c_str(), kGameIdentity.number, h, ReplayFileTape, why);
+  if (ok && RecordingEndsEarly(h) && !damagedOk) {
+    why = "damaged: its tape ends after update " + std::to_string(h.tapeUpdates) + " of " +
+          std::to_string(h.updates);
+    ok = false;
+  }
+  if (!ok) {
     Say("TavikFrame: replay refused: '%s': %s", path.c_str(), why.c_str());
-    ReplayFileTape.clear();
+    std::vector<unsigned char>().swap(ReplayFileTape);
     return false;
   }
   if (h.build != ProgramBuildId())
     Say("TavikFrame: '%s' was recorded by another build of the game (%s): where the play "
         "parts from it, the replay says so",
         path.c_str(), h.build.c_str());
-  if (!(h.flags & kRecordingFinished))
+  if (RecordingEndsEarly(h))
+    Say("TavikFrame: '%s' is damaged: its tape ends after update %d of the %d recorded, so the "
+        "replay ends there",
+        path.c_str(), h.tapeUpdates, h.updates);
+  else if (!(h.flags & kRecordingFinished))
     Say("TavikFrame: '%s' has no end: the program that recorded it stopped abruptly, so the "
         "replay ends where it does",
         path.c_str());
@@ -398,11 +392,12 @@ int MyGame::Launch(int argc, char** argv) {
   }
   if (Replay.want == kWantReplay) {
     RecordingHeader h;
-    if (!LoadRecording(ReplayPath, h)) return 2;
+    if (!LoadRecording(ReplayPath, h, true)) return kReplayRefused;
     Replay.fromCode = (h.flags & kRecordingFromCode) ? 1 : 0;
     Replay.fileFlags = (int)h.flags;
     Replay.fileUpdates = h.updates;
     Replay.fileMs = h.playMs;
+    Replay.damagedAt = RecordingEndsEarly(h) ? h.tapeUpdates : -1;
   }
   if (Replay.watch && Replay.want != 0) {
     Say("TavikFrame: --watch is off while recording or replaying: a changed file would change "
@@ -432,7 +427,7 @@ void ReplayLaunchBegins(MyGame& g) {
     Replay.pendingReplay = 1;
     return;
   }
-  TapeBytes = ReplayFileTape;
+  TapeBytes.swap(ReplayFileTape);  // replayed once: not held twice
   TapeStartReplaying();
   ReplayTargetsRefused = (Replay.fileFlags & kRecordingNoTargets) ? 1 : 0;
   PaceFromHere();
@@ -454,7 +449,7 @@ int ReplayLaunchEnds(MyGame& g) {
   if (Replay.refused) {
     Replay.session = 0;
     CloseWritesFolder();
-    return 2;
+    return kReplayRefused;
   }
   if (Tape.mode == kTapeReplaying) {
     if (TapeNextEvent() != TapeEvent::End) TapeDiffers("the program ended before the recording");
@@ -477,15 +472,22 @@ int ReplayLaunchEnds(MyGame& g) {
             " on (" + TapeDifference() + ")";
   else if (Replay.stoppedAt >= 0)
     line += ", stopped by the player; identical so far";
+  else if (Replay.damagedAt >= 0)
+    line += ", identical so far";
   else
     line += ", identical to the recording";
+  if (Replay.damagedAt >= 0)
+    line += "; the recording is damaged: its tape ends after update " +
+            std::to_string(Replay.damagedAt);
   fprintf(stderr, "%s\n", line.c_str());
   Replay.session = 0;
   CloseWritesFolder();
   ReplayPictures = kPicturesAll;
   ReplayTargetsRefused = 0;
   WindowHidden = 0;
-  return TapeDifferenceAt() >= 0 ? 3 : 0;
+  return Replay.damagedAt >= 0     ? kReplayDamaged
+         : TapeDifferenceAt() >= 0 ? kReplayDiffers
+                                   : kReplayIdentical;
 }
 
 // ------------------------------------------------------------------ the loop
@@ -574,7 +576,7 @@ int MyGame::PlayReplay(std::string name) {
   if (Tape.mode != kTapeOff || Replay.pendingRecord || Replay.pendingReplay) return 0;
   ReplayPath = DataPath(DataRoot(*this), GameNum, kPictureFolder, name);
   RecordingHeader h;
-  if (!LoadRecording(ReplayPath, h)) return 0;
+  if (!LoadRecording(ReplayPath, h, false)) return 0;
   if (!(h.flags & kRecordingFromCode)) {
     Say("TavikFrame: replay refused: '%s': it starts at the program's launch: replay it with "
         "--replay",

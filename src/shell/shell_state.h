@@ -35,6 +35,7 @@ struct ReplaySetup {
   int fileUpdates = 0;  // the recording's header: updates and play time
   int fileMs = 0;
   int fileFlags = 0;                          // and its flags (kRecordingFromCode ...)
+  int damagedAt = -1;                         // a damaged file: the update its tape ends after
   int firstTick = 0, lastTick = 0;            // ThisTick of the first and last update taped
   int seed = 0;                               // the generator's seed at the first update
   int paced = 0, paceTape = 0, paceReal = 0;  // normal speed: the tape's and the real clock then

@@ -388,13 +388,20 @@ def make_recording():
     put("recording", "from-code", recording_file([launch_tape(3, snapshot=snapshot)],
                                                  finished | _REC["kRecordingFromCode"], updates=3))
 
+    def keep(name, data):
+        d = os.path.join(CORPUS, "recording")
+        os.makedirs(d, exist_ok=True)
+        with open(os.path.join(d, name), "wb") as f:
+            f.write(data)
+
+    # A finished recording cut at an entry's boundary: damaged, not refused;
+    # its replay runs what there is and ends with its own status.
+    keep("damaged-cut-short", recording_file([launch[:cut]], finished, updates=70))
+
     # What every replay must refuse, with a line that says why (the end-to-end
     # test replay_refused runs the game on each).
     def refused(name, data):
-        d = os.path.join(CORPUS, "recording")
-        os.makedirs(d, exist_ok=True)
-        with open(os.path.join(d, "refused-" + name), "wb") as f:
-            f.write(data)
+        keep("refused-" + name, data)
 
     def reseal(data):
         length = struct.unpack("<H", data[10:12])[0]
@@ -419,6 +426,8 @@ def make_recording():
     midway.out += varint(len(snapshot)) + snapshot
     midway.tag("kTagEnd")
     refused("snapshot-midway", recording_file([midway.raw()], finished, updates=1))
+    refused("header-undercounts", recording_file([launch], finished, updates=69))
+    refused("header-counts-minus-one", recording_file([launch], finished, updates=-1))
 
     # Sealed but hostile: differences that take a value out of the int range
     # (added to the last value, they would overflow any 64-bit sum).

@@ -295,6 +295,7 @@ TEST(RecordingFile, ATapeThatBreaksOffIsRefused) {
   TapeStop();
   RecordingHeader h;
   h.game = 550;
+  h.updates = 1;
   h.chunks = Tape.chunks;
   const std::vector<uint8_t> file = ComposeRecording(h, TapeChunks);
   std::vector<uint8_t> raw;
@@ -385,4 +386,57 @@ TEST(RecordingFile, AValueOutOfTheIntRangeIsRefusedAndNeverOverflows) {
     EXPECT_NE(TapeDifference().find("cannot be read on"), std::string::npos) << err;
     TapeStop();
   }
+}
+
+// A recording whose tape ends before its header says it does is damaged,
+// not whole: it is told apart (its replay runs what there is and says so);
+// a header that counts fewer updates than its tape holds is refused.
+TEST(RecordingFile, ATapeThatEndsEarlyIsDamagedAndAMiscountedOneRefused) {
+  TapeStartRecording();
+  for (int n = 0; n < 3; n++) {
+    Read(Sample(n));
+    TapeCheck(0x1234u * (uint32_t)n);
+  }
+  TapeCloseChunk();  // cut after the third update's end, an entry's boundary
+  RecordingHeader h;
+  h.game = 550;
+  h.chunks = Tape.chunks;
+  const std::vector<uint8_t> cutChunks = TapeChunks;
+  const struct {
+    const char* what;
+    uint32_t flags;
+    int updates;
+    bool accepted, early;
+  } cases[] = {
+      {"finished, counting 8", kRecordingFinished, 8, true, true},
+      {"finished, counting 3, without its end", kRecordingFinished, 3, true, true},
+      {"unfinished, counting 3", 0, 3, true, false},
+      {"unfinished, counting 8", 0, 8, true, true},
+      {"counting 2", kRecordingFinished, 2, false, false},
+      {"counting -1", kRecordingFinished, -1, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.flags = c.flags;
+    h.updates = c.updates;
+    const std::vector<uint8_t> file = ComposeRecording(h, cutChunks);
+    RecordingHeader got;
+    std::vector<uint8_t> tape;
+    std::string why;
+    ASSERT_EQ(ParseRecording(file.data(), file.size(), 550, got, tape, why), c.accepted) << why;
+    if (!c.accepted) {
+      EXPECT_NE(why.find("damaged: its header counts"), std::string::npos) << why;
+      continue;
+    }
+    EXPECT_EQ(got.tapeUpdates, 3);
+    EXPECT_FALSE(got.tapeEnds);
+    EXPECT_EQ(RecordingEndsEarly(got), c.early);
+  }
+  const std::vector<uint8_t> whole = RecordedFile(8);
+  RecordingHeader got;
+  std::vector<uint8_t> tape;
+  std::string why;
+  ASSERT_TRUE(ParseRecording(whole.data(), whole.size(), 550, got, tape, why)) << why;
+  EXPECT_TRUE(got.tapeEnds);
+  EXPECT_FALSE(RecordingEndsEarly(got));
 }
