@@ -93,6 +93,42 @@ bool LoadRecording(const std::string& path, RecordingHeader& h, bool damagedOk) 
   return true;
 }
 
+// What stands at a name that is neither a regular file nor a link, or null.
+const char* NotAFile(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return nullptr;
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  if (S_ISFIFO(st.st_mode)) return "a pipe";
+  return "not a regular file";
+}
+
+// Whether --record FILE may write FILE: nothing there, a regular file, or a
+// link to one, which the recording replaces as every writer does (never
+// writing through it); false with why for anything else (a device, a pipe, a
+// folder, a link to one or to nothing), which is never replaced: run as root,
+// "--record /dev/full" would otherwise make the system's device a file.
+bool RecordingTarget(const std::string& path, std::string& why) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    const bool leads = stat(path.c_str(), &st) == 0;
+    if (leads && S_ISREG(st.st_mode)) return true;
+    why = leads ? "a link to something that is not a file" : "a link to nothing";
+    return false;
+  }
+  if (const char* what = NotAFile(path)) {
+    why = std::string("it is ") + what + ", not a file";
+    return false;
+  }
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    why = "its folder '" + folder + "' is not there";
+    return false;
+  }
+  return true;
+}
+
 // The recording so far (finished or not) in its file, replaced whole.
 bool WriteRecording(MyGame& g, bool finished) {
   RecordingHeader h;
@@ -108,11 +144,16 @@ bool WriteRecording(MyGame& g, bool finished) {
   h.build = ProgramBuildId();
   const std::vector<uint8_t> file = ComposeRecording(h, TapeChunks);
   errno = 0;
-  if (ReplaceFile(ReplayPath.c_str(), file.data(), file.size())) return true;
-  // Said once; the recording goes on in memory, and each later write tries again.
+  // A name given on the command line may be anywhere: what came to stand
+  // there since the start (a device, a pipe) is never replaced.
+  const char* occupied = Replay.codeRecording ? nullptr : NotAFile(ReplayPath);
+  if (!occupied && ReplaceFile(ReplayPath.c_str(), file.data(), file.size())) return true;
+  // Said once a recording; it goes on in memory, and each later write tries again.
   if (!Replay.writeFailed)
     Say("TavikFrame: cannot write the recording '%s': %s", ReplayPath.c_str(),
-        errno ? strerror(errno) : "the folder refuses it");
+        occupied ? (std::string("it is ") + occupied + ", not a file").c_str()
+        : errno  ? strerror(errno)
+                 : "the folder refuses it");
   Replay.writeFailed = 1;
   return false;
 }
@@ -143,6 +184,7 @@ void CloseWritesFolder() {
 // ------------------------------------------------------------------ starting and ending
 void StartRecordingFromCode(MyGame& g) {
   Replay.pendingRecord = 0;
+  Replay.writeFailed = 0;
   const std::vector<uint8_t> state = StateSnapshot(g);
   TapeStartRecording();
   TapePutSnapshot(state);
@@ -390,6 +432,13 @@ int MyGame::Launch(int argc, char** argv) {
     Say("TavikFrame: --replay-shots needs --replay-saves DIR, where the pictures go");
     return 2;
   }
+  if (Replay.want == kWantRecord) {
+    std::string why;
+    if (!RecordingTarget(ReplayPath, why)) {
+      Say("TavikFrame: --record refused: '%s': %s", ReplayPath.c_str(), why.c_str());
+      return kReplayRefused;
+    }
+  }
   if (Replay.want == kWantReplay) {
     RecordingHeader h;
     if (!LoadRecording(ReplayPath, h, true)) return kReplayRefused;
@@ -398,6 +447,22 @@ int MyGame::Launch(int argc, char** argv) {
     Replay.fileUpdates = h.updates;
     Replay.fileMs = h.playMs;
     Replay.damagedAt = RecordingEndsEarly(h) ? h.tapeUpdates : -1;
+  }
+  if (!ReplaySavesFolder.empty()) {
+    // Made now, so that saves that could not be kept are said before the run.
+    std::error_code ec;
+    std::filesystem::create_directories(ReplaySavesFolder, ec);
+    std::string why = ec ? ec.message() : "";
+    if (why.empty() && !std::filesystem::is_directory(ReplaySavesFolder, ec))
+      why = "it is not a folder";
+    else if (why.empty() && access(ReplaySavesFolder.c_str(), W_OK | X_OK) != 0)
+      why = strerror(errno);
+    if (!why.empty()) {
+      Say("TavikFrame: --replay-saves: the folder '%s' cannot be made or written: %s",
+          ReplaySavesFolder.c_str(), why.c_str());
+      std::vector<unsigned char>().swap(ReplayFileTape);
+      return kReplayRefused;
+    }
   }
   if (Replay.watch && Replay.want != 0) {
     Say("TavikFrame: --watch is off while recording or replaying: a changed file would change "
@@ -557,6 +622,10 @@ int ScheduleClock(MyGame& g) {
 // ------------------------------------------------------------------ from code
 int MyGame::RecordPlay(std::string name) {
   if (Tape.mode != kTapeOff || Replay.pendingRecord || Replay.pendingReplay) return 0;
+  if (const char* why = RefusedHomeName(WritesHome(home), name)) {
+    Say("TavikFrame: cannot record into '%s': %s", name.c_str(), why);
+    return 0;
+  }
   ReplayPath = std::string(WritesHome(home)) + "/" + name;
   Replay.pendingRecord = 1;
   return 1;

@@ -282,6 +282,37 @@ TEST_F(Replayed, ARecordingOfTheLaunchIsNotForCode) {
   EXPECT_EQ(ThisGame.Replaying(), 0);
 }
 
+// A name that would leave the home folder records nothing, and says why; a
+// recording that cannot be written says so each time, not once a run.
+TEST_F(Replayed, RecordPlayKeepsToTheHomeFolderAndSaysEachFailure) {
+  const std::string outside = home_.file("../recsafe-outside.rep");
+  for (const char* name :
+       {"../recsafe-outside.rep", "", "/tmp/recsafe.rep", "Data/../../x.rep", "Data/550/"}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ThisGame.RecordPlay(name), 0) << name;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("TavikFrame: cannot record into '" + std::string(name) + "'"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(ThisGame.Recording(), 0);
+    Pass();
+    EXPECT_EQ(ThisGame.Recording(), 0) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  EXPECT_FALSE(std::filesystem::exists("/tmp/recsafe.rep"));
+
+  for (int attempt = 1; attempt <= 2; attempt++) {
+    ASSERT_EQ(ThisGame.RecordPlay("no-such-folder/demo.rep"), 1);
+    Pass();
+    ASSERT_EQ(ThisGame.StopRecording(), 1);
+    testing::internal::CaptureStderr();
+    Pass();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot write the recording"), std::string::npos)
+        << "attempt " << attempt << ": " << err;
+  }
+}
+
 namespace {
 
 // What this process has read so far, by the kernel's count.
