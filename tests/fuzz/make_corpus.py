@@ -320,11 +320,12 @@ class Tape:
         return bytes(self.out)
 
 
-def recording_file(tapes, flags, game=550, updates=0, fmt=None, title=b"Test Game"):
-    """A file of one chunk per tape given, as the framework writes it."""
+def recording_file(tapes, flags, game=550, updates=0, fmt=None, title=b"Test Game", level=9):
+    """A file of one chunk per tape given, as the framework writes it (level 0:
+    stored DEFLATE blocks, whose bytes a fuzzer can change and still inflate)."""
     chunks = b""
     for raw in tapes:
-        c = zlib.compressobj(9, zlib.DEFLATED, -15)
+        c = zlib.compressobj(level, zlib.DEFLATED, -15)
         stored = c.compress(raw) + c.flush()
         chunks += struct.pack("<III", len(stored), len(raw), zlib.crc32(raw)) + stored
     texts = b"".join(bytes([len(t)]) + t for t in (b"TavikFrame 0.95", title, b"corpus-seed"))
@@ -387,6 +388,13 @@ def make_recording():
     snapshot = bytes([3, 0, 0, 4, 1, 2, 3, 4, 0])
     put("recording", "from-code", recording_file([launch_tape(3, snapshot=snapshot)],
                                                  finished | _REC["kRecordingFromCode"], updates=3))
+    # For the resealing mode (TAVIK_FUZZ_RESEAL=1): the tape stored, not
+    # compressed, so that a mutation changes entries rather than breaking
+    # the DEFLATE stream.
+    put("recording", "stored-launch", recording_file([launch_tape(20)], finished, updates=20, level=0))
+    put("recording", "stored-from-code", recording_file(
+        [launch_tape(3, snapshot=snapshot)], finished | _REC["kRecordingFromCode"], updates=3, level=0))
+
 
     def keep(name, data):
         d = os.path.join(CORPUS, "recording")
