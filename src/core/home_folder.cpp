@@ -6,9 +6,10 @@
 // home folder when it can be written and holds the game's data, as it always
 // has; an installed or read-only game keeps the player's files in the
 // player's data folder and reads its data from where it was installed.
-// Nothing is written anywhere else. Leans on: the folder workers of ASys
+// Nothing is written anywhere else, and a player's folder that is not the
+// player's alone is refused. Leans on: the folder workers of ASys
 // (ProgramFile_Sys, IsFolder_Sys, IsWritableFolder_Sys, SameFolder_Sys,
-// MakeFolder_Sys, AccountHome_Sys), the data-path rules and the log.
+// MakeFolder_Sys, ForeignFolder_Sys, AccountHome_Sys), the data-path rules and the log.
 #include "home_folder.h"
 
 #include <cstdlib>
@@ -19,6 +20,9 @@
 
 namespace {
 constexpr size_t kMaxFolderName = 200;  // well inside the 255 bytes a name may have
+// The home when no folder may be one: Debian keeps /nonexistent absent.
+constexpr char kNoHome[] = "/nonexistent/tavik-no-home";
+constexpr char kTooLong[] = " - too long a path, nothing will be saved";
 
 std::string WithoutTrailingSlashes(std::string path) {
   while (!path.empty() && path.back() == '/') path.pop_back();
@@ -102,23 +106,40 @@ int TavikCore::ChooseHome(const char* programPath) {
   }
 
   std::string chosen = folder;
-  const char* trouble = "";
+  std::string trouble;
+  bool usable = true;  // the chosen folder may be the home; else none is
   if (installed || !ASys.IsWritableFolder_Sys(folder.c_str())) {
     const std::string player = PlayerDataFolder(getenv("XDG_DATA_HOME"), getenv("HOME"),
                                                 ASys.AccountHome_Sys(), GameTitle, GameNum);
-    if (player.empty())
-      trouble = " - no player's data folder is known";  // the program's folder, as ever
-    else if (!ASys.MakeFolder_Sys(player.c_str()))
-      trouble = " - it cannot be made, nothing will be saved";
     if (!player.empty()) chosen = player;
+    if (player.empty()) {
+      trouble = " - no player's data folder is known";  // the program's folder, as ever
+    } else if (player.size() >= sizeof(home)) {
+      trouble = kTooLong;  // before a single folder of it is made
+      usable = false;
+    } else if (!ASys.MakeFolder_Sys(player.c_str())) {
+      trouble = " - it cannot be made, nothing will be saved";
+    } else {
+      const std::string foreign = ASys.ForeignFolder_Sys(player.c_str());
+      if (!foreign.empty()) {
+        trouble = " - " + foreign + ", nothing will be saved";
+        usable = false;
+      }
+    }
   }
-  if (chosen.size() >= sizeof(home) || dataFolder.size() >= sizeof(DataHome)) {
-    Debuglog(fstr("Home Folder '%s' - too long a path", home));
+  if (chosen.size() >= sizeof(home)) {
+    trouble = kTooLong;
+    usable = false;
+  }
+  if (dataFolder.size() >= sizeof(DataHome)) {
+    Debuglog(fstr("Data Folder '%s' - too long a path", dataFolder.c_str()));
     return 0;
   }
-  snprintf(home, sizeof(home), "%s", chosen.c_str());
-  snprintf(DataHome, sizeof(DataHome), "%s", dataFolder == chosen ? "" : dataFolder.c_str());
-  Debuglog(fstr("Home Folder '%s'%s", home, trouble));
+  // A folder refused as the home is neither read nor written: the home is a
+  // name no folder has, so every save fails, as for one that cannot be made.
+  snprintf(home, sizeof(home), "%s", usable ? chosen.c_str() : kNoHome);
+  snprintf(DataHome, sizeof(DataHome), "%s", dataFolder == home ? "" : dataFolder.c_str());
+  Debuglog(fstr("Home Folder '%s'%s", chosen.c_str(), trouble.c_str()));
   if (DataHome[0]) Debuglog(fstr("Data Folder '%s'", DataPath(DataHome, GameNum, "", "").c_str()));
-  return trouble[0] ? 0 : 1;
+  return trouble.empty() ? 1 : 0;
 }

@@ -96,8 +96,10 @@ int TavikCore::AnimFrame(int first, int count, float rate, int since, int loop) 
   const long long elapsed = (long long)Mills() - since;
   if (elapsed <= 0) return first;
   const double shown = std::floor((double)elapsed * rate / 1000.0);
-  if (loop != 1 && shown >= count - 1) return first + count - 1;
-  return first + (int)std::fmod(shown, (double)count);
+  // Frame numbers wrap as the system's ints do: a first near the top of the
+  // range is a game's own business, never undefined arithmetic.
+  if (loop != 1 && shown >= count - 1) return WrapAdd(first, count - 1);
+  return WrapAdd(first, (int)std::fmod(shown, (double)count));
 }
 
 // ------------------------------------------------------------------ text

@@ -13,6 +13,7 @@
 
 #include "TavikCore.h"
 #include "platform_state.h"
+#include "recording.h"
 
 namespace {
 
@@ -173,9 +174,14 @@ void TavikCore::EndTarget() {
 
 int TavikCore::ReadTarget(int slot) { return ASys.Target_Read(slot); }
 
+// A name that would leave the home folder writes nothing, as does a replay
+// anywhere but its own folder; what the world answered is kept on the tape.
 int TavikCore::SaveTarget(int slot, std::string name) {
+  if (name.empty()) return TapeInt(0);
   if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) name += ".png";
-  const std::string path = std::string(home) + "/" + name;
-  return ASys.Target_Save(slot, path.c_str());
+  const char* folder = WritesHome(home);
+  if (RefusedHomeName(folder, name)) return TapeInt(0);
+  const std::string path = std::string(folder) + "/" + name;
+  return TapeInt(ASys.Target_Save(slot, path.c_str()));
 }
 float TavikCore::MouseWorldY() { return ScreenToWorldY(MouseX(), MouseY()); }

@@ -332,6 +332,9 @@ class TavikSys {
   // Makes the folder and any missing parents, each for this user alone
   // (0700, as a player's data folders are made); 1 when the folder is there.
   int MakeFolder_Sys(const char* path);
+  // Why the folder at path (links followed) is not this user's alone to keep
+  // files in: another user's, or one that others may write in; "" when it is.
+  std::string ForeignFolder_Sys(const char* path);
   // The user's home folder as the account database has it; "" when unknown.
   std::string AccountHome_Sys();
 

@@ -291,13 +291,19 @@ void TavikSys::Screenshot() {
 
 // ------------------------------------------------------------------ SavePNG
 void TavikSys::SavePNG(const char* path, int slot, unsigned w, unsigned h) {
+  SavePNGWritten(*this, path, slot, w, h);
+}
+
+bool SavePNGWritten(TavikSys& sys, const char* path, int slot, unsigned w, unsigned h) {
   const char* name = path ? path : "";
-  Debuglog(fstrSys("Saving Image - %ix%i  ~ %s", (int)w, (int)h, name));
+  sys.Debuglog(sys.fstrSys("Saving Image - %ix%i  ~ %s", (int)w, (int)h, name));
   unsigned error = 0;
   if (slot < 0 || slot >= kImageSlots || (size_t)w * h * 4 > Image[slot].size())
     error = 84;  // lodepng's own code: too few pixels for the size given
   else
     error = EncodeRgba(name, Image[slot].data(), w, h);
   if (error != 0)
-    Debuglog(fstrSys("The image save didn't work.  All the images are unsaved!! %i", (int)error));
+    sys.Debuglog(
+        sys.fstrSys("The image save didn't work.  All the images are unsaved!! %i", (int)error));
+  return error == 0;
 }

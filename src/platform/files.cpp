@@ -5,8 +5,9 @@
 // flushed and synced, then renamed over it, so a crash or a full disk never
 // leaves a truncated save), including the clean-up of temporary files that a
 // killed save left behind; the door every read and write of the game's files
-// goes through (regular files only, never written through a planted link);
-// the home folder's lock; where the program is and the folders a player's
+// goes through (regular files only, never written through a planted link),
+// and the names that the writers taking one keep to (RefusedHomeName); the
+// home folder's lock; where the program is and the folders a player's
 // files may go in. Leans on: C stdio and POSIX (fsync, rename, flock,
 // directory reading).
 #include <dirent.h>
@@ -16,7 +17,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -192,6 +195,27 @@ bool ReplaceFile(const char* path, const void* bytes, size_t size) {
   if (!ok) unlink(temp.c_str());
   ::close(fd);
   return ok;
+}
+
+const char* RefusedHomeName(const char* home, const std::string& name) {
+  if (name.empty()) return "an empty name";
+  if (name.find('\0') != std::string::npos) return "a name with a zero byte in it";
+  if (name[0] == '/') return "a path of its own, not a name inside the home folder";
+  if (name.back() == '/') return "a folder's name";
+  size_t start = 0;
+  for (;;) {
+    const size_t end = std::min(name.find('/', start), name.size());
+    const std::string part = name.substr(start, end - start);
+    if (part == "..") return "it leads out of the home folder";
+    if (part.size() > NAME_MAX) return "a name longer than a file's may be";
+    if (end == name.size()) {
+      if (part == ".") return "a folder's name";
+      break;
+    }
+    start = end + 1;
+  }
+  if (strlen(home ? home : "") + 1 + name.size() >= PATH_MAX) return "too long a path";
+  return nullptr;
 }
 
 // ------------------------------------------------------------------ opening
@@ -434,6 +458,16 @@ int TavikSys::MakeFolder_Sys(const char* path) {
     mkdir(full.substr(0, at).c_str(), 0700);
   mkdir(path, 0700);
   return IsFolder_Sys(path);
+}
+
+// As ssh treats a foreign ~/.ssh: another user could plant the files the
+// game reads there, or take away the ones it writes.
+std::string TavikSys::ForeignFolder_Sys(const char* path) {
+  struct stat st;
+  if (!path || stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return "it is not a folder";
+  if (st.st_uid != geteuid()) return "it belongs to another user";
+  if (st.st_mode & S_IWOTH) return "others may write in it";
+  return "";
 }
 
 std::string TavikSys::AccountHome_Sys() {

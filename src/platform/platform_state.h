@@ -529,6 +529,10 @@ void KeepReplayBase();
 // matrix, with no view.
 void ReplayOnScreen(TavikSys& sys);
 
+// ------------------------------------------------------------------ buffers
+// SavePNG, with whether the file was written whole.
+bool SavePNGWritten(TavikSys& sys, const char* path, int slot, unsigned w, unsigned h);
+
 // ------------------------------------------------------------------ music
 // Whether f starts with an Ogg Vorbis stream whose headers libvorbis accepts;
 // leaves f at its start.
@@ -552,6 +556,11 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes);
 // Writes the bytes to a new file beside path and renames it over path: a link,
 // a FIFO or a hard link planted at the name is replaced, never written through.
 bool ReplaceFile(const char* path, const void* bytes, size_t size);
+// Why name cannot be a file of its own inside the folder home, for the calls
+// that take a name to write (SaveTarget, RecordPlay): empty, absolute, leading
+// out through "..", naming a folder, a part longer than a file's name may be,
+// or too long a path; null when it can.
+const char* RefusedHomeName(const char* home, const std::string& name);
 
 // -------------------------------------------------------------------- net
 // One exchange (host-name lookup, connect, send, every receive) ends by this

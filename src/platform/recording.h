@@ -149,17 +149,41 @@ struct RecordingHeader {
   std::string framework;  // "TavikFrame 0.95"
   std::string title;      // the game's title
   std::string build;      // the program's build ID
+  // Not stored: what ParseRecording found on the tape.
+  int tapeUpdates = 0;    // updates on it
+  bool tapeEnds = false;  // it has its end entry
 };
+
+// A file whose tape ends before what its header says was recorded (fewer
+// updates, or a finished recording without its end) is damaged: its replay
+// runs what there is and ends with kReplayDamaged.
+bool RecordingEndsEarly(const RecordingHeader& h);
+
+// How a replay from the command line ends (the program's exit status).
+constexpr int kReplayIdentical = 0, kReplayRefused = 2, kReplayDiffers = 3, kReplayDamaged = 4;
 
 // The file: the header, then the chunks in TapeChunks.
 std::vector<uint8_t> ComposeRecording(const RecordingHeader& h, const std::vector<uint8_t>& chunks);
 // Checks a file completely (header, every chunk, every entry of the tape) and
 // gives the raw tape; false with the reason when it is refused. A file of
 // another game, or of a newer format, is refused; one of another build is
-// not (the caller decides what to say).
+// not (the caller decides what to say), nor one that ends early.
 bool ParseRecording(const uint8_t* data, size_t size, int game, RecordingHeader& h,
                     std::vector<uint8_t>& tape, std::string& why);
-// Whether a raw tape reads as a whole from start to end, entry by entry.
-bool TapeReadable(const std::vector<uint8_t>& tape, std::string& why);
+// The same for the file at path, read piece by piece: its header first, then
+// its chunks' heads, then each chunk, so that no more is read or held than
+// the tape it claims (a huge or hostile file is refused before it costs).
+// Regular files only.
+bool ReadRecording(const char* path, int game, RecordingHeader& h, std::vector<uint8_t>& tape,
+                   std::string& why);
+// What a whole tape holds.
+struct TapeContents {
+  int updates = 0;
+  bool ends = false;  // its end entry
+};
+// Whether a raw tape reads as a whole from start to end, entry by entry, with
+// every value its differences build inside the int range.
+bool TapeReadable(const std::vector<uint8_t>& tape, std::string& why,
+                  TapeContents* contents = nullptr);
 // The running program's build ID (the linker's), or "unknown".
 const std::string& ProgramBuildId();

@@ -125,6 +125,24 @@ struct Reader {
   }
 };
 
+// The last value of a kind moved by its kept difference; false when the sum
+// leaves the int range. No recorder writes such a difference, but a tape's
+// difference may be any 64-bit number.
+bool Moved(int last, int64_t delta, int& out) {
+  if (delta < (int64_t)INT32_MIN - last || delta > (int64_t)INT32_MAX - last) return false;
+  out = (int)(last + delta);
+  return true;
+}
+
+// A whole tape's check follows the values its differences build, as a
+// replay does, so that none may leave the int range.
+struct TapeSums {
+  int clock = 0;
+  int calendar[6] = {};
+  int canvas[2] = {};
+  bool overflow = false;
+};
+
 // Applies the difference runs of a Devices entry to base (when given) or
 // just checks them (when not).
 bool ReadDeviceDifference(Reader& r, uint8_t* base) {
@@ -143,19 +161,25 @@ bool ReadDeviceDifference(Reader& r, uint8_t* base) {
   return r.ok;
 }
 
-// Moves past one entry whose tag has been read; false when it does not read.
-bool SkipEntry(Reader& r, int tag) {
+// Moves past one entry whose tag has been read; false when it does not read,
+// or, with sums given, when a value it moves leaves the int range.
+bool SkipEntry(Reader& r, int tag, TapeSums* sums = nullptr) {
+  TapeSums unused;
+  TapeSums& v = sums ? *sums : unused;
+  const auto move = [&](int& value) {
+    const int64_t delta = r.Signed();
+    if (r.ok && !Moved(value, delta, value)) v.overflow = true;
+  };
   switch (tag) {
-    case kTagClock: r.Signed(); break;
+    case kTagClock: move(v.clock); break;
     case kTagCalendar:
-      for (int k = 0; k < 6; k++) r.Signed();
+      for (int& field : v.calendar) move(field);
       break;
     case kTagDevices: return ReadDeviceDifference(r, nullptr);
     case kTagCanvas:
-      r.Signed();
-      r.Signed();
+      for (int& side : v.canvas) move(side);
       break;
-    case kTagInt: r.Signed(); break;
+    case kTagInt: r.Int32(); break;
     case kTagText: r.Take(r.Length()); break;
     case kTagFile:
       r.Byte();
@@ -173,7 +197,7 @@ bool SkipEntry(Reader& r, int tag) {
     default:
       if (!IsEvent(tag)) return false;
   }
-  return r.ok;
+  return r.ok && !(sums && sums->overflow);
 }
 
 Reader Replay() { return Reader{TapeBytes, Tape.at}; }
@@ -528,8 +552,9 @@ int TapePeekClock() {
   while (r.More()) {
     const int tag = r.Byte();
     if (tag == kTagClock) {
-      const int64_t v = (int64_t)Tape.clock + r.Signed();
-      return r.ok && v >= INT32_MIN && v <= INT32_MAX ? (int)v : Tape.clock;
+      int v = Tape.clock;
+      const int64_t delta = r.Signed();
+      return r.ok && Moved(Tape.clock, delta, v) ? v : Tape.clock;
     }
     if (tag == kTagRepeat && r.More() && TapeBytes[at] == kTagClock) return Tape.clock;
     if (!SkipEntry(r, tag)) break;
@@ -592,11 +617,8 @@ int TapeClock(int live) {
   bool same = false;
   if (Take(kTagClock, same) && !same) {
     Reader r = Replay();
-    const int64_t v = (int64_t)Tape.clock + r.Signed();
-    if (!r.ok || v < INT32_MIN || v > INT32_MAX)
-      Broken();
-    else
-      Tape.clock = (int)v;
+    const int64_t delta = r.Signed();
+    if (!r.ok || !Moved(Tape.clock, delta, Tape.clock)) Broken();
   }
   return Tape.clock;
 }
@@ -618,9 +640,8 @@ void TapeCalendar(int fields[6]) {
     Reader r = Replay();
     int next[6];
     for (int k = 0; k < 6; k++) {
-      const int64_t v = (int64_t)Tape.calendar[k] + r.Signed();
-      if (v < INT32_MIN || v > INT32_MAX) r.ok = false;
-      next[k] = (int)v;
+      const int64_t delta = r.Signed();
+      if (!Moved(Tape.calendar[k], delta, next[k])) r.ok = false;
     }
     if (r.ok)
       std::memcpy(Tape.calendar, next, sizeof(next));
@@ -701,10 +722,11 @@ void TapeCanvas(int& w, int& h) {
   bool same = false;
   if (Take(kTagCanvas, same) && !same) {
     Reader r = Replay();
-    const int64_t w2 = Tape.canvas[0] + r.Signed(), h2 = Tape.canvas[1] + r.Signed();
-    if (r.ok && w2 >= INT32_MIN && w2 <= INT32_MAX && h2 >= INT32_MIN && h2 <= INT32_MAX) {
-      Tape.canvas[0] = (int)w2;
-      Tape.canvas[1] = (int)h2;
+    const int64_t dw = r.Signed(), dh = r.Signed();
+    int w2 = 0, h2 = 0;
+    if (r.ok && Moved(Tape.canvas[0], dw, w2) && Moved(Tape.canvas[1], dh, h2)) {
+      Tape.canvas[0] = w2;
+      Tape.canvas[1] = h2;
     } else {
       Broken();
     }
@@ -773,9 +795,11 @@ bool TapeFile(bool found, std::vector<unsigned char>& bytes) {
 }
 
 // ------------------------------------------------------------------ a whole tape
-bool TapeReadable(const std::vector<uint8_t>& tape, std::string& why) {
+bool TapeReadable(const std::vector<uint8_t>& tape, std::string& why, TapeContents* contents) {
   size_t at = 0;
   Reader r{tape, at};
+  TapeSums sums;
+  int updates = 0;
   bool ended = false;
   while (r.More()) {
     const size_t start = at;
@@ -788,13 +812,18 @@ bool TapeReadable(const std::vector<uint8_t>& tape, std::string& why) {
       why = "a snapshot in the middle of its tape";
       return false;
     }
-    if (!SkipEntry(r, tag)) {
+    if (!SkipEntry(r, tag, &sums)) {
       char line[96];
-      snprintf(line, sizeof(line), "its tape breaks off at byte %zu", start);
+      if (sums.overflow)
+        snprintf(line, sizeof(line), "%s leaves the int range at byte %zu", KindName(tag), start);
+      else
+        snprintf(line, sizeof(line), "its tape breaks off at byte %zu", start);
       why = line;
       return false;
     }
+    if (tag == (int)TapeEvent::Update) updates++;
     if (tag == (int)TapeEvent::End) ended = true;
   }
+  if (contents) *contents = TapeContents{updates, ended};
   return true;
 }

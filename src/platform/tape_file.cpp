@@ -2,17 +2,23 @@
 // compressed chunks, the checks that refuse a damaged, truncated, foreign or
 // newer file, and the program's build ID it is tied to.
 //
-// Owns: ComposeRecording, ParseRecording, ProgramBuildId. Leans on:
-// libdeflate (inflating, crc32), TapeReadable (tape.cpp) and the dynamic
-// linker's view of the program (its build-ID note). docs/Replays.md has the
+// Owns: ComposeRecording, ParseRecording, ReadRecording, RecordingEndsEarly,
+// ProgramBuildId. Leans on: libdeflate (inflating, crc32), TapeReadable
+// (tape.cpp), OpenRegularFile (files.cpp) and the dynamic linker's view of
+// the program (its build-ID note). docs/Replays.md has the
 // layout byte by byte.
 #include <libdeflate.h>
 #include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
+#include "platform_state.h"
 #include "recording.h"
 
 namespace {
@@ -116,10 +122,64 @@ std::vector<uint8_t> ComposeRecording(const RecordingHeader& h,
   return out;
 }
 
-bool ParseRecording(const uint8_t* data, size_t size, int game, RecordingHeader& h,
-                    std::vector<uint8_t>& tape, std::string& why) {
+// ------------------------------------------------------------------ reading a file
+namespace {
+
+// Where a recording's bytes come from: bytes in hand, or a file read a piece
+// at a time. View gives n bytes at an offset, or null when they cannot be
+// read; a file's pieces go into scratch.
+class Source {
+ public:
+  explicit Source(size_t size) : size_(size) {}
+  virtual ~Source() = default;
+  size_t Size() const { return size_; }
+  virtual const uint8_t* View(size_t at, size_t n, std::vector<uint8_t>& scratch) = 0;
+
+ private:
+  size_t size_;
+};
+
+class BytesSource : public Source {
+ public:
+  BytesSource(const uint8_t* data, size_t size) : Source(size), data_(data) {}
+  const uint8_t* View(size_t at, size_t n, std::vector<uint8_t>&) override {
+    return at <= Size() && n <= Size() - at ? data_ + at : nullptr;
+  }
+
+ private:
+  const uint8_t* data_;
+};
+
+class FileSource : public Source {
+ public:
+  FileSource(int fd, size_t size) : Source(size), fd_(fd) {}
+  const uint8_t* View(size_t at, size_t n, std::vector<uint8_t>& scratch) override {
+    if (at > Size() || n > Size() - at) return nullptr;
+    scratch.resize(n);
+    for (size_t done = 0; done < n;) {
+      const ssize_t got = pread(fd_, scratch.data() + done, n - done, (off_t)(at + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return nullptr;  // shorter than it was: cut while being read
+      done += (size_t)got;
+    }
+    return scratch.data();
+  }
+
+ private:
+  int fd_;
+};
+
+// The most a chunk's compressed bytes may take for its raw size: more than
+// any compressor writes, even for bytes that do not compress.
+size_t StoredCap(uint32_t raw) { return (size_t)raw + raw / 64 + 1024; }
+
+bool Parse(Source& src, int game, RecordingHeader& h, std::vector<uint8_t>& tape,
+           std::string& why) {
   tape.clear();
-  if (size < 12 || std::memcmp(data, kMagic, 8) != 0) {
+  const size_t size = src.Size();
+  std::vector<uint8_t> scratch;
+  const uint8_t* data = src.View(0, size < 12 ? size : 12, scratch);
+  if (!data || size < 12 || std::memcmp(data, kMagic, 8) != 0) {
     why = "not a TavikFrame recording";
     return false;
   }
@@ -132,7 +192,8 @@ bool ParseRecording(const uint8_t* data, size_t size, int game, RecordingHeader&
                (long long)size);
     return false;
   }
-  if (length < 16 || Get32(data + length - 4) != libdeflate_crc32(0, data, length - 4)) {
+  if (length < 16 || !(data = src.View(0, length, scratch)) ||
+      Get32(data + length - 4) != libdeflate_crc32(0, data, length - 4)) {
     why = "damaged: its header fails its checksum";
     return false;
   }
@@ -166,32 +227,59 @@ bool ParseRecording(const uint8_t* data, size_t size, int game, RecordingHeader&
     if (!h.title.empty()) why += " - it is " + h.title + "'s";
     return false;
   }
+  if (h.updates < 0 || h.chunks < 0) {
+    why = Said("damaged: its header counts %lld updates in %lld chunks", h.updates, h.chunks);
+    return false;
+  }
+
+  // The chunks' heads first: what they claim is checked against the file's
+  // size and the caps before a byte is inflated.
+  size_t total = 0;
+  at = length;
+  for (int c = 0; c < h.chunks; c++) {
+    const uint8_t* head = src.View(at, kChunkHead, scratch);
+    if (!head) {
+      why = Said("truncated: chunk %lld of %lld is missing", c + 1, h.chunks);
+      return false;
+    }
+    const uint32_t stored = Get32(head), raw = Get32(head + 4);
+    if (stored > size - at - kChunkHead) {
+      why = Said("truncated: chunk %lld of %lld breaks off", c + 1, h.chunks);
+      return false;
+    }
+    if (raw == 0 || raw > kChunkCap || total + raw > kTapeCap || stored > StoredCap(raw)) {
+      why = Said("damaged: chunk %lld claims %lld bytes", c + 1, raw);
+      return false;
+    }
+    total += raw;
+    at += kChunkHead + stored;
+  }
+  if (at != size) {
+    why = Said("damaged: %lld bytes follow its last chunk", (long long)(size - at));
+    return false;
+  }
+
   std::unique_ptr<libdeflate_decompressor, FreeInflater> inflater(libdeflate_alloc_decompressor());
   if (!inflater) {
     why = "no memory to inflate it";
     return false;
   }
+  tape.reserve(total);
   at = length;
   for (int c = 0; c < h.chunks; c++) {
-    if (size - at < kChunkHead) {
-      why = Said("truncated: chunk %lld of %lld is missing", c + 1, h.chunks);
-      return false;
-    }
-    const uint32_t stored = Get32(data + at), raw = Get32(data + at + 4);
-    const uint32_t crc = Get32(data + at + 8);
-    if (stored > size - at - kChunkHead) {
-      why = Said("truncated: chunk %lld of %lld breaks off", c + 1, h.chunks);
-      return false;
-    }
-    if (raw == 0 || raw > kChunkCap || tape.size() + raw > kTapeCap) {
-      why = Said("damaged: chunk %lld claims %lld bytes", c + 1, raw);
+    const uint8_t* head = src.View(at, kChunkHead, scratch);
+    const uint32_t stored = head ? Get32(head) : 0, raw = head ? Get32(head + 4) : 0;
+    const uint32_t crc = head ? Get32(head + 8) : 0;
+    const uint8_t* packed = head ? src.View(at + kChunkHead, stored, scratch) : nullptr;
+    if (!packed) {
+      why = Said("truncated: chunk %lld of %lld cannot be read", c + 1, h.chunks);
       return false;
     }
     const size_t before = tape.size();
     tape.resize(before + raw);
     size_t got = 0;
-    const libdeflate_result r = libdeflate_deflate_decompress(
-        inflater.get(), data + at + kChunkHead, stored, &tape[before], raw, &got);
+    const libdeflate_result r =
+        libdeflate_deflate_decompress(inflater.get(), packed, stored, &tape[before], raw, &got);
     if (r != LIBDEFLATE_SUCCESS || got != raw) {
       why = Said("damaged: chunk %lld does not inflate", c + 1);
       return false;
@@ -202,14 +290,65 @@ bool ParseRecording(const uint8_t* data, size_t size, int game, RecordingHeader&
     }
     at += kChunkHead + stored;
   }
-  if (at != size) {
-    why = Said("damaged: %lld bytes follow its last chunk", (long long)(size - at));
-    return false;
-  }
   std::string broken;
-  if (!TapeReadable(tape, broken)) {
+  TapeContents contents;
+  if (!TapeReadable(tape, broken, &contents)) {
     why = "damaged: " + broken;
     return false;
   }
+  h.tapeUpdates = contents.updates;
+  h.tapeEnds = contents.ends;
+  if (h.tapeUpdates > h.updates) {
+    why = Said("damaged: its header counts %lld updates, its tape holds %lld", h.updates,
+               h.tapeUpdates);
+    return false;
+  }
   return true;
+}
+
+// Refused, with the tape given back: the memory a big file's tape took is
+// returned at once.
+bool Checked(Source& src, int game, RecordingHeader& h, std::vector<uint8_t>& tape,
+             std::string& why) {
+  bool ok = false;
+  try {
+    ok = Parse(src, game, h, tape, why);
+  } catch (const std::bad_alloc&) {
+    why = "there is not enough memory to hold its tape";
+  }
+  if (!ok) std::vector<uint8_t>().swap(tape);
+  return ok;
+}
+
+}  // namespace
+
+bool RecordingEndsEarly(const RecordingHeader& h) {
+  return h.tapeUpdates < h.updates || ((h.flags & kRecordingFinished) && !h.tapeEnds);
+}
+
+bool ParseRecording(const uint8_t* data, size_t size, int game, RecordingHeader& h,
+                    std::vector<uint8_t>& tape, std::string& why) {
+  BytesSource src(data, size);
+  return Checked(src, game, h, tape, why);
+}
+
+bool ReadRecording(const char* path, int game, RecordingHeader& h, std::vector<uint8_t>& tape,
+                   std::string& why) {
+  tape.clear();
+  errno = 0;
+  FILE* f = OpenRegularFile(path);
+  if (!f) {
+    why = errno ? strerror(errno) : "not a regular file";
+    return false;
+  }
+  struct stat st;
+  bool ok = false;
+  if (fstat(fileno(f), &st) != 0) {
+    why = strerror(errno);
+  } else {
+    FileSource src(fileno(f), (size_t)st.st_size);
+    ok = Checked(src, game, h, tape, why);
+  }
+  fclose(f);
+  return ok;
 }

@@ -191,13 +191,13 @@ int TavikSys::Target_Read(int slot) {
 int TavikSys::Target_Save(int slot, const char* path) {
   if (!Target_Read(slot)) return 0;
   // A replay without a window never drew the picture: the file is left out,
-  // as screenshots are, and the game reads that it was saved, as it was.
+  // as screenshots are, and the game reads what the recording's program read
+  // (SaveTarget keeps it on the tape).
   if (Tape.mode == kTapeReplaying && !window) {
     ReplayTakesNoPictures();
     return 1;
   }
-  SavePNG(path, slot, (unsigned)iSize[slot], (unsigned)iSize[slot]);
-  return 1;
+  return SavePNGWritten(*this, path, slot, (unsigned)iSize[slot], (unsigned)iSize[slot]) ? 1 : 0;
 }
 
 // Before a window and its context go: every picture drawn into since it was

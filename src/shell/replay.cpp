@@ -61,41 +61,71 @@ std::string PlayTime(int ms) {
 }
 
 // ------------------------------------------------------------------ files
-bool ReadRecordingFile(const std::string& path, std::vector<unsigned char>& bytes,
-                       std::string& why) {
-  errno = 0;
-  FILE* f = OpenRegularFile(path.c_str());
-  if (!f) {
-    why = errno ? strerror(errno) : "not a regular file";
-    return false;
-  }
-  fclose(f);
-  if (!ReadWholeFile(path.c_str(), bytes)) {
-    why = strerror(errno);
-    return false;
-  }
-  return true;
-}
-
 // Reads and checks a recording of this game; says why on standard error and
-// returns false when it is refused.
-bool LoadRecording(const std::string& path, RecordingHeader& h) {
-  std::vector<unsigned char> bytes;
+// returns false when it is refused. One that ends early is damaged: a replay
+// from the command line runs what there is (damagedOk), one from code is
+// refused.
+bool LoadRecording(const std::string& path, RecordingHeader& h, bool damagedOk) {
   std::string why;
-  if (!ReadRecordingFile(path, bytes, why) ||
-      !ParseRecording(bytes.data(), bytes.size(), kGameIdentity.number, h, ReplayFileTape, why)) {
+  bool ok = ReadRecording(path.c_str(), kGameIdentity.number, h, ReplayFileTape, why);
+  if (ok && RecordingEndsEarly(h) && !damagedOk) {
+    why = "damaged: its tape ends after update " + std::to_string(h.tapeUpdates) + " of " +
+          std::to_string(h.updates);
+    ok = false;
+  }
+  if (!ok) {
     Say("TavikFrame: replay refused: '%s': %s", path.c_str(), why.c_str());
-    ReplayFileTape.clear();
+    std::vector<unsigned char>().swap(ReplayFileTape);
     return false;
   }
   if (h.build != ProgramBuildId())
     Say("TavikFrame: '%s' was recorded by another build of the game (%s): where the play "
         "parts from it, the replay says so",
         path.c_str(), h.build.c_str());
-  if (!(h.flags & kRecordingFinished))
+  if (RecordingEndsEarly(h))
+    Say("TavikFrame: '%s' is damaged: its tape ends after update %d of the %d recorded, so the "
+        "replay ends there",
+        path.c_str(), h.tapeUpdates, h.updates);
+  else if (!(h.flags & kRecordingFinished))
     Say("TavikFrame: '%s' has no end: the program that recorded it stopped abruptly, so the "
         "replay ends where it does",
         path.c_str());
+  return true;
+}
+
+// What stands at a name that is neither a regular file nor a link, or null.
+const char* NotAFile(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return nullptr;
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  if (S_ISFIFO(st.st_mode)) return "a pipe";
+  return "not a regular file";
+}
+
+// Whether --record FILE may write FILE: nothing there, a regular file, or a
+// link to one, which the recording replaces as every writer does (never
+// writing through it); false with why for anything else (a device, a pipe, a
+// folder, a link to one or to nothing), which is never replaced: run as root,
+// "--record /dev/full" would otherwise make the system's device a file.
+bool RecordingTarget(const std::string& path, std::string& why) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    const bool leads = stat(path.c_str(), &st) == 0;
+    if (leads && S_ISREG(st.st_mode)) return true;
+    why = leads ? "a link to something that is not a file" : "a link to nothing";
+    return false;
+  }
+  if (const char* what = NotAFile(path)) {
+    why = std::string("it is ") + what + ", not a file";
+    return false;
+  }
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    why = "its folder '" + folder + "' is not there";
+    return false;
+  }
   return true;
 }
 
@@ -114,11 +144,16 @@ bool WriteRecording(MyGame& g, bool finished) {
   h.build = ProgramBuildId();
   const std::vector<uint8_t> file = ComposeRecording(h, TapeChunks);
   errno = 0;
-  if (ReplaceFile(ReplayPath.c_str(), file.data(), file.size())) return true;
-  // Said once; the recording goes on in memory, and each later write tries again.
+  // A name given on the command line may be anywhere: what came to stand
+  // there since the start (a device, a pipe) is never replaced.
+  const char* occupied = Replay.codeRecording ? nullptr : NotAFile(ReplayPath);
+  if (!occupied && ReplaceFile(ReplayPath.c_str(), file.data(), file.size())) return true;
+  // Said once a recording; it goes on in memory, and each later write tries again.
   if (!Replay.writeFailed)
     Say("TavikFrame: cannot write the recording '%s': %s", ReplayPath.c_str(),
-        errno ? strerror(errno) : "the folder refuses it");
+        occupied ? (std::string("it is ") + occupied + ", not a file").c_str()
+        : errno  ? strerror(errno)
+                 : "the folder refuses it");
   Replay.writeFailed = 1;
   return false;
 }
@@ -149,6 +184,7 @@ void CloseWritesFolder() {
 // ------------------------------------------------------------------ starting and ending
 void StartRecordingFromCode(MyGame& g) {
   Replay.pendingRecord = 0;
+  Replay.writeFailed = 0;
   const std::vector<uint8_t> state = StateSnapshot(g);
   TapeStartRecording();
   TapePutSnapshot(state);
@@ -396,13 +432,37 @@ int MyGame::Launch(int argc, char** argv) {
     Say("TavikFrame: --replay-shots needs --replay-saves DIR, where the pictures go");
     return 2;
   }
+  if (Replay.want == kWantRecord) {
+    std::string why;
+    if (!RecordingTarget(ReplayPath, why)) {
+      Say("TavikFrame: --record refused: '%s': %s", ReplayPath.c_str(), why.c_str());
+      return kReplayRefused;
+    }
+  }
   if (Replay.want == kWantReplay) {
     RecordingHeader h;
-    if (!LoadRecording(ReplayPath, h)) return 2;
+    if (!LoadRecording(ReplayPath, h, true)) return kReplayRefused;
     Replay.fromCode = (h.flags & kRecordingFromCode) ? 1 : 0;
     Replay.fileFlags = (int)h.flags;
     Replay.fileUpdates = h.updates;
     Replay.fileMs = h.playMs;
+    Replay.damagedAt = RecordingEndsEarly(h) ? h.tapeUpdates : -1;
+  }
+  if (!ReplaySavesFolder.empty()) {
+    // Made now, so that saves that could not be kept are said before the run.
+    std::error_code ec;
+    std::filesystem::create_directories(ReplaySavesFolder, ec);
+    std::string why = ec ? ec.message() : "";
+    if (why.empty() && !std::filesystem::is_directory(ReplaySavesFolder, ec))
+      why = "it is not a folder";
+    else if (why.empty() && access(ReplaySavesFolder.c_str(), W_OK | X_OK) != 0)
+      why = strerror(errno);
+    if (!why.empty()) {
+      Say("TavikFrame: --replay-saves: the folder '%s' cannot be made or written: %s",
+          ReplaySavesFolder.c_str(), why.c_str());
+      std::vector<unsigned char>().swap(ReplayFileTape);
+      return kReplayRefused;
+    }
   }
   if (Replay.watch && Replay.want != 0) {
     Say("TavikFrame: --watch is off while recording or replaying: a changed file would change "
@@ -432,7 +492,7 @@ void ReplayLaunchBegins(MyGame& g) {
     Replay.pendingReplay = 1;
     return;
   }
-  TapeBytes = ReplayFileTape;
+  TapeBytes.swap(ReplayFileTape);  // replayed once: not held twice
   TapeStartReplaying();
   ReplayTargetsRefused = (Replay.fileFlags & kRecordingNoTargets) ? 1 : 0;
   PaceFromHere();
@@ -454,7 +514,7 @@ int ReplayLaunchEnds(MyGame& g) {
   if (Replay.refused) {
     Replay.session = 0;
     CloseWritesFolder();
-    return 2;
+    return kReplayRefused;
   }
   if (Tape.mode == kTapeReplaying) {
     if (TapeNextEvent() != TapeEvent::End) TapeDiffers("the program ended before the recording");
@@ -477,15 +537,22 @@ int ReplayLaunchEnds(MyGame& g) {
             " on (" + TapeDifference() + ")";
   else if (Replay.stoppedAt >= 0)
     line += ", stopped by the player; identical so far";
+  else if (Replay.damagedAt >= 0)
+    line += ", identical so far";
   else
     line += ", identical to the recording";
+  if (Replay.damagedAt >= 0)
+    line += "; the recording is damaged: its tape ends after update " +
+            std::to_string(Replay.damagedAt);
   fprintf(stderr, "%s\n", line.c_str());
   Replay.session = 0;
   CloseWritesFolder();
   ReplayPictures = kPicturesAll;
   ReplayTargetsRefused = 0;
   WindowHidden = 0;
-  return TapeDifferenceAt() >= 0 ? 3 : 0;
+  return Replay.damagedAt >= 0     ? kReplayDamaged
+         : TapeDifferenceAt() >= 0 ? kReplayDiffers
+                                   : kReplayIdentical;
 }
 
 // ------------------------------------------------------------------ the loop
@@ -555,6 +622,10 @@ int ScheduleClock(MyGame& g) {
 // ------------------------------------------------------------------ from code
 int MyGame::RecordPlay(std::string name) {
   if (Tape.mode != kTapeOff || Replay.pendingRecord || Replay.pendingReplay) return 0;
+  if (const char* why = RefusedHomeName(WritesHome(home), name)) {
+    Say("TavikFrame: cannot record into '%s': %s", name.c_str(), why);
+    return 0;
+  }
   ReplayPath = std::string(WritesHome(home)) + "/" + name;
   Replay.pendingRecord = 1;
   return 1;
@@ -574,7 +645,7 @@ int MyGame::PlayReplay(std::string name) {
   if (Tape.mode != kTapeOff || Replay.pendingRecord || Replay.pendingReplay) return 0;
   ReplayPath = DataPath(DataRoot(*this), GameNum, kPictureFolder, name);
   RecordingHeader h;
-  if (!LoadRecording(ReplayPath, h)) return 0;
+  if (!LoadRecording(ReplayPath, h, false)) return 0;
   if (!(h.flags & kRecordingFromCode)) {
     Say("TavikFrame: replay refused: '%s': it starts at the program's launch: replay it with "
         "--replay",

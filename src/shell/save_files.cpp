@@ -1,11 +1,13 @@
 // save_files.cpp — the settings file and the sealed score file.
 //
 // Owns: MyGame::Load and MyGame::Save, the user ID's check values, the score
-// seal and the ranges that loaded options are kept in. Leans on: the file
-// calls (Save writes through the safe mode), SetKey/KeyValue, the calendar
-// numbers, SeedRnd/Rnd, SixDigitString/Strip and the debug log.
+// seal (UserIdCheck, UserIdCopyCheck, ScoreFileSeal) and the ranges that
+// loaded options are kept in. Leans on: the file calls (Save writes through
+// the safe mode), SetKey/KeyValue, the calendar numbers, SeedRnd/Rnd,
+// SixDigitString/Strip and the debug log.
 #include "MyGame.h"
 #include "platform_state.h"  // LogWrite: the one door to the console
+#include "shell_state.h"
 
 namespace {
 
@@ -69,6 +71,17 @@ struct Seal {
 };
 
 }  // namespace
+
+int UserIdCheck(int w1, int w2, int w3) { return IdCheck(w1, w2, w3); }
+int UserIdCopyCheck(int c1, int c2, int c3) { return CopyCheck(c1, c2, c3); }
+
+int ScoreFileSeal(int w1, int w2, int game, const int* scoreSettings, const int* scores) {
+  Seal seal(w1, w2, game);
+  for (int i = kSavedSettings; i < kSettings; i++)
+    seal.Setting(i, scoreSettings[i - kSavedSettings]);
+  for (int i = 0; i < kScoreTable; i++) seal.Score(i, scores[i]);
+  return seal.s;
+}
 
 static std::string ScoreFileName(MyGame& g) {
   return g.fstr("Save_%i_%s.sav", g.GameNum, g.GameTitle);

@@ -35,6 +35,7 @@ struct ReplaySetup {
   int fileUpdates = 0;  // the recording's header: updates and play time
   int fileMs = 0;
   int fileFlags = 0;                          // and its flags (kRecordingFromCode ...)
+  int damagedAt = -1;                         // a damaged file: the update its tape ends after
   int firstTick = 0, lastTick = 0;            // ThisTick of the first and last update taped
   int seed = 0;                               // the generator's seed at the first update
   int paced = 0, paceTape = 0, paceReal = 0;  // normal speed: the tape's and the real clock then
@@ -101,3 +102,12 @@ int ScheduleClock(MyGame& g);
 uint32_t StateChecksum(MyGame& g);
 std::vector<uint8_t> StateSnapshot(MyGame& g);
 bool RestoreSnapshot(MyGame& g, const std::vector<uint8_t>& bytes, std::string& why);
+
+// ------------------------------------------------------------------ seals (save_files.cpp)
+// For a tool that mends a file it changed (the fuzz targets' resealing): the
+// user ID's check value, its copy's, and the score file's seal over the
+// score file's settings (100 values, slots 100..199) and its score table,
+// bound to the first two words of the user ID.
+int UserIdCheck(int w1, int w2, int w3);
+int UserIdCopyCheck(int c1, int c2, int c3);
+int ScoreFileSeal(int w1, int w2, int game, const int* scoreSettings, const int* scores);

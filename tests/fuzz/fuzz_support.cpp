@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,6 +59,14 @@ std::string ReadBytes(const std::string& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+bool FuzzReseal() {
+  static const bool on = [] {
+    const char* v = getenv("TAVIK_FUZZ_RESEAL");
+    return v && strcmp(v, "1") == 0;
+  }();
+  return on;
 }
 
 void FuzzAudio() {

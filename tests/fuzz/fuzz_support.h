@@ -25,6 +25,12 @@ void WriteInput(const std::string& path, const uint8_t* data, size_t size);
 // The whole file at path; empty when it cannot be read.
 std::string ReadBytes(const std::string& path);
 
+// TAVIK_FUZZ_RESEAL=1: the targets whose files are sealed (recordings, the
+// save files) put their checksums and seals right before loading, so that a
+// mutation reaches what the checks guard instead of the checks; a committed
+// input is then what the target is given, not always the file it loads.
+bool FuzzReseal();
+
 // Opens the sound device once, always on OpenAL Soft's null output: a fuzzer
 // must never play what it makes.
 void FuzzAudio();

@@ -480,11 +480,12 @@ class Tape:
         return bytes(self.out)
 
 
-def recording_file(tapes, flags, game=550, updates=0, fmt=None, title=b"Test Game"):
-    """A file of one chunk per tape given, as the framework writes it."""
+def recording_file(tapes, flags, game=550, updates=0, fmt=None, title=b"Test Game", level=9):
+    """A file of one chunk per tape given, as the framework writes it (level 0:
+    stored DEFLATE blocks, whose bytes a fuzzer can change and still inflate)."""
     chunks = b""
     for raw in tapes:
-        c = zlib.compressobj(9, zlib.DEFLATED, -15)
+        c = zlib.compressobj(level, zlib.DEFLATED, -15)
         stored = c.compress(raw) + c.flush()
         chunks += struct.pack("<III", len(stored), len(raw), zlib.crc32(raw)) + stored
     texts = b"".join(bytes([len(t)]) + t for t in (b"TavikFrame 0.95", title, b"corpus-seed"))
@@ -547,14 +548,28 @@ def make_recording():
     snapshot = bytes([3, 0, 0, 4, 1, 2, 3, 4, 0])
     put("recording", "from-code", recording_file([launch_tape(3, snapshot=snapshot)],
                                                  finished | _REC["kRecordingFromCode"], updates=3))
+    # For the resealing mode (TAVIK_FUZZ_RESEAL=1): the tape stored, not
+    # compressed, so that a mutation changes entries rather than breaking
+    # the DEFLATE stream.
+    put("recording", "stored-launch", recording_file([launch_tape(20)], finished, updates=20, level=0))
+    put("recording", "stored-from-code", recording_file(
+        [launch_tape(3, snapshot=snapshot)], finished | _REC["kRecordingFromCode"], updates=3, level=0))
+
+
+    def keep(name, data):
+        d = os.path.join(CORPUS, "recording")
+        os.makedirs(d, exist_ok=True)
+        with open(os.path.join(d, name), "wb") as f:
+            f.write(data)
+
+    # A finished recording cut at an entry's boundary: damaged, not refused;
+    # its replay runs what there is and ends with its own status.
+    keep("damaged-cut-short", recording_file([launch[:cut]], finished, updates=70))
 
     # What every replay must refuse, with a line that says why (the end-to-end
     # test replay_refused runs the game on each).
     def refused(name, data):
-        d = os.path.join(CORPUS, "recording")
-        os.makedirs(d, exist_ok=True)
-        with open(os.path.join(d, "refused-" + name), "wb") as f:
-            f.write(data)
+        keep("refused-" + name, data)
 
     def reseal(data):
         length = struct.unpack("<H", data[10:12])[0]
@@ -579,6 +594,26 @@ def make_recording():
     midway.out += varint(len(snapshot)) + snapshot
     midway.tag("kTagEnd")
     refused("snapshot-midway", recording_file([midway.raw()], finished, updates=1))
+    refused("header-undercounts", recording_file([launch], finished, updates=69))
+    refused("header-counts-minus-one", recording_file([launch], finished, updates=-1))
+
+    # Sealed but hostile: differences that take a value out of the int range
+    # (added to the last value, they would overflow any 64-bit sum).
+    def hostile(kind, first, delta):
+        t = Tape()
+        t.tag("kTagUpdate")
+        t.tag(kind)
+        t.out += b"".join(varint(zigzag(v)) for v in first)
+        t.tag(kind)
+        t.out += b"".join(varint(zigzag(v)) for v in delta)
+        t.check(0, False)
+        t.tag("kTagEnd")
+        return recording_file([t.raw()], finished, updates=1)
+
+    top = 2**63 - 1
+    refused("clock-overflow", hostile("kTagClock", [5000], [top]))
+    refused("calendar-overflow", hostile("kTagCalendar", [2026, 3, 5, 9, 7, 3], [0, 0, 0, 0, 0, -top - 1]))
+    refused("canvas-overflow", hostile("kTagCanvas", [800, -600], [0, -top]))
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "home_folder.h"
@@ -187,6 +188,64 @@ TEST_F(ChooseHome, APlayersFolderThatCannotBeMadeSavesNothing) {
       log, "> Home Folder '" + player + "/Test Game' - it cannot be made, nothing will be saved\n");
   EXPECT_HAS(log, "Error Writing File\n");
   EXPECT_EQ(FilesUnder(top.path()), before);
+}
+
+// An XDG_DATA_HOME too long for a home: the log names the refused folder,
+// and none of its folders is made.
+TEST_F(ChooseHome, ATooLongPlayersFolderIsNamedAndNoneOfItIsMade) {
+  const std::string prefix = top.file("usr");
+  fs::create_directories(prefix + "/games");
+  Program(prefix + "/share/games/g");
+  std::string base = player;
+  while (base.size() < sizeof(ThisGame.home) + 100) base += "/deep";
+  setenv("XDG_DATA_HOME", base.c_str(), 1);
+  const auto before = FilesUnder(top.path());
+  const std::string log = Logged([&] {
+    EXPECT_EQ(ThisGame.ChooseHome((prefix + "/games/g").c_str()), 0);
+    ThisGame.Save();
+  });
+  EXPECT_HAS(log,
+             "> Home Folder '" + base + "/Test Game' - too long a path, nothing will be saved\n");
+  EXPECT_EQ(FilesUnder(top.path()), before);
+}
+
+// A player's folder already there that is not the player's alone (another
+// user's, or one others may write in) is refused as ssh refuses a foreign
+// ~/.ssh: said as for one that cannot be made, and nothing in it is read or
+// written.
+TEST_F(ChooseHome, APlayersFolderThatIsNotTheirsAloneIsRefused) {
+  const std::string prefix = top.file("usr");
+  fs::create_directories(prefix + "/games");
+  Program(prefix + "/share/games/g");
+  const std::string home = player + "/Test Game";
+  const struct {
+    const char* what;
+    bool needsRoot;  // only root can give a folder away
+    std::function<void()> spoil;
+    std::string why;
+  } cases[] = {
+      {"writable by others", false, [&] { fs::permissions(home, fs::perms::all); },
+       "others may write in it"},
+      {"another user's", true, [&] { ASSERT_EQ(chown(home.c_str(), 65534, 65534), 0); },
+       "it belongs to another user"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && geteuid() != 0) continue;
+    fs::remove_all(player);
+    fs::create_directories(home);
+    WriteText(home + "/Settings.sav", "planted by someone else");
+    c.spoil();
+    const auto before = FilesUnder(player);
+    const std::string log = Logged([&] {
+      EXPECT_EQ(ThisGame.ChooseHome((prefix + "/games/g").c_str()), 0);
+      ThisGame.Load();
+    });
+    EXPECT_HAS(log, "> Home Folder '" + home + "' - " + c.why + ", nothing will be saved\n");
+    EXPECT_NE(std::string(ThisGame.home), home);
+    EXPECT_EQ(FilesUnder(player), before);
+    EXPECT_EQ(ReadAll(home + "/Settings.sav"), "planted by someone else");
+  }
 }
 
 // A bare program name was found on the PATH: the folder is the program's own,

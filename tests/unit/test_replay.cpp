@@ -2,12 +2,16 @@
 // update for update (the same state after every update, the same picture),
 // with a window or without one, a changed rule is reported at the update it
 // acts in, the game comes back as it was when the replay ends, renders
-// without a picture change what a drawn one does, and the state's snapshot
-// puts back what it took.
+// without a picture change what a drawn one does, the state's snapshot puts
+// back what it took, and a huge file is refused having read little of it.
 #include <GLFW/glfw3.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -264,6 +268,7 @@ TEST_F(Replayed, ARecordingOfTheLaunchIsNotForCode) {
   TapeStop();
   RecordingHeader h;
   h.game = 550;
+  h.updates = 1;
   h.chunks = Tape.chunks;
   std::vector<uint8_t> file = ComposeRecording(h, TapeChunks);
   ASSERT_TRUE(ReplaceFile(home_.file("Data/550/launch.rep").c_str(), file.data(), file.size()));
@@ -275,6 +280,103 @@ TEST_F(Replayed, ARecordingOfTheLaunchIsNotForCode) {
   EXPECT_NE(err.find("missing.rep"), std::string::npos) << err;
   Pass();
   EXPECT_EQ(ThisGame.Replaying(), 0);
+}
+
+// A name that would leave the home folder records nothing, and says why; a
+// recording that cannot be written says so each time, not once a run.
+TEST_F(Replayed, RecordPlayKeepsToTheHomeFolderAndSaysEachFailure) {
+  const std::string outside = home_.file("../recsafe-outside.rep");
+  for (const char* name :
+       {"../recsafe-outside.rep", "", "/tmp/recsafe.rep", "Data/../../x.rep", "Data/550/"}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ThisGame.RecordPlay(name), 0) << name;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("TavikFrame: cannot record into '" + std::string(name) + "'"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(ThisGame.Recording(), 0);
+    Pass();
+    EXPECT_EQ(ThisGame.Recording(), 0) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  EXPECT_FALSE(std::filesystem::exists("/tmp/recsafe.rep"));
+
+  for (int attempt = 1; attempt <= 2; attempt++) {
+    ASSERT_EQ(ThisGame.RecordPlay("no-such-folder/demo.rep"), 1);
+    Pass();
+    ASSERT_EQ(ThisGame.StopRecording(), 1);
+    testing::internal::CaptureStderr();
+    Pass();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot write the recording"), std::string::npos)
+        << "attempt " << attempt << ": " << err;
+  }
+}
+
+namespace {
+
+// What this process has read so far, by the kernel's count.
+long long BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+int LaunchWith(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(&a[0]);
+  return ThisGame.Launch((int)argv.size(), argv.data());
+}
+
+}  // namespace
+
+// A huge file is refused having read its header and its chunks' heads, never
+// the file whole: nothing claimed in it is believed before it is checked.
+TEST(ReplaySwitches, AHugeFileIsRefusedHavingReadLittleOfIt) {
+  TempHome home;
+  TapeStartRecording();
+  TapeMark(TapeEvent::Update);
+  TapeCheck(7);
+  TapeStop();
+  RecordingHeader h;
+  h.flags = kRecordingFinished;
+  h.game = kGameIdentity.number;
+  h.updates = 1;
+  h.chunks = Tape.chunks;
+  const std::vector<uint8_t> good = ComposeRecording(h, TapeChunks);
+  const size_t header = good[10] | good[11] << 8;
+  constexpr off_t kHuge = 256ll << 20;
+  std::vector<uint8_t> claiming(good.begin(), good.begin() + (long)header);
+  const uint32_t head[3] = {(uint32_t)(kHuge - (off_t)header - 12), 64u << 20, 0};
+  claiming.insert(claiming.end(), (const uint8_t*)head, (const uint8_t*)head + 12);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> start;  // then zeros to kHuge bytes
+    const char* because;
+  } cases[] = {
+      {"zeros", {}, "not a TavikFrame recording"},
+      {"a recording, then zeros", good, "follow its last chunk"},
+      {"a chunk claiming the rest", claiming, "claims"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = home.file("huge.rep");
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write((const char*)c.start.data(), (std::streamsize)c.start.size());
+    ASSERT_EQ(truncate(path.c_str(), kHuge), 0);  // sparse: costs the disk nothing
+    const long long before = BytesRead();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LaunchWith({"TestGame", "--replay", path}), kReplayRefused);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_LT(BytesRead() - before, 1 << 20) << "bytes read";
+    EXPECT_EQ(err.find("TavikFrame: replay refused: '" + path + "': "), 0u) << err;
+    EXPECT_NE(err.find(c.because), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(ReplayFileTape.empty());
+  }
 }
 
 TEST_F(LoadedGame, ARenderWithoutItsPictureChangesWhatADrawnOneDoes) {

@@ -295,6 +295,7 @@ TEST(RecordingFile, ATapeThatBreaksOffIsRefused) {
   TapeStop();
   RecordingHeader h;
   h.game = 550;
+  h.updates = 1;
   h.chunks = Tape.chunks;
   const std::vector<uint8_t> file = ComposeRecording(h, TapeChunks);
   std::vector<uint8_t> raw;
@@ -307,4 +308,135 @@ TEST(RecordingFile, ATapeThatBreaksOffIsRefused) {
   }
   raw.push_back(0xEE);  // after the end, and no such tag
   EXPECT_FALSE(TapeReadable(raw, why));
+}
+
+namespace {
+
+void PutVarint(std::vector<uint8_t>& out, uint64_t v) {
+  for (; v >= 0x80; v >>= 7) out.push_back((uint8_t)(v | 0x80));
+  out.push_back((uint8_t)v);
+}
+void PutSigned(std::vector<uint8_t>& out, int64_t v) {
+  PutVarint(out, ((uint64_t)v << 1) ^ (uint64_t)(v >> 63));
+}
+
+// A finished file around a raw tape, its header counting `updates`.
+std::vector<uint8_t> FileOf(const std::vector<uint8_t>& raw, int updates,
+                            uint32_t flags = kRecordingFinished) {
+  Tape = TapeState{};
+  TapeChunks.clear();
+  TapeBytes.assign(raw.begin(), raw.end());
+  TapeCloseChunk();
+  RecordingHeader h;
+  h.flags = flags;
+  h.game = 550;
+  h.updates = updates;
+  h.chunks = Tape.chunks;
+  return ComposeRecording(h, TapeChunks);
+}
+
+}  // namespace
+
+// Sealed, but hostile: a difference that would take a value out of the int
+// range (at once, or summed with the last) is refused with the file, and a
+// replay that meets one anyway stops reading there, without overflowing.
+TEST(RecordingFile, AValueOutOfTheIntRangeIsRefusedAndNeverOverflows) {
+  const struct {
+    const char* what;
+    int tag;
+    std::vector<int64_t> deltas;  // one entry of the tag per group of its arity
+  } cases[] = {
+      {"a clock leaping to the top", kTagClock, {5000, INT64_MAX}},
+      {"a clock leaping to the bottom", kTagClock, {-5000, INT64_MIN}},
+      {"a clock summing past the top", kTagClock, {INT32_MAX, 1}},
+      {"a calendar's second", kTagCalendar, {2026, 3, 5, 9, 7, 3, 0, 0, 0, 0, 0, INT64_MAX}},
+      {"a canvas's height", kTagCanvas, {800, -600, 0, INT64_MIN + 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t arity = c.tag == kTagCalendar ? 6 : c.tag == kTagCanvas ? 2 : 1;
+    std::vector<uint8_t> raw = {(uint8_t)kTagUpdate};
+    for (size_t i = 0; i < c.deltas.size(); i += arity) {
+      raw.push_back((uint8_t)c.tag);
+      for (size_t k = 0; k < arity; k++) PutSigned(raw, c.deltas[i + k]);
+    }
+    raw.push_back(kTagCheck);
+    raw.push_back(0);
+    raw.push_back(kTagEnd);
+    const std::vector<uint8_t> file = FileOf(raw, 1);
+    RecordingHeader h;
+    std::vector<uint8_t> tape;
+    std::string why;
+    EXPECT_FALSE(ParseRecording(file.data(), file.size(), 550, h, tape, why));
+    EXPECT_NE(why.find("leaves the int range"), std::string::npos) << why;
+
+    // The replay's own reads, on the tape unchecked.
+    TapeBytes = raw;
+    TapeStartReplaying();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(TapeNextEvent(), TapeEvent::Update);
+    for (size_t i = 0; i < c.deltas.size(); i += arity) {
+      TapePeekClock();
+      int calendar[6] = {1, 2, 3, 4, 5, 6}, w = 7, hgt = 8;
+      if (c.tag == kTagClock) TapeClock(0);
+      if (c.tag == kTagCalendar) TapeCalendar(calendar);
+      if (c.tag == kTagCanvas) TapeCanvas(w, hgt);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(TapeDifference().find("cannot be read on"), std::string::npos) << err;
+    TapeStop();
+  }
+}
+
+// A recording whose tape ends before its header says it does is damaged,
+// not whole: it is told apart (its replay runs what there is and says so);
+// a header that counts fewer updates than its tape holds is refused.
+TEST(RecordingFile, ATapeThatEndsEarlyIsDamagedAndAMiscountedOneRefused) {
+  TapeStartRecording();
+  for (int n = 0; n < 3; n++) {
+    Read(Sample(n));
+    TapeCheck(0x1234u * (uint32_t)n);
+  }
+  TapeCloseChunk();  // cut after the third update's end, an entry's boundary
+  RecordingHeader h;
+  h.game = 550;
+  h.chunks = Tape.chunks;
+  const std::vector<uint8_t> cutChunks = TapeChunks;
+  const struct {
+    const char* what;
+    uint32_t flags;
+    int updates;
+    bool accepted, early;
+  } cases[] = {
+      {"finished, counting 8", kRecordingFinished, 8, true, true},
+      {"finished, counting 3, without its end", kRecordingFinished, 3, true, true},
+      {"unfinished, counting 3", 0, 3, true, false},
+      {"unfinished, counting 8", 0, 8, true, true},
+      {"counting 2", kRecordingFinished, 2, false, false},
+      {"counting -1", kRecordingFinished, -1, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.flags = c.flags;
+    h.updates = c.updates;
+    const std::vector<uint8_t> file = ComposeRecording(h, cutChunks);
+    RecordingHeader got;
+    std::vector<uint8_t> tape;
+    std::string why;
+    ASSERT_EQ(ParseRecording(file.data(), file.size(), 550, got, tape, why), c.accepted) << why;
+    if (!c.accepted) {
+      EXPECT_NE(why.find("damaged: its header counts"), std::string::npos) << why;
+      continue;
+    }
+    EXPECT_EQ(got.tapeUpdates, 3);
+    EXPECT_FALSE(got.tapeEnds);
+    EXPECT_EQ(RecordingEndsEarly(got), c.early);
+  }
+  const std::vector<uint8_t> whole = RecordedFile(8);
+  RecordingHeader got;
+  std::vector<uint8_t> tape;
+  std::string why;
+  ASSERT_TRUE(ParseRecording(whole.data(), whole.size(), 550, got, tape, why)) << why;
+  EXPECT_TRUE(got.tapeEnds);
+  EXPECT_FALSE(RecordingEndsEarly(got));
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "game_screens.h"
 
@@ -122,6 +123,26 @@ TEST_F(Targets, ReadBackIntoItsPixelsAndSavedAsPng) {
   ASSERT_EQ(w, (unsigned)kSide);
   EXPECT_TRUE(std::equal(png.begin(), png.end(), Image[kTarget].begin()));
   EXPECT_EQ(g.ReadTarget(kIcons), 0);  // a loaded picture is no target
+}
+
+// A name that would leave the home folder (or is none) saves nothing, and
+// the result says whether a file was written.
+TEST_F(Targets, SavedOnlyInsideTheHomeFolderAndOnlyWhenWritten) {
+  MyGame& g = ThisGame;
+  ASSERT_EQ(g.CreateTarget(kTarget, kSide), 1);
+  DrawInto();
+  for (const std::string& name :
+       {std::string("../recsafe-radar"), std::string(""), std::string(300, 'r'),
+        std::string("/tmp/recsafe-radar"), std::string("no-such-folder/radar"),
+        std::string("shots/../..")}) {
+    SCOPED_TRACE(name);
+    Logged([&] { EXPECT_EQ(g.SaveTarget(kTarget, name), 0); });
+  }
+  EXPECT_FALSE(std::filesystem::exists(home_.file("../recsafe-radar.png")));
+  EXPECT_FALSE(std::filesystem::exists("/tmp/recsafe-radar.png"));
+  std::filesystem::create_directory(home_.file("shots"));
+  EXPECT_EQ(g.SaveTarget(kTarget, "shots/radar.png"), 1);
+  EXPECT_TRUE(std::filesystem::is_regular_file(home_.file("shots/radar.png")));
 }
 
 // Where the driver cannot draw into pictures, making one is refused with a

@@ -4,6 +4,7 @@
 // Game's real sheets and font.
 #include <GL/gl.h>
 
+#include <climits>
 #include <cmath>
 
 #include "game_screens.h"
@@ -97,16 +98,18 @@ TEST(AnimFrame, CountsFramesOnTheClockLoopingOrOnce) {
     float rate;
     int since, loop, want;
   } cases[] = {
-      {999, 4, 3, 10, 1000, 1, 4},         // before the start: the first frame
-      {1000, 4, 3, 10, 1000, 1, 4},        //
-      {1099, 4, 3, 10, 1000, 1, 4},        // a tenth of a second per frame
-      {1100, 4, 3, 10, 1000, 1, 5},        //
-      {1300, 4, 3, 10, 1000, 1, 4},        // wrapped round
-      {1300, 4, 3, 10, 1000, 0, 6},        // once: held on the last
-      {99000, 4, 3, 10, 1000, 0, 6},       //
-      {5000, 2, 0, 10, 0, 1, 2},           // no frames: the first
-      {5000, 2, 5, 0, 0, 1, 2},            // no rate: the first
-      {2000000000, 0, 7, 1e30f, 0, 1, 0},  // huge numbers stay in range
+      {999, 4, 3, 10, 1000, 1, 4},                    // before the start: the first frame
+      {1000, 4, 3, 10, 1000, 1, 4},                   //
+      {1099, 4, 3, 10, 1000, 1, 4},                   // a tenth of a second per frame
+      {1100, 4, 3, 10, 1000, 1, 5},                   //
+      {1300, 4, 3, 10, 1000, 1, 4},                   // wrapped round
+      {1300, 4, 3, 10, 1000, 0, 6},                   // once: held on the last
+      {99000, 4, 3, 10, 1000, 0, 6},                  //
+      {5000, 2, 0, 10, 0, 1, 2},                      // no frames: the first
+      {5000, 2, 5, 0, 0, 1, 2},                       // no rate: the first
+      {2000000000, 0, 7, 1e30f, 0, 1, 0},             // huge numbers stay in range
+      {1050, INT_MAX - 1, 5, 60, 0, 1, INT_MIN + 1},  // frame numbers wrap as ints do
+      {1050, INT_MAX - 1, 5, 60, 0, 0, INT_MIN + 2},  //
   };
   for (const auto& c : cases) {
     clock.Set(c.now);
