@@ -4,7 +4,7 @@
 // TavikCore). Platform work is forwarded to ASys (TavikSys.h); nothing here
 // calls GLFW, OpenGL or OpenAL directly. Text crosses this interface as
 // std::string by value; nothing throws. Sections follow the theme files in
-// src/core/: clock_log, draw, images_text, audio, input, files, strings,
+// src/core/: clock_log, draw, images_text, audio, input, feed, files, strings,
 // random_maths, calendar, identity, web.
 #pragma once
 
@@ -324,6 +324,25 @@ class TavikCore {
   int GetKey();
   void LockForGet();
   std::string KeyName(int code);
+
+  // ============================================================ feeding input (feed.cpp)
+  // For a game's tests: from the next poll on (PollInput, or the poll of an
+  // Update), the poll reads what these feed instead of the devices, by the
+  // same rules: levels, edges, bindings, the fixed map. A Feed call starts
+  // feeding when it has not started: nothing held, the window focused, the
+  // mouse where it was. A recording keeps the fed polls; a replay ignores them.
+  void FeedInput();                             // starts feeding again from nothing held
+  void StopFeeding();                           // the poll reads the devices again
+  int Feeding();                                // 1 while the poll reads fed input
+  void FeedKey(int key, int held);              // key code kKey...: 1 held, 0 let go
+  void FeedMouseButton(int button, int held);   // kMouseLeft, kMouseRight, kMouseMiddle
+  void FeedMouse(float x, float y);             // the mouse pointer at (x, y), virtual units
+  void FeedWheel(float x, float y);             // wheel steps for the next poll only
+  void FeedText(std::string text);              // typed text (UTF-8) for the next poll only
+  void FeedPad(int j, int connected);           // pad j (0..3) plugged in at rest, or pulled out
+  void FeedPadButton(int j, int e, int held);   // button e (kPadA ...) of pad j, plugging it in
+  void FeedPadAxis(int j, int e, float value);  // axis e (kPadLeftStickX ...) of pad j, -1..1
+  void FeedFocus(int focused);                  // 1 the window has the focus, 0 not
 
   // ============================================================ files (files.cpp)
   int WriteFile(std::string name);
