@@ -1,9 +1,10 @@
 // TavikCore.h — the framework's call surface.
 //
 // Game code calls these methods on the game object itself (MyGame derives from
-// TavikCore). Platform work is forwarded to ASys (TavikSys.h); nothing here
-// calls GLFW, OpenGL or OpenAL directly. Text crosses this interface as
-// std::string by value; nothing throws. Sections follow the theme files in
+// TavikCore). Platform work is forwarded to ASys (TavikSys.h, which is not
+// installed: a game never names it); nothing here calls GLFW, OpenGL or OpenAL
+// directly. Text crosses this interface as std::string by value; nothing
+// throws. Sections follow the theme files in
 // src/core/: clock_log, draw, images_text, audio, input, feed, files, strings,
 // random_maths, calendar, identity, web.
 #pragma once
@@ -11,8 +12,8 @@
 #include <string>
 #include <type_traits>
 
-#include "TavikKeys.h"
-#include "TavikSys.h"
+#include "TavikKeys.h"     // input codes and the input tables' sizes
+#include "TavikNumbers.h"  // blend modes, kReadPastEnd
 
 constexpr int kTempstrCount = 30;
 constexpr int kViewDepth = 32;     // views a game may push at once

@@ -12,7 +12,9 @@
 // (TavikKeys.h).
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "TavikCore.h"
 
