@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "TavikCore.h"
+#include "TavikSys.h"
 #include "data_path.h"
 
 namespace {

@@ -1,13 +1,15 @@
 // DrawRecord.h — the command record that core writes and the renderer reads.
 //
 // The one place that says what a draw command is: its type codes, which word
-// of the 30 holds what, the draw-state slots that get copied into it, the
-// blend modes and the renderer's batch keys. core/draw.cpp and
-// core/images_text.cpp write records by these names; platform/renderer.cpp
-// reads them by the same names. A new primitive gets a DrawType here, a
+// of the 30 holds what, the draw-state slots that get copied into it and the
+// renderer's batch keys (the blend modes are TavikNumbers.h's, a game's too).
+// core/draw.cpp and core/images_text.cpp write records by these names;
+// platform/renderer.cpp reads them by the same names. A new primitive gets a DrawType here, a
 // recording call in core and a case in RenderSys (the compiler points at a
 // switch that misses it).
 #pragma once
+
+#include "TavikNumbers.h"  // the blend modes of Blend records
 
 constexpr int kRecordWords = 30;     // words of one draw command
 constexpr int kDrawStateSlots = 50;  // floats of DrawSet
@@ -102,14 +104,6 @@ static_assert(kWordState + kStateCopySlots <= kWordSlot, "state copy ends before
 static_assert(kWordFrame < kRecordWords, "a record holds every word");
 static_assert(kSetSmooth < kDrawStateSlots && kSetClearDivisor < kDrawStateSlots,
               "DrawSet holds every slot");
-
-// ------------------------------------------------------------ blend modes
-// Word kWordBlendMode of a Blend record; other values leave blending as it was.
-enum BlendMode : int {
-  kBlendAlpha = 1,    // source alpha over the frame; every frame starts with it
-  kBlendAdd = 2,      // source alpha added
-  kBlendInverse = 3,  // one minus the source colour, added
-};
 
 // ------------------------------------------------------------ batch keys
 // What a renderer batch is textured with (TexUse): nothing open, the white

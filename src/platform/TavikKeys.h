@@ -1,5 +1,6 @@
 // TavikKeys.h — the input numbers a game uses: key codes, the sixteen actions,
-// the fixed-map buttons and the pad elements with their binding codes.
+// the fixed-map buttons and the pad elements with their binding codes, and the
+// sizes of the input tables.
 //
 // A leaf: it includes nothing, and both the platform (which fills the fixed
 // map and pad records) and the core (which reads them) use these names, so a
@@ -9,8 +10,15 @@
 // time): stored bindings and the settings file keep their meaning.
 #pragma once
 
+// ------------------------------------------------------------ table sizes
+constexpr int kActions = 16;    // the redefinable actions, 0..15
+constexpr int kButtons = 128;   // entries of the fixed map PlayKey reads, 0..127
+constexpr int kPads = 4;        // pads 0..3
+constexpr int kPadInputs = 45;  // buttons, and axes, read per pad
+constexpr int kPointers = 10;   // pointers 0..9: 0 the mouse, 1..9 touches
 // Elements of a pad record (Joy[j]): buttons from 0, axes from kPadAxes.
 constexpr int kPadAxes = 50;
+static_assert(kPadInputs <= kPadAxes, "a pad's buttons end before its axes");
 
 // ---------------------------------------------------------------- key codes
 // Binding codes 1..349 are keys; real keys are 32..348.

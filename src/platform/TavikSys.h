@@ -15,6 +15,7 @@
 
 #include "DrawRecord.h"
 #include "TavikKeys.h"
+#include "TavikNumbers.h"
 
 struct GLFWwindow;
 struct OggVorbis_File;
@@ -32,8 +33,6 @@ constexpr int kSoundSlots = 105;
 constexpr int kSources = 32;  // 0..30 effects, 31 music
 constexpr int kEffectChannels = 31;
 constexpr int kMusicBuffers = 4;
-constexpr int kButtons = 128;
-constexpr int kPointers = 10;
 constexpr int kPointerFields = 10;
 // Fields of a pointer record (Touch[p]); field 0 is unused.
 enum PointerField : int {
@@ -48,15 +47,12 @@ enum PointerField : int {
   kPtrMoveY = 9,
 };
 constexpr float kPtrUp = -100;
-constexpr int kPads = 4;
 constexpr int kPadFields = 100;
-constexpr int kPadInputs = 45;  // buttons or axes read per pad
 // Elements of a pad record (Joy[j]): buttons from 0, axes from kPadAxes
 // (TavikKeys.h), then the two flags a pad must show before it counts.
 constexpr int kPadReady = 98;    // 1 once the pad has been seen at rest
 constexpr int kPadPresent = 99;  // 1 while the pad is connected
-static_assert(kPadInputs <= kPadAxes && kPadAxes + kPadInputs <= kPadReady,
-              "buttons, axes and flags of a pad record do not overlap");
+static_assert(kPadAxes + kPadInputs <= kPadReady, "a pad record's axes end before its flags");
 constexpr int kKeyCodes = 349;  // GLFW key codes 0..348
 constexpr int kMouseButtons = 8;
 constexpr int kTextBytes = 256;  // characters typed between two polls, UTF-8 with its end
@@ -64,14 +60,9 @@ constexpr int kTextBytes = 256;  // characters typed between two polls, UTF-8 wi
 constexpr unsigned char kEdgePressed = 1, kEdgeReleased = 2;
 constexpr int kKeyNames = 350;
 constexpr int kBindSlots = 64;
-constexpr int kActions = 16;
 constexpr int kBindCodes = 1024;  // ignorePress entries, indexed by binding code
 constexpr int kTempSys = 1024;
 constexpr int kWebBuffer = 10000;
-
-// What a 4- or 2-byte read gives when the file ends first (ReadInt_Sys and the
-// RIFF readers WavInt and WavShort); the settings loader skips it.
-constexpr int kReadPastEnd = -37171;
 
 // ------------------------------------------------------- device snapshot seam
 // The poll reads every device once into this plain record (the GLFW half),

@@ -1,9 +1,10 @@
 // input.cpp — device polling: the fixed-map buttons, the mouse pointer, the pads.
 //
-// Owns: PollInputB, ReadDevices (the only GLFW half), ApplyDevices (the rules
-// on a snapshot), FlushKeys, IsBut, BumpCursorSys, PadCounts, GamepadToPad and
-// the F1 latch DebugToggle. Leans on: display (FlipFull, SetScreen, the
-// virtual-screen values), renderer (Wireframe), bindings (PollRedef).
+// Owns: PollInputB, ReadDevices (the only GLFW half), TakeFeed (the test
+// seam's half), ApplyDevices (the rules on a snapshot), FlushKeys, IsBut,
+// BumpCursorSys, PadCounts, GamepadToPad and the F1 latch DebugToggle.
+// Leans on: display (FlipFull, SetScreen, the virtual-screen values),
+// renderer (Wireframe), bindings (PollRedef).
 #include <GLFW/glfw3.h>
 
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "recording.h"
 
 int DebugToggle = 0;
+InputFeed Feed;
 unsigned char KeyPressEvents[kKeyCodes];
 unsigned char MousePressEvents[kMouseButtons];
 float WheelEventsX = 0, WheelEventsY = 0;
@@ -171,7 +173,9 @@ int TavikSys::PadCounts(int j) const {
 // ------------------------------------------------------------------ poll
 void TavikSys::PollInputB(int invert) {
   if (!TapeReplaying()) {
-    if (FeedDevices) {
+    if (FeedDevices == &Feed.devices) {
+      TakeFeed(*this);
+    } else if (FeedDevices) {
       if (FeedDevices != &Devices) Devices = *FeedDevices;
     } else {
       ReadDevices(Devices);
@@ -192,6 +196,20 @@ void TavikSys::PollInputB(int invert) {
     SetScreen(WantShapeW, WantShapeH);
   }
   WantFlip = WantShapeW = WantShapeH = 0;
+}
+
+void TakeFeed(TavikSys& sys) {
+  DeviceSnapshot& s = Feed.devices;
+  // The inverse of ApplyPointer's scaling; a minimised window has none.
+  if (sys.CanvasWidth > 0) {
+    const float scale = sys.TargetWidth / (float)sys.CanvasWidth;
+    const double kx = OverscanScaleX * scale, ky = OverscanScaleY * scale;
+    if (kx != 0) s.cursorX = (Feed.pointerX - sys.offx) / kx + sys.CanvasWidth / 2;
+    if (ky != 0) s.cursorY = (Feed.pointerY - sys.offy) / ky + sys.CanvasHeight / 2;
+  }
+  sys.Devices = s;
+  s.wheelX = s.wheelY = 0;
+  std::memset(s.text, 0, sizeof(s.text));  // whole: the text's bytes are the state's too
 }
 
 void TavikSys::ReadDevices(DeviceSnapshot& s) {
@@ -319,11 +337,16 @@ void TavikSys::ApplyPointer(const DeviceSnapshot& s) {
     t[kPtrLastX] = kPtrUp;
     t[kPtrLastY] = kPtrUp;
   }
-  // A minimised window has no width to scale by: the pointer stays put.
+  // A minimised window has no width to scale by: the pointer stays put. A
+  // game's tests, which have no window, may place it where they feed it, in
+  // virtual units; not while a tape runs, which keeps window pixels only.
   if (CanvasWidth > 0) {
     const float scale = TargetWidth / (float)CanvasWidth;
     t[kPtrX] = (float)(s.cursorX - CanvasWidth / 2) * OverscanScaleX * scale + offx;
     t[kPtrY] = (float)(s.cursorY - CanvasHeight / 2) * OverscanScaleY * scale + offy;
+  } else if (FeedDevices == &Feed.devices && Tape.mode == kTapeOff) {
+    t[kPtrX] = Feed.pointerX;
+    t[kPtrY] = Feed.pointerY;
   }
   t[kPtrMoveX] = t[kPtrX] - t[kPtrLastX];
   t[kPtrMoveY] = t[kPtrY] - t[kPtrLastY];

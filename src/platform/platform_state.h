@@ -119,6 +119,14 @@ struct TapeState {
   int chunks = 0;         // chunks in TapeChunks
 };
 
+// What a game's tests feed the poll in place of the devices (TavikCore's Feed
+// calls, core/feed.cpp): the devices as the next poll takes them, and the
+// mouse pointer in virtual units, which the poll turns into window pixels.
+struct InputFeed {
+  DeviceSnapshot devices;
+  float pointerX = 0, pointerY = 0;
+};
+
 // clang-format off
 #define TAVIK_PLATFORM_PLAIN(X)                                                \
   /* display */                                                                \
@@ -188,6 +196,7 @@ struct TapeState {
   X(char, TextEvents, [kTextBytes])                                            \
   X(int, TextEventsLength, )                                                   \
   X(int, ignorePress, [kBindCodes])                                            \
+  X(InputFeed, Feed, )                                                         \
   /* files */                                                                  \
   X(CommitHook, FileCommitHook, )                                              \
   /* the tape of a play */                                                     \
@@ -346,6 +355,8 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //   HomeLockFd         the home folder's lock (LockHome_Sys), or -1
 //   WindowIconPixels   the window's icon, one RGBA square of each side of
 //                      kIconSides in turn; empty: no icon
+//   Feed               test seam: what the poll takes while ASys.FeedDevices
+//                      points at Feed.devices (TakeFeed)
 //   KeyPressEvents ... what the window reported since the last poll: presses
 //                      per key and mouse button, wheel steps, typed text
 //   TapeBytes          the raw tape: recording, what the open chunk holds;
@@ -542,6 +553,10 @@ bool OggHeadersReadable(FILE* f);
 // Presents a GLFW gamepad state (15 buttons, 6 axes) in the framework's pad
 // layout: XInput button order, sticks with Y positive for up.
 void GamepadToPad(const unsigned char* buttons, const float* axes, PadSnapshot& pad);
+// A fed poll's devices: Feed.devices, with the fed pointer in window pixels
+// through the window's scale (as a real mouse there reports it); its wheel
+// steps and typed text are this poll's only, as the window's events are.
+void TakeFeed(TavikSys& sys);
 // Points a newly made window's key, button, wheel and text events at the
 // counts the next poll reads (KeyPressEvents ...), and sets its cursor mode.
 void WatchWindowInput(GLFWwindow* w, int cursorMode);

@@ -11,7 +11,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # A copy of the headers with one line added after an anchor line, then
-# compiled as a game would include them.
+# compiled as a game includes them, and with the platform's private header,
+# which declares TavikSys (MyGame.h no longer pulls it in). The probe members'
+# own types come first, so that only the plain-data checks can stop the build.
 compiles() {  # file anchor added-line -> prints the compiler's errors
   rm -rf "$work/h" && mkdir -p "$work/h"
   cp "$src"/src/core/*.h "$src"/src/platform/*.h "$src"/src/shell/*.h "$work/h/"
@@ -24,7 +26,8 @@ assert anchor in text, "anchor %r not in %s" % (anchor, path)
 open(path, "w").write(text.replace(anchor, anchor + "\n" + line, 1))
 PY
   fi
-  echo '#include "MyGame.h"' | "$cxx" -std=c++17 -fsyntax-only -I"$work/h" -x c++ - 2>&1
+  printf '#include <string>\n#include <vector>\n#include "MyGame.h"\n#include "platform_state.h"\n' |
+    "$cxx" -std=c++17 -fsyntax-only -I"$work/h" -x c++ - 2>&1
 }
 
 fails=0

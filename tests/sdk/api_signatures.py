@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """api_signatures.py API.md > check.cpp — every call form docs/API.md shows, as C++ that compiles
-only when the installed headers declare it with the same argument and result types.
+only when the installed headers declare it with the same argument and result types, and every
+name its Named constants section lists, which must be declared there too.
 
 A call line's first cell holds one or more signatures in backticks. `[, x]` marks trailing
 arguments that may be left out: a form stops before a bracketed group, or before an argument
@@ -81,9 +82,26 @@ def checks(api_lines):
     return out
 
 
+def constants(api_lines):
+    """Every name the Named constants section lists, as a check that a game sees it."""
+    out, inside = [], False
+    for line in api_lines:
+        if line.startswith("# "):
+            inside = line.strip() == "# Named constants"
+            continue
+        if not inside or not line.startswith("| `"):
+            continue
+        for name in re.findall(r"`(k\w+)`", line.split(" | ")[0]):
+            out.append('    static_assert(sizeof(%s) > 0, "docs/API.md names %s");' % (name, name))
+    return out
+
+
 def main():
     lines = open(sys.argv[1], encoding="utf-8").read().splitlines()
     body = checks(lines)
+    names = constants(lines)
+    if len(names) < 100:
+        sys.exit("only %d named constants read from %s: the reader lost its way" % (len(names), sys.argv[1]))
     if len(body) < 100:
         sys.exit("only %d call forms read from %s: the reader lost its way" % (len(body), sys.argv[1]))
     print("// Made by tests/sdk/api_signatures.py from docs/API.md: one check a documented call form.")
@@ -91,6 +109,10 @@ def main():
     # Types the reference names without their class, as a game's code inside MyGame does.
     print("using OptionRow = MyGame::OptionRow;\n")
     print("\n".join(body))
+    # Looked up as a game's code inside MyGame looks them up (kFontWidths is a member).
+    print("\n// The named constants a game may use.\nstruct NamedConstants : MyGame {\n  static void Seen() {")
+    print("\n".join(names))
+    print("  }\n};")
 
 
 if __name__ == "__main__":

@@ -15,13 +15,18 @@ prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in lib/libtavikframe.a include/tavikframe/TavikCore.h include/tavikframe/MyGame.h \
+  include/tavikframe/TavikKeys.h include/tavikframe/TavikNumbers.h \
   lib/cmake/TavikFrame/TavikFrameConfig.cmake lib/pkgconfig/tavikframe.pc; do
   [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
-# Only the public headers: a game never sees the framework's own ones.
-for h in data_path.h platform_state.h; do
+# Only the public headers: a game never sees the framework's own ones, the
+# platform layer's (TavikSys.h, DrawRecord.h) included.
+for h in data_path.h platform_state.h TavikSys.h DrawRecord.h recording.h shell_state.h; do
   [ ! -e "$prefix/include/tavikframe/$h" ] || { echo "an internal header was installed: $h"; exit 1; }
 done
+# And MyGame.h needs no other: it is the whole of what a game includes.
+echo '#include "MyGame.h"' | c++ -std=c++17 -fsyntax-only -I"$prefix/include/tavikframe" -x c++ - ||
+  { echo "MyGame.h does not build from the installed headers alone"; exit 1; }
 
 # Every call form docs/API.md shows compiles against the installed headers, with
 # the documented argument and result types: the reference and the headers

@@ -75,6 +75,19 @@ void DrawRadar(int pass, std::vector<unsigned char>* marked = nullptr) {
 
 int DriverRefuses() { return 0; }
 
+// Script's play as a game's test feeds it, through the test seam.
+void FeedScript(MyGame& g, int pass) {
+  g.FeedMouse(400 + 3 * pass, 300 - (pass % 40) * 2);
+  g.FeedKey(kKeyRight, pass >= 10 && pass < 14);
+  g.FeedKey(kKeyLeft, pass == 20);
+  g.FeedKey(kKeyEnter, pass >= 30 && pass < 33);
+  g.FeedKey(kKeyDown, pass >= 50 && pass < 53);
+  if (pass == 60) g.FeedText("h\xc3\xa9");
+  if (pass >= 70) g.FeedPadAxis(0, kPadLeftStickX, pass > 90 && pass < 95 ? 0.9f : 0);
+  g.FeedKey(kKeyEscape, pass >= 110 && pass < 113);
+  g.FeedMouseButton(kMouseLeft, pass >= 120 && pass < 123);
+}
+
 class Replayed : public LoadedGame {
  protected:
   void SetUp() override {
@@ -227,6 +240,28 @@ TEST_F(Replayed, WithoutAWindowOrWithAnotherDriverTheStatesAreTheRecordedOnes) {
     EXPECT_GT(passes, kPasses / 2);
     EXPECT_EQ(windowOpen, passes);
   }
+}
+
+// What the seam feeds is each poll's snapshot, which the recording keeps; a
+// replay gives the recorded polls back whatever is fed meanwhile.
+TEST_F(Replayed, APlayFedThroughTheTestSeamReplaysWhateverIsFedDuringTheReplay) {
+  ASSERT_EQ(ThisGame.RecordPlay("Data/550/demo.rep"), 1);
+  ThisGame.FeedInput();
+  for (int p = 0; p < kPasses; p++) {
+    FeedScript(ThisGame, p);
+    DrawRadar(p);  // as PlayBack draws it
+    Pass();
+    states_.push_back(StateChecksum(ThisGame));
+  }
+  ASSERT_EQ(ThisGame.StopRecording(), 1);
+  Pass();
+  ThisGame.StopFeeding();
+  std::vector<uint32_t> seen;
+  PlayBack(seen, [](int pass) { FeedScript(ThisGame, pass + 17); });
+  ThisGame.StopFeeding();
+  EXPECT_EQ(TapeDifferenceAt(), -1) << TapeDifference();
+  ASSERT_EQ(seen.size(), states_.size());
+  for (size_t i = 0; i < seen.size(); i++) ASSERT_EQ(seen[i], states_[i]) << "after pass " << i;
 }
 
 TEST_F(Replayed, AChangedRuleIsReportedAtTheUpdateItFirstActsIn) {

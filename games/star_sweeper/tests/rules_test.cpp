@@ -2,7 +2,7 @@
 // points and the multiplier, crashes and the end, waves per difficulty.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdio>
 #include <string>
 
 #include "sweeper.h"
@@ -191,7 +191,8 @@ TEST_F(Rules, AClearedWaveGivesItsBonusAndTheNextFollows) {
   EXPECT_EQ(Count(kBig), DifficultyOf(2).firstComets + 1);
 }
 
-// The devices, through the default bindings, as the game reads them.
+// The devices, through the default bindings, as the game reads them: fed to
+// the poll through the framework's test seam (FeedKey, FeedPadAxis, ...).
 class Devices : public Rules {
  protected:
   void SetUp() override {
@@ -201,22 +202,15 @@ class Devices : public Rules {
     g.KeyDefaults();
     NewPlay(g, 2);
   }
-  void TearDown() override { Clear(); }
+  void TearDown() override { g.StopFeeding(); }
   // Nothing held, and nothing held at the poll before: no edge is left over.
   void Clear() {
-    ASys.Devices = DeviceSnapshot();
-    std::memset(ASys.Joy, 0, sizeof(ASys.Joy));
+    g.FeedInput();
     Poll();
     Poll();
-    std::memset(ASys.Touch, 0, sizeof(ASys.Touch));
   }
-  // One update's poll of ASys.Devices, as the loop makes it: levels and edges.
-  // With no window the pointer stays where a test puts it.
-  void Poll() {
-    ASys.FeedDevices = &ASys.Devices;
-    g.PollInput(0);
-    ASys.FeedDevices = nullptr;
-  }
+  // One update's poll of what was fed, as the loop makes it: levels and edges.
+  void Poll() { g.PollInput(0); }
   Controls Read() {
     Poll();
     return ReadControls(g);
@@ -224,10 +218,10 @@ class Devices : public Rules {
 };
 
 TEST_F(Devices, KeysMoveFireAndTurn) {
-  ASys.Devices.keys[kKeyRight] = 1;
-  ASys.Devices.keys[kKeyUp] = 1;
-  ASys.Devices.keys[kKeySpace] = 1;
-  ASys.Devices.keys[kKeyN] = 1;  // the right shoulder
+  g.FeedKey(kKeyRight, 1);
+  g.FeedKey(kKeyUp, 1);
+  g.FeedKey(kKeySpace, 1);
+  g.FeedKey(kKeyN, 1);  // the right shoulder
   Controls c = Read();
   EXPECT_NEAR(c.moveX, 0.7071f, 1e-3f) << "a diagonal is no faster";
   EXPECT_NEAR(c.moveY, -0.7071f, 1e-3f);
@@ -235,9 +229,9 @@ TEST_F(Devices, KeysMoveFireAndTurn) {
   EXPECT_EQ(c.turn, 1);
   EXPECT_FALSE(c.aimed);
   Clear();
-  ASys.Devices.keys[kKeyX] = 1;
-  ASys.Devices.keys[kKeyC] = 1;
-  ASys.Devices.keys[kKeyV] = 1;
+  g.FeedKey(kKeyX, 1);
+  g.FeedKey(kKeyC, 1);
+  g.FeedKey(kKeyV, 1);
   c = Read();
   EXPECT_TRUE(c.nova && c.brake && c.boost);
   EXPECT_FALSE(c.fire);
@@ -245,23 +239,20 @@ TEST_F(Devices, KeysMoveFireAndTurn) {
 
 TEST_F(Devices, TheRightStickAimsAndFiresWhereItPoints) {
   // Pad 1 plugged in, seen at rest first (until then a pad says nothing).
-  PadSnapshot& pad = ASys.Devices.pads[1];
-  pad.present = 1;
-  pad.axisCount = 6;
-  pad.buttonCount = 15;
+  g.FeedPad(1, 1);
   Read();
-  float* axes = pad.axes - kPadAxes;  // indexed by element, kPadLeftStickX ...
+  EXPECT_EQ(g.PadConnected(1), 1);
   const struct { float x, y, aim; } cases[] = {{1, 0, 0}, {0, 1, 90}, {0, -1, -90}, {-1, 0, 180}};
   for (const auto& k : cases) {
-    axes[kPadRightStickX] = k.x;
-    axes[kPadRightStickY] = k.y;
+    g.FeedPadAxis(1, kPadRightStickX, k.x);
+    g.FeedPadAxis(1, kPadRightStickY, k.y);
     const Controls c = Read();
     EXPECT_TRUE(c.aimed && c.fire) << k.x << "," << k.y;
     EXPECT_NEAR(c.aim, k.aim, 0.01f) << k.x << "," << k.y;
   }
-  axes[kPadRightStickX] = 0;
-  axes[kPadRightStickY] = 0;
-  axes[kPadLeftStickX] = -1;  // the left stick moves
+  g.FeedPadAxis(1, kPadRightStickX, 0);
+  g.FeedPadAxis(1, kPadRightStickY, 0);
+  g.FeedPadAxis(1, kPadLeftStickX, -1);  // the left stick moves
   const Controls c = Read();
   EXPECT_FLOAT_EQ(c.moveX, -1);
   EXPECT_FALSE(c.aimed);
@@ -269,14 +260,13 @@ TEST_F(Devices, TheRightStickAimsAndFiresWhereItPoints) {
 
 TEST_F(Devices, TheMouseAimsWhenItMovesFiresWithTheLeftButtonAndNovasWithTheRight) {
   EXPECT_FALSE(Read().aimed) << "a mouse that never moved does not aim";
-  ASys.Touch[0][kPtrX] = P.ship.x;
-  ASys.Touch[0][kPtrY] = P.ship.y + 100;  // straight below the ship
+  g.FeedMouse(P.ship.x, P.ship.y + 100);  // straight below the ship
   Controls c = Read();
   EXPECT_TRUE(c.aimed);
   EXPECT_NEAR(c.aim, 90, 0.01f);
   EXPECT_FALSE(c.fire);
-  ASys.Devices.mouse[kMouseLeft] = 1;
-  ASys.Devices.mouse[kMouseRight] = 1;
+  g.FeedMouseButton(kMouseLeft, 1);
+  g.FeedMouseButton(kMouseRight, 1);
   c = Read();
   EXPECT_TRUE(c.fire && c.nova && c.aimed);
 }
@@ -286,15 +276,17 @@ TEST_F(Devices, TheMouseAimsWhenItMovesFiresWithTheLeftButtonAndNovasWithTheRigh
 TEST_F(Devices, NovaAndBoostActOncePerPress) {
   const struct {
     const char* what;
-    unsigned char* held;
+    void (*feed)(MyGame& g, int held);
     bool Controls::*field;
-  } cases[] = {{"X", &ASys.Devices.keys[kKeyX], &Controls::nova},
-               {"V", &ASys.Devices.keys[kKeyV], &Controls::boost},
-               {"the right button", &ASys.Devices.mouse[kMouseRight], &Controls::nova}};
+  } cases[] = {
+      {"X", [](MyGame& g, int held) { g.FeedKey(kKeyX, held); }, &Controls::nova},
+      {"V", [](MyGame& g, int held) { g.FeedKey(kKeyV, held); }, &Controls::boost},
+      {"the right button", [](MyGame& g, int held) { g.FeedMouseButton(kMouseRight, held); },
+       &Controls::nova}};
   for (const auto& k : cases) {
     std::string seen;
     for (int held : {1, 1, 1, 0, 1, 0, 1}) {
-      *k.held = (unsigned char)held;
+      k.feed(g, held);
       seen += Read().*k.field ? '1' : '0';
     }
     EXPECT_EQ(seen, "1000101") << k.what;
@@ -310,26 +302,53 @@ TEST_F(Devices, AHeldKeyActsOnceInPlay) {
   Put(700, 500, kBig);  // keeps the wave from counting as cleared
   P.ship.shield = 1000;
   const int novas = P.novas;
-  ASys.Devices.keys[kKeyEscape] = 1;
+  g.FeedKey(kKeyEscape, 1);
   Poll();  // an update before the play
-  ASys.Devices.keys[kKeyX] = 1;
+  g.FeedKey(kKeyX, 1);
   for (int i = 0; i < 200; i++) {
     Step(g, Read());
     g.Ingame();
   }
   EXPECT_EQ(P.novas, novas - 1);
   EXPECT_EQ(g.Paused, 0) << "Escape held from before paused the play";
-  ASys.Devices.keys[kKeyX] = 0;
-  ASys.Devices.keys[kKeyEscape] = 0;
+  g.FeedKey(kKeyX, 0);
+  g.FeedKey(kKeyEscape, 0);
   Step(g, Read());
   g.Ingame();
-  ASys.Devices.keys[kKeyX] = 1;
-  ASys.Devices.keys[kKeyEscape] = 1;
+  g.FeedKey(kKeyX, 1);
+  g.FeedKey(kKeyEscape, 1);
   Step(g, Read());
   g.Ingame();
   EXPECT_EQ(P.novas, novas - 2);
   EXPECT_EQ(g.Paused, 1);
   g.Paused = 0;
+}
+
+// The loop's own update, as a play runs it: its poll takes the fed keys and
+// DoGame and Ingame act on them.
+TEST_F(Devices, TheLoopsUpdatePlaysWhatIsFed) {
+  // The pictures the play and the pause button draw, from Data/551 as the
+  // build puts it beside the game.
+  std::snprintf(g.home, sizeof(g.home), "%s", TAVIK_BUILD_DIR);
+  g.GameNum = 551;
+  g.LoadImg(kImgGfx, "gfx", kSpriteSide);
+  g.LoadImg(kImgIcons, "icons", 64);
+  g.LoadImg(kImgParticles, "particles", 32);
+  PaintStars(g);
+  for (Comet& c : P.comets) c.alive = 0;
+  Put(700, 500, kBig);
+  P.ship.shield = 1000;
+  g.ScreenMode = kModePlaying;
+  const float x = P.ship.x;
+  g.FeedKey(kKeyRight, 1);
+  for (int i = 0; i < 10; i++) g.Update();
+  EXPECT_GT(P.ship.x, x) << "held right moves the ship";
+  EXPECT_EQ(g.Paused, 0);
+  g.FeedKey(kKeyEscape, 1);
+  g.Update();
+  EXPECT_EQ(g.Paused, 1) << "a press of Escape pauses";
+  g.Paused = 0;
+  g.ScreenMode = kModeTitle;
 }
 
 }  // namespace
