@@ -1,4 +1,4 @@
-// workloads.cpp — five drawing workloads timed as a game maker would time
+// workloads.cpp — drawing workloads timed as a game maker would time
 // them: written only against the installed framework (MyGame.h), the same
 // pictures drawn by plain OpenGL programs and other 2D frameworks, so that
 // frame times compare across them.
@@ -6,13 +6,15 @@
 //   Workloads [frames] [--only NAME]...
 //     frames per workload, 300 unless given (30 warm-up frames come first);
 //     --only runs the named workloads alone (grid, fans, reload, text, mixed,
-//     and clear: the clear and swap alone, the floor under every frame)
+//     sprites1000, sprites4000, sprites16000, and clear: the clear and swap
+//     alone, the floor under every frame)
 //
 // An 800 x 600 window, no 16 ms pacing: a frame is timed from before its
 // update (where the clear is recorded) to after the buffer swap and glFinish.
 // The pictures are made at start-up into Data/902/ beside the program: an
-// 800 x 800 sheet of 25 x 25 opaque tiles of 32 pixels, and a font sheet of
-// white 32-pixel glyphs, 16 to a row.
+// 800 x 800 sheet of 25 x 25 opaque tiles of 32 pixels, a font sheet of
+// white 32-pixel glyphs, 16 to a row, and a 32-pixel round sprite whose edge
+// fades out (every pixel of its rim blends).
 #include <GL/gl.h>
 #include <lodepng.h>
 #include <sys/resource.h>
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,15 +39,33 @@ namespace {
 constexpr int kSheet = 0;   // the tile sheet
 constexpr int kGlyphs = 1;  // the font sheet
 constexpr int kReload = 2;  // the sheet decoded afresh every frame
+constexpr int kSprite = 3;  // the round sprite
 constexpr int kTile = 32, kTilesPerRow = 25, kSheetSide = kTile * kTilesPerRow;
 constexpr int kGlyphsPerRow = 16, kGlyphCount = 95;  // codes 32..126
 
-enum Workload { kGrid, kFans, kReloadSheet, kText, kMixed, kClear, kWorkloads };
-const char* const kNames[kWorkloads] = {"grid", "fans", "reload", "text", "mixed", "clear"};
+enum Workload {
+  kGrid,
+  kFans,
+  kReloadSheet,
+  kText,
+  kMixed,
+  kSprites1000,
+  kSprites4000,
+  kSprites16000,
+  kClear,
+  kWorkloads
+};
+const char* const kNames[kWorkloads] = {"grid",        "fans",         "reload",
+                                        "text",        "mixed",        "sprites1000",
+                                        "sprites4000", "sprites16000", "clear"};
 const char* const kCaptions[kWorkloads] = {
-    "grid: 625 tiles, 60 glyphs at 2x", "fans: two 36-wedge discs r 680",
-    "reload: 800x800 sheet from disk",  "text: 40 x 40 glyphs at 0.75x",
-    "mixed: rect, glyph, tile x 30",    "clear: the clear alone (the floor)"};
+    "grid: 625 tiles, 60 glyphs at 2x",  "fans: two 36-wedge discs r 680",
+    "reload: 800x800 sheet from disk",   "text: 40 x 40 glyphs at 0.75x",
+    "mixed: rect, glyph, tile x 30",     "sprites1000: 1,000 bounced",
+    "sprites4000: 4,000 bounced",        "sprites16000: 16,000 bounced",
+    "clear: the clear alone (the floor)"};
+// The widest name, for the table's first column.
+constexpr int kNameWidth = 12;
 
 Workload Current = kGrid;
 int FrameNumber = 0;  // frames drawn of the current workload
@@ -91,13 +112,32 @@ std::vector<unsigned char> MakeGlyphs(int* w, int* h) {
   return px;
 }
 
+// A warm orange disc, opaque to radius 12, its alpha falling to 0 at 16.
+std::vector<unsigned char> MakeSprite() {
+  std::vector<unsigned char> px((size_t)kTile * kTile * 4);
+  for (int y = 0; y < kTile; y++)
+    for (int x = 0; x < kTile; x++) {
+      const double dx = x + 0.5 - kTile / 2.0, dy = y + 0.5 - kTile / 2.0;
+      const double r = std::sqrt(dx * dx + dy * dy);
+      const double a = std::min(1.0, std::max(0.0, (16.0 - r) / 4.0));
+      unsigned char* p = &px[((size_t)y * kTile + x) * 4];
+      p[0] = 255;
+      p[1] = (unsigned char)(120 + 100 * a);
+      p[2] = 40;
+      p[3] = (unsigned char)std::lround(255 * a);
+    }
+  return px;
+}
+
 bool WritePictures(const std::string& folder) {
-  const std::vector<unsigned char> sheet = MakeSheet();
+  const std::vector<unsigned char> sheet = MakeSheet(), sprite = MakeSprite();
   int gw = 0, gh = 0;
   const std::vector<unsigned char> glyphs = MakeGlyphs(&gw, &gh);
-  const std::string sheetPath = folder + "/wl_sheet.png", glyphPath = folder + "/wl_glyphs.png";
+  const std::string sheetPath = folder + "/wl_sheet.png", glyphPath = folder + "/wl_glyphs.png",
+                    spritePath = folder + "/wl_sprite.png";
   unsigned e = lodepng_encode32_file(sheetPath.c_str(), sheet.data(), kSheetSide, kSheetSide);
   if (e == 0) e = lodepng_encode32_file(glyphPath.c_str(), glyphs.data(), gw, gh);
+  if (e == 0) e = lodepng_encode32_file(spritePath.c_str(), sprite.data(), kTile, kTile);
   if (e != 0)
     std::fprintf(stderr, "Workloads: cannot write %s: %s\n", folder.c_str(), lodepng_error_text(e));
   return e == 0;
@@ -160,6 +200,63 @@ void DrawMixed() {
   }
 }
 
+// The sprites move on the program's own generator, seeded the same every
+// time: the framework's generator may differ between the revisions compared,
+// and both sides must draw the same frames.
+struct Sprite {
+  float x, y, vx, vy;
+};
+std::vector<Sprite> Sprites;
+
+uint32_t SpriteSeed = 0;
+uint32_t NextRandom() {  // xorshift32
+  SpriteSeed ^= SpriteSeed << 13;
+  SpriteSeed ^= SpriteSeed >> 17;
+  SpriteSeed ^= SpriteSeed << 5;
+  return SpriteSeed;
+}
+float RandomIn(float lo, float hi) {
+  return lo + (hi - lo) * (float)(NextRandom() >> 8) / (float)(1u << 24);
+}
+
+// The window's 800 x 600; a sprite turns back where its edge meets the screen's.
+constexpr float kFieldW = 800, kFieldH = 600, kHalf = kTile / 2.0f;
+
+void StartSprites(int count) {
+  SpriteSeed = 20240611u;
+  Sprites.resize((size_t)count);
+  for (Sprite& s : Sprites) {
+    s.x = RandomIn(kHalf, kFieldW - kHalf);
+    s.y = RandomIn(kHalf, kFieldH - kHalf);
+    s.vx = RandomIn(1, 4) * (NextRandom() & 1 ? 1.0f : -1.0f);
+    s.vy = RandomIn(1, 4) * (NextRandom() & 1 ? 1.0f : -1.0f);
+  }
+}
+
+void Bounce(float& p, float& v, float lo, float hi) {
+  p += v;
+  if (p < lo) {
+    p = 2 * lo - p;
+    v = -v;
+  } else if (p > hi) {
+    p = 2 * hi - p;
+    v = -v;
+  }
+}
+
+void DrawSprites() {
+  MyGame& g = ThisGame;
+  for (Sprite& s : Sprites) {
+    Bounce(s.x, s.vx, kHalf, kFieldW - kHalf);
+    Bounce(s.y, s.vy, kHalf, kFieldH - kHalf);
+    g.DrawImg(kSprite, s.x, s.y);
+  }
+}
+
+int SpriteCount(Workload w) {
+  return w == kSprites1000 ? 1000 : w == kSprites4000 ? 4000 : w == kSprites16000 ? 16000 : 0;
+}
+
 // ------------------------------------------------------------------ timing
 using Clock = std::chrono::steady_clock;
 
@@ -184,8 +281,16 @@ double ProcessCpuMs() {
   return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
 }
 
+// CPU time of this thread alone: the game's, where the framework's loop runs,
+// without the driver's drawing threads.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
 struct Result {
-  std::vector<double> frame, cpu;
+  std::vector<double> frame, cpu, main;
   double faultsPerFrame = 0;
 };
 
@@ -194,24 +299,27 @@ Result Measure(Workload w, int warmUp, int frames) {
   Result r;
   Current = w;
   FrameNumber = 0;
+  StartSprites(SpriteCount(w));
   long faults = 0;
   for (int i = 0; i < warmUp + frames && g.GameBreak == 0; i++, FrameNumber++) {
     if (i == warmUp) faults = MinorFaults();
-    const double c0 = ProcessCpuMs();
+    const double c0 = ProcessCpuMs(), m0 = ThreadCpuMs();
     const Clock::time_point t0 = Clock::now();
     g.Update();
     g.Render();
     glFinish();
     const Clock::time_point t1 = Clock::now();
-    const double c1 = ProcessCpuMs();
+    const double m1 = ThreadCpuMs(), c1 = ProcessCpuMs();
     if (i < warmUp) continue;
     r.frame.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     r.cpu.push_back(c1 - c0);
+    r.main.push_back(m1 - m0);
   }
   if (!r.frame.empty())
     r.faultsPerFrame = (double)(MinorFaults() - faults) / (double)r.frame.size();
   std::sort(r.frame.begin(), r.frame.end());
   std::sort(r.cpu.begin(), r.cpu.end());
+  std::sort(r.main.begin(), r.main.end());
   return r;
 }
 
@@ -233,6 +341,9 @@ void MyGame::DoGame() {
     case kReloadSheet: DrawReload(); break;
     case kText: DrawText(); break;
     case kMixed: DrawMixed(); break;
+    case kSprites1000:
+    case kSprites4000:
+    case kSprites16000: DrawSprites(); break;
     case kClear:
     case kWorkloads: break;
   }
@@ -258,7 +369,8 @@ int main(int argc, char** argv) {
   }
   if (frames < 10 || usage) {
     std::fprintf(stderr,
-                 "usage: %s [frames, at least 10] [--only grid|fans|reload|text|mixed|clear]...\n",
+                 "usage: %s [frames, at least 10] [--only grid|fans|reload|text|mixed|"
+                 "sprites1000|sprites4000|sprites16000|clear]...\n",
                  argv[0]);
     return 2;
   }
@@ -276,6 +388,7 @@ int main(int argc, char** argv) {
   g.Smooth(0);
   g.LoadImg(kSheet, "wl_sheet", kTile);
   g.LoadFont(kGlyphs, "wl_glyphs");
+  g.LoadImg(kSprite, "wl_sprite", kTile);
   g.SetBlend(kBlendAlpha);
   g.LoadTo = 0;
   g.Overlay = kOverlayNone;
@@ -291,20 +404,22 @@ int main(int argc, char** argv) {
 
   std::printf("\nWorkloads: %d frames each after %d warm-up frames, no pacing\n", frames, warmUp);
   std::printf("OpenGL renderer: %s\n\n", renderer.c_str());
-  std::printf("%-4s  %-34s %22s %22s %9s\n", "test", "screen", "frame ms median/p90",
-              "cpu ms median/p90", "faults/fr");
+  std::printf("%-*s  %-34s %21s %21s %21s %9s\n", kNameWidth, "test", "screen",
+              "frame ms median/p90", "cpu ms median/p90", "main ms median/p90", "faults/fr");
   for (int w = 0; w < kWorkloads; w++) {
     const Result& r = results[w];
     if (r.frame.empty()) continue;
-    std::printf("%-4s  %-34s %11.3f /%8.3f %11.3f /%8.3f %9.2f\n", kNames[w], kCaptions[w],
-                Percentile(r.frame, 50), Percentile(r.frame, 90), Percentile(r.cpu, 50),
-                Percentile(r.cpu, 90), r.faultsPerFrame);
+    std::printf("%-*s  %-34s %11.3f /%8.3f %11.3f /%8.3f %11.3f /%8.3f %9.2f\n", kNameWidth,
+                kNames[w], kCaptions[w], Percentile(r.frame, 50), Percentile(r.frame, 90),
+                Percentile(r.cpu, 50), Percentile(r.cpu, 90), Percentile(r.main, 50),
+                Percentile(r.main, 90), r.faultsPerFrame);
   }
   std::printf(
       "\nframe = wall-clock time from before the update to after the swap and glFinish; cpu = the\n"
       "process's CPU time over the same span, every thread (the driver's too), which a busy\n"
-      "machine disturbs far less. faults/fr = minor page faults per timed frame: memory taken\n"
-      "from the system afresh.\n");
+      "machine disturbs far less; main = the CPU time of the game's own thread alone (the\n"
+      "framework's loop), without the driver's. faults/fr = minor page faults per timed frame:\n"
+      "memory taken from the system afresh.\n");
   if (stopped) std::printf("Stopped early: the window was closed.\n");
   return stopped ? 1 : 0;
 }

@@ -2,7 +2,9 @@
 # The A/B frame-cost table: two stand-in FrameCost programs, a new one with an
 # extra counter column and an old one without, run alternately; the table
 # holds each side's median and the median of the per-round ratios, names a
-# screen only one side measured, and a failing program stops the run.
+# screen only one side measured, and a failing program stops the run. A new
+# program with a third timed column (the workloads' main-thread CPU) against
+# an old one without it: that column shows "-" for the old side.
 source "$(dirname "$0")/lib/common.bash"
 AB="$SRC_DIR/tools/harness/frame_cost_ab.py"
 
@@ -58,4 +60,29 @@ python3 "$AB" "$WORK/new/FrameCost" "$WORK/old/FrameCost" --rounds 1 >"$WORK/out
   fail "a failing program did not stop the run"
 grep -q "frames per screen not passed on" "$WORK/out2.txt" || fail "no program output shown"
 grep -q "failed (exit 3)" "$WORK/out2.txt" || fail "no failure line: $(cat "$WORK/out2.txt")"
+
+# fake_workloads DIR [MAIN]: a workloads table, with a third timed column of
+# median MAIN when given, and a test name wider than four characters.
+fake_workloads() {
+  mkdir -p "$1"
+  local heads='"frame ms median/p90" "cpu ms median/p90"' cells='20 30 80 90' n=2
+  [ -n "${2:-}" ] && heads+=' "main ms median/p90"' && cells+=" $2 9" && n=3
+  {
+    echo '#!/usr/bin/env bash'
+    echo "printf '\\n%-12s  %-34s$(printf ' %%21s%.0s' $(seq $n)) %9s\\n' test screen $heads faults/fr"
+    echo "printf '%-12s  %-34s$(printf ' %%11.3f /%%8.3f%.0s' $(seq $n)) %9.2f\\n' sprites16000 \\"
+    echo "  'sprites16000: 16,000 bounced' $cells 0"
+  } >"$1/Workloads"
+  chmod +x "$1/Workloads"
+}
+fake_workloads "$WORK/wnew" 6
+fake_workloads "$WORK/wold"
+python3 "$AB" "$WORK/wnew/Workloads" "$WORK/wold/Workloads" --rounds 1 --note "pinned: here" \
+  >"$WORK/w.txt" 2>"$WORK/err.txt" || fail "the workloads A/B run failed: $(cat "$WORK/err.txt")"
+cat "$WORK/w.txt"
+grep -q "^pinned: here$" "$WORK/w.txt" || fail "no note under the heading"
+grep -qE "^test +screen +frame new +old +new/old +cpu new +old +new/old +main new +old +new/old$" \
+  "$WORK/w.txt" || fail "workloads heading"
+[[ "$(grep -E '^sprites16000 ' "$WORK/w.txt")" =~ \ 20\.000\ +20\.000\ +1\.00x\ +80\.000\ +80\.000\ +1\.00x\ +6\.000\ +-\ +-$ ]] ||
+  fail "sprites row: $(grep sprites16000 "$WORK/w.txt")"
 echo "PASS"

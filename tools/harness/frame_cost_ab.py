@@ -2,21 +2,22 @@
 """frame_cost_ab.py — two frame-cost programs side by side, in one run.
 
 usage: frame_cost_ab.py NEW OLD [--rounds N] [--frames N] [--new-name TEXT] [--old-name TEXT]
-                        [--title TEXT]
+                        [--title TEXT] [--note TEXT]
 
 Runs the programs NEW and OLD (FrameCost or Workloads, each beside its own
 Data/ folder) alternately, N rounds (new first in even rounds, old first in
 odd ones, so a drift in the machine's load falls on both), and prints, for
 every screen both measured, the median over the rounds of each side's median
-milliseconds in its two timed columns (FrameCost: update and render;
-Workloads: frame and render), and the ratio new/old: the median of the
-per-round ratios.
+milliseconds in each of the new program's timed columns (FrameCost: update
+and render; Workloads: frame, cpu and main), and the ratio new/old: the median
+of the per-round ratios. A column the old program does not print shows "-"
+on its side.
 On a shared machine a screen's time swings by 10 to 30 % from run to run; the
 ratio within one run is what counts.
 
-Reads the program's human table (test, screen, two "NAME ms median/p90"
-columns of median / p90, then counters), so it works with older programs whose counter
-columns differ. Standard library only.
+Reads the program's human table (test, screen, "NAME ms median/p90" columns
+of median / p90, as many as its heading names, then counters), so it works
+with older programs whose columns differ. Standard library only.
 """
 
 import argparse
@@ -26,35 +27,37 @@ import statistics
 import subprocess
 import sys
 
-# "8     logo sheet reloaded every update    11.305 /  12.001  0.512 / 0.6 ..."
-ROW = re.compile(
-    r"^(?P<test>\S+)\s+(?P<screen>\S.*?)\s+"
-    r"(?P<update>\d+(?:\.\d+)?)\s*/\s*\d+(?:\.\d+)?\s+"
-    r"(?P<render>\d+(?:\.\d+)?)\s*/\s*\d+(?:\.\d+)?(?:\s|$)"
-)
+NUMBER = r"\d+(?:\.\d+)?"
+
+
+def row_pattern(columns):
+    """A row: "8     logo sheet reloaded every update    11.305 /  12.001  0.512 / 0.6 ...",
+    with `columns` timed columns of median / p90."""
+    pairs = "".join(rf"\s+(?P<c{i}>{NUMBER})\s*/\s*{NUMBER}" for i in range(columns))
+    return re.compile(rf"^(?P<test>\S+)\s+(?P<screen>\S.*?){pairs}(?:\s|$)")
 
 
 def parse(text):
-    """Screens of one table, in order: [(key, update, render)], and the names
-    of its two timed columns."""
-    rows, in_table, labels = [], False, ["update", "render"]
+    """Screens of one table, in order: [(key, {column name: median})], and the
+    names of its timed columns."""
+    rows, labels, pattern = [], ["update", "render"], None
     for line in text.splitlines():
         if re.match(r"^test\s+screen\b", line):
-            in_table = True
             found = re.findall(r"(\w+) ms median/p90", line)
             if len(found) >= 2:
-                labels = found[:2]
+                labels = found
+            pattern = row_pattern(len(labels))
             continue
-        if not in_table:
+        if pattern is None:
             continue
         if not line.strip():
             if rows:
                 break
             continue
-        m = ROW.match(line)
+        m = pattern.match(line)
         if m:
             key = (m.group("test"), m.group("screen"))
-            rows.append((key, float(m.group("update")), float(m.group("render"))))
+            rows.append((key, {name: float(m.group(f"c{i}")) for i, name in enumerate(labels)}))
     return rows, labels
 
 
@@ -67,11 +70,23 @@ def run(program, frames):
     if proc.returncode != 0 or not rows:
         sys.stderr.write(proc.stdout[-2000:] + proc.stderr[-2000:])
         sys.exit(f"frame_cost_ab: {program} failed (exit {proc.returncode})")
-    return dict((key, (u, r)) for key, u, r in rows), [key for key, _, _ in rows], labels
+    return dict(rows), [key for key, _ in rows], labels
 
 
 def ratio(new, old):
     return new / old if old > 0 else float("nan")
+
+
+def column(key, label, new_runs, old_runs):
+    """One timed column of a screen: its three cells (new, old, new/old),
+    "-" on the old side and in the ratio where the old program lacks it."""
+    n = [r[key][label] for r in new_runs]
+    new = f"{statistics.median(n):10.3f}"
+    if not all(label in r[key] for r in old_runs):
+        return f"{new} {'-':>8} {'-':>8}"
+    o = [r[key][label] for r in old_runs]
+    per_round = [ratio(x, y) for x, y in zip(n, o)]
+    return f"{new} {statistics.median(o):8.3f} {statistics.median(per_round):7.2f}x"
 
 
 def main():
@@ -83,6 +98,7 @@ def main():
     ap.add_argument("--new-name", default="new")
     ap.add_argument("--old-name", default="old")
     ap.add_argument("--title", default="Frame cost A/B")
+    ap.add_argument("--note", default="", help="a line under the heading (how the runs were pinned)")
     a = ap.parse_args()
     if a.rounds < 1:
         sys.exit("frame_cost_ab: at least one round")
@@ -102,23 +118,19 @@ def main():
 
     print(f"\n{a.title}: new = {a.new_name}, old = {a.old_name}; {a.rounds} rounds, "
           "alternating")
-    print("medians over the rounds of each run's median ms; new/old = median of per-round ratios\n")
-    first, second = (f"{label} new" for label in labels)
-    print(f"{'test':<4}  {'screen':<34} {first:>10} {'old':>8} {'new/old':>8}   "
-          f"{second:>10} {'old':>8} {'new/old':>8}")
-    for key in screens:
-        cols = []
-        for part in (0, 1):
-            n = [r[key][part] for r in new_runs]
-            o = [r[key][part] for r in old_runs]
-            per_round = [ratio(x, y) for x, y in zip(n, o)]
-            cols.append((statistics.median(n), statistics.median(o), statistics.median(per_round)))
-        (un, uo, ur), (rn, ro, rr) = cols
-        print(f"{key[0]:<4}  {key[1]:<34} {un:10.3f} {uo:8.3f} {ur:7.2f}x   "
-              f"{rn:10.3f} {ro:8.3f} {rr:7.2f}x")
+    if a.note:
+        print(a.note)
+    print("medians over the rounds of each run's median ms; new/old = median of per-round ratios; "
+          "- where the old program has no such column\n")
     missing = [k for k in set(k for r in new_runs + old_runs for k in r) if k not in screens]
+    width = max([4] + [len(k[0]) for k in screens + missing])
+    heads = "   ".join(f"{label + ' new':>10} {'old':>8} {'new/old':>8}" for label in labels)
+    print(f"{'test':<{width}}  {'screen':<34} {heads}")
+    for key in screens:
+        cells = "   ".join(column(key, label, new_runs, old_runs) for label in labels)
+        print(f"{key[0]:<{width}}  {key[1]:<34} {cells}")
     for key in sorted(missing):
-        print(f"{key[0]:<4}  {key[1]:<34} (measured by one program only)")
+        print(f"{key[0]:<{width}}  {key[1]:<34} (measured by one program only)")
     return 0
 
 
