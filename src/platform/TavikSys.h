@@ -152,7 +152,7 @@ class TavikSys {
   long long LastUploadBytes = 0;
   void RenderBuffer();
   void RenderSys(float overscan);
-  void ReplayQueue();        // the part of RenderSys that walks DrawR
+  void WalkQueue();          // the part of RenderSys that walks DrawR
   void StartBatch(int key);  // the one place textures reach OpenGL
   // The texture object holding a batch key's pixels in the current context,
   // 0 when there is none yet.

@@ -147,25 +147,25 @@ struct TapeState {
   X(int, TriCount, )                                                           \
   X(int, RenderMode, )                                                         \
   X(int, Wireframe, )                                                          \
-  X(int, ReplayBlend, )                                                        \
+  X(int, WalkBlend, )                                                        \
   X(int, Untextured, )                                                         \
-  X(float, ReplayToPixels, [4])                                                \
+  X(float, WalkToPixels, [4])                                                \
   X(int, FramesCut, )                                                          \
   X(long long, CutSteps, )                                                     \
   X(long long, CutStepLimit, )                                                 \
-  X(int, ReplayAlphaTest, )                                                    \
+  X(int, WalkAlphaTest, )                                                    \
   X(int, FramesAlphaTested, )                                                  \
   X(int, AlphaTestNext, )                                                      \
   X(int, PlainBatches, )                                                       \
-  X(int, ReplayTexReplace, )                                                   \
+  X(int, WalkTexReplace, )                                                   \
   X(int, TexReplaceNext, )                                                     \
-  X(double, ReplayView, [kViewWords])                                          \
-  X(float, ReplayBase, [16])                                                   \
-  X(int, ReplayBaseKept, )                                                     \
-  X(float, ReplayWindowBase, [16])                                             \
-  X(int, ReplayTarget, )                                                       \
-  X(int, ReplaySkip, )                                                         \
-  X(int, ReplayPicturesOnly, )                                                 \
+  X(double, WalkView, [kViewWords])                                          \
+  X(float, WalkBase, [16])                                                   \
+  X(int, WalkBaseKept, )                                                     \
+  X(float, WalkWindowBase, [16])                                             \
+  X(int, WalkTarget, )                                                       \
+  X(int, WalkSkip, )                                                         \
+  X(int, WalkPicturesOnly, )                                                 \
   /* images */                                                                 \
   X(int, iFramesW, [kImageSlots])                                              \
   X(float, iFramesWz, [kImageSlots])                                           \
@@ -278,40 +278,40 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //   FrameEdges         per frame of such a picture, which texel edges have
 //                      texels that draw apart either side: measured from the
 //                      pixels when a cut first needs it, emptied with FrameInks
-//   ReplayBlend        the blend mode the replay has reached, which decides
+//   WalkBlend          the blend mode the walk has reached, which decides
 //                      what part of a frame can show
-//   Untextured         1 while the replay draws shapes with texturing off
-//   ReplayToPixels     window pixels of the replay's units: x scale, x offset,
+//   Untextured         1 while the walk draws shapes with texturing off
+//   WalkToPixels       window pixels of the walk's units: x scale, x offset,
 //                      y scale, y offset (the view of the frame being drawn)
-//   FramesCut          frames of the last replay drawn cut down to their ink
+//   FramesCut          frames of the last walk drawn cut down to their ink
 //                      (or not at all, having none)
 //   CutSteps           pixel centres and texel edges the cut's checks looked
-//                      at in the last replay
-//   CutStepLimit       test seam: past this many CutSteps in a replay, the
+//                      at in the last walk
+//   CutStepLimit       test seam: past this many CutSteps in a walk, the
 //                      checks give up and draw whole cells; 0 for no limit
-//   ReplayAlphaTest    1 while the open batch draws with the alpha test in
+//   WalkAlphaTest      1 while the open batch draws with the alpha test in
 //                      place of blending (frames with no partly clear texel,
 //                      shapes of opaque colours)
-//   AlphaTestNext      what the next StartBatch sets ReplayAlphaTest to
-//   FramesAlphaTested  frames of the last replay drawn alpha-tested
+//   AlphaTestNext      what the next StartBatch sets WalkAlphaTest to
+//   FramesAlphaTested  frames of the last walk drawn alpha-tested
 //   PlainBatches       test seam: 1 draws every batch blended and with each
 //                      texel multiplied by the colour, as before the alpha
 //                      test and the texel taken as it is were used instead
-//   ReplayTexReplace   1 while the open textured batch takes its texels as
+//   WalkTexReplace     1 while the open textured batch takes its texels as
 //                      they are (every colour in it opaque white)
 //   TexReplaceNext     what the next StartBatch of a picture sets it to
-//   ReplayView         the view (a View record's words) the replay draws
+//   WalkView           the view (a View record's words) the walk draws
 //                      with now: the identity unless the game pushed one
-//   ReplayBase         the model-view matrix a View record multiplies: the
-//                      window's, which the replay began with (also kept in
-//                      ReplayWindowBase), or the picture's drawn into (kept,
-//                      and ReplayBaseKept 1, once the first View or Target
+//   WalkBase           the model-view matrix a View record multiplies: the
+//                      window's, which the walk began with (also kept in
+//                      WalkWindowBase), or the picture's drawn into (kept,
+//                      and WalkBaseKept 1, once the first View or Target
 //                      record arrives)
-//   ReplayTarget       the picture the replay draws into, or -1 (the screen)
-//   ReplaySkip         1 while the replay drops drawing records: after a
+//   WalkTarget         the picture the walk draws into, or -1 (the screen)
+//   WalkSkip           1 while the walk drops drawing records: after a
 //                      Target record that names no drawing target, or on the
-//                      screen while ReplayPicturesOnly
-//   ReplayPicturesOnly 1 while RenderIntoPictures walks the queue
+//                      screen while WalkPicturesOnly
+//   WalkPicturesOnly   1 while RenderIntoPictures walks the queue
 //   iTarget            1 for a slot made a drawing target (CreateTarget)
 //   iTargetFresh       1 while a target's pixels on the card are newer than
 //                      its pixel array
@@ -522,12 +522,12 @@ std::string NextWavData(FILE* f, const WavFormat& fmt, WavData& data);
 int ALFormatFor(int bytesPerSample, int channels);  // 0 when OpenAL has no such format
 
 // ------------------------------------------------------------------ renderer
-// Keeps the model-view matrix the replay began with (the window's) as the
+// Keeps the model-view matrix the walk began with (the window's) as the
 // base a view multiplies, once a frame, at the first View or Target record.
-void KeepReplayBase();
+void KeepWalkBase();
 // Draws on the window again after a picture: its framebuffer, viewport and
 // matrix, with no view.
-void ReplayOnScreen(TavikSys& sys);
+void WalkOnScreen(TavikSys& sys);
 
 // ------------------------------------------------------------------ music
 // Whether f starts with an Ogg Vorbis stream whose headers libvorbis accepts;
