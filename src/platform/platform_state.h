@@ -24,6 +24,9 @@
 #include <vector>
 
 #include "TavikSys.h"
+#include "os_files.h"
+#include "os_sockets.h"
+#include "os_system.h"
 
 struct GLFWwindow;
 struct OggVorbis_File;
@@ -407,6 +410,8 @@ void ApplyWindowIcon(GLFWwindow* w);
 
 // ------------------------------------------------------------------ renderer
 // One step of the clear colour's fade toward its target (every render takes one).
+// The pictures' filtering for the smoothing setting (1: smooth), as RenderMode.
+void ChooseFiltering(float smooth);
 void EaseClearColour(float* set);
 
 // ------------------------------------------------------------------ replays
@@ -431,6 +436,9 @@ int QueuePolygons(const TavikSys& sys);
 // Says once, on standard error, that a replay without a window leaves out the
 // play's pictures.
 void ReplayTakesNoPictures();
+// A replay's window takes the recording's framebuffer size (w, h in pixels)
+// before a picture is drawn; nothing without a window.
+void FitWindow(int w, int h);
 // Lets the window report what happened to it (keys, closing) without a render.
 void PumpWindowEvents();
 // Silences, or sounds again, everything the game plays.
@@ -475,6 +483,15 @@ bool ReloadPicture(int slot, const char* path, unsigned w, unsigned h, std::stri
 // changed file turned out broken (WatchKeepsMusic).
 FILE* OpenMusicFile(const char* path);
 bool WatchKeepsMusic(const std::string& path);
+
+// ------------------------------------------------------------------ PNG files (images.cpp)
+// The pixels as an RGBA PNG file's bytes; lodepng's error code, 0 when made.
+unsigned EncodeRgbaPng(const unsigned char* pixels, unsigned w, unsigned h,
+                       std::vector<unsigned char>& png);
+// A PNG file's pixels as RGBA, when it reads whole and neither side passes
+// maxSide (which the header alone shows, before anything is inflated).
+bool DecodePngRgba(const std::vector<unsigned char>& bytes, unsigned maxSide,
+                   std::vector<unsigned char>& pixels, unsigned& w, unsigned& h);
 
 // ------------------------------------------------------------------ pictures (deflate_check.cpp)
 // Whether a whole zlib stream (header, deflate data, checksum) that
@@ -529,7 +546,18 @@ void KeepWalkBase();
 // matrix, with no view.
 void WalkOnScreen(TavikSys& sys);
 
-// ------------------------------------------------------------------ music
+// ------------------------------------------------------------------ music (ogg_stream.cpp)
+// The music stream's decoder (OggFile) over MusicFile from its first byte;
+// false, and nothing open, when it is no Ogg Vorbis stream libvorbis takes.
+bool OpenOggDecoder();
+void CloseOggDecoder();  // nothing when none is open
+// The current link's channels and rate (0s without a decoder).
+void OggLinkFormat(int& channels, int& rate);
+// Decodes up to bytes of 16-bit samples in the machine's byte order: the
+// bytes given, 0 at the end, kOggHole for lost or damaged pages stepped over,
+// below 0 otherwise for an error.
+constexpr long kOggHole = -3;
+long ReadOggSamples(char* out, int bytes);
 // Whether f starts with an Ogg Vorbis stream whose headers libvorbis accepts;
 // leaves f at its start.
 bool OggHeadersReadable(FILE* f);
@@ -541,27 +569,5 @@ void GamepadToPad(const unsigned char* buttons, const float* axes, PadSnapshot& 
 // Points a newly made window's key, button, wheel and text events at the
 // counts the next poll reads (KeyPressEvents ...), and sets its cursor mode.
 void WatchWindowInput(GLFWwindow* w, int cursorMode);
-
-// ------------------------------------------------------------------ files
-// Every file the game reads goes through these: a regular file only, opened
-// without blocking, so a FIFO, a device or a folder in a file's place is a
-// failed open and never hangs the game. Links are followed (a data folder may
-// be one).
-FILE* OpenRegularFile(const char* path);
-bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes);
-// Writes the bytes to a new file beside path and renames it over path: a link,
-// a FIFO or a hard link planted at the name is replaced, never written through.
-bool ReplaceFile(const char* path, const void* bytes, size_t size);
-
-// -------------------------------------------------------------------- net
-// One exchange (host-name lookup, connect, send, every receive) ends by this
-// deadline, so no name server or web server can hold the single game thread
-// for long. It is measured on ClockNowMs, so a fake clock moves it too.
-constexpr int kWebTimeoutMs = 5000;
-// The most reply text kept, in website_HTML and in URLGrabbed alike.
-constexpr size_t kWebTextCap = 1 << 20;
-// Frees the host-name lookups that fetches gave up on and that have finished
-// since; returns how many are still running. Each fetch calls it first.
-int ReapWebLookups();
 
 void error_callback(int code, const char* description);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "TavikSys.h"
+#include "os_system.h"
 
 // TapeMode.
 constexpr int kTapeOff = 0, kTapeRecording = 1, kTapeReplaying = 2;
@@ -161,5 +162,3 @@ bool ParseRecording(const uint8_t* data, size_t size, int game, RecordingHeader&
                     std::vector<uint8_t>& tape, std::string& why);
 // Whether a raw tape reads as a whole from start to end, entry by entry.
 bool TapeReadable(const std::vector<uint8_t>& tape, std::string& why);
-// The running program's build ID (the linker's), or "unknown".
-const std::string& ProgramBuildId();

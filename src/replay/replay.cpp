@@ -14,8 +14,6 @@
 // seed, the save files); a replay of it runs the program from its start on
 // the recorded values. A recording from code starts at an update with a
 // snapshot of the state, and a replay of it puts that snapshot in place.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>

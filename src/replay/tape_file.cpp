@@ -2,12 +2,11 @@
 // compressed chunks, the checks that refuse a damaged, truncated, foreign or
 // newer file, and the program's build ID it is tied to.
 //
-// Owns: ComposeRecording, ParseRecording, ProgramBuildId. Leans on:
+// Owns: ComposeRecording, ParseRecording. Leans on:
 // libdeflate (inflating, crc32), TapeReadable (tape.cpp) and the dynamic
 // linker's view of the program (its build-ID note). docs/Replays.md has the
 // layout byte by byte.
 #include <libdeflate.h>
-#include <link.h>
 
 #include <cstdio>
 #include <cstring>
@@ -52,47 +51,7 @@ struct FreeInflater {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-// The build-ID note of the program itself (the first object the dynamic
-// linker lists), as hex.
-int FindBuildId(dl_phdr_info* info, size_t, void* out) {
-  std::string& id = *static_cast<std::string*>(out);
-  for (int i = 0; i < info->dlpi_phnum; i++) {
-    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
-    if (ph.p_type != PT_NOTE) continue;
-    const uint8_t* p = (const uint8_t*)(info->dlpi_addr + ph.p_vaddr);
-    const uint8_t* end = p + ph.p_memsz;
-    while (p + 12 <= end) {
-      uint32_t namesz, descsz, type;
-      std::memcpy(&namesz, p, 4);
-      std::memcpy(&descsz, p + 4, 4);
-      std::memcpy(&type, p + 8, 4);
-      const uint8_t* name = p + 12;
-      const uint8_t* desc = name + ((namesz + 3) & ~3u);
-      if (desc + descsz > end) break;
-      if (type == NT_GNU_BUILD_ID && namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
-        static const char hex[] = "0123456789abcdef";
-        for (uint32_t k = 0; k < descsz; k++) {
-          id += hex[desc[k] >> 4];
-          id += hex[desc[k] & 15];
-        }
-        return 1;
-      }
-      p = desc + ((descsz + 3) & ~3u);
-    }
-  }
-  return 1;  // only the program itself
-}
-
 }  // namespace
-
-const std::string& ProgramBuildId() {
-  static const std::string id = [] {
-    std::string found;
-    dl_iterate_phdr(FindBuildId, &found);
-    return found.empty() ? std::string("unknown") : found;
-  }();
-  return id;
-}
 
 std::vector<uint8_t> ComposeRecording(const RecordingHeader& h,
                                       const std::vector<uint8_t>& chunks) {

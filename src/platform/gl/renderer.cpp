@@ -712,7 +712,7 @@ void TavikSys::RenderSys(float overscan) {
 
 void RenderIntoPictures(TavikSys& sys, float overscan) {
   if (!window) return;
-  RenderMode = sys.DrawSet[kSetSmooth] == 1 ? GL_LINEAR : GL_NEAREST;
+  ChooseFiltering(sys.DrawSet[kSetSmooth]);
   float sx = 0, sy = 0;
   sys.BeginView(overscan, &sx, &sy);
   glViewport(0, 0, sys.CanvasWidth, sys.CanvasHeight);
@@ -996,3 +996,5 @@ void TavikSys::RenderQuadImage(int i) {
   TriCount += 1;
   PolyCount += 2;
 }
+
+void ChooseFiltering(float smooth) { RenderMode = smooth == 1 ? GL_LINEAR : GL_NEAREST; }

@@ -445,3 +445,30 @@ std::string TavikSys::AccountHome_Sys() {
     return "";
   return found->pw_dir;
 }
+
+// ------------------------------------------------------------------ what a path is
+int PathKind(const char* path) {
+  struct stat st;
+  if (!path || stat(path, &st) != 0) return kPathMissing;
+  if (S_ISREG(st.st_mode)) return kPathFile;
+  return S_ISDIR(st.st_mode) ? kPathFolder : kPathOther;
+}
+
+void FileStamp(const char* path, long long* out) {
+  struct stat st;
+  if (!path || !*path || stat(path, &st) != 0) {
+    std::fill(out, out + 4, 0);
+    return;
+  }
+  out[0] = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  out[1] = (long long)st.st_size;
+  out[2] = (long long)st.st_ino;
+  out[3] = (long long)st.st_dev;
+}
+
+long RegularFileSize(FILE* f) {
+  struct stat st;
+  const int fd = fileno(f);
+  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return (long)st.st_size;
+  return -1;
+}

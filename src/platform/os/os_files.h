@@ -1,0 +1,29 @@
+// os_files.h — the operating system's files, as every room sees them: what a
+// path names, a file's stamp, and the reading and replacing every file of the
+// game goes through. posix/files.cpp gives them on Linux; another system's
+// folder beside posix/ gives the same calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <vector>
+
+// What a path names, links followed.
+constexpr int kPathMissing = 0, kPathFile = 1, kPathFolder = 2, kPathOther = 3;
+int PathKind(const char* path);
+// A file's modified time (ns), size, inode and device; all 0 when it is not
+// there.
+void FileStamp(const char* path, long long* out);
+// The size of the regular file f reads, or -1 when f is no such file (a
+// memory stream, a pipe).
+long RegularFileSize(FILE* f);
+
+// Every file the game reads goes through these: a regular file only, opened
+// without blocking, so a FIFO, a device or a folder in a file's place is a
+// failed open and never hangs the game. Links are followed (a data folder may
+// be one).
+FILE* OpenRegularFile(const char* path);
+bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes);
+// Writes the bytes to a new file beside path and renames it over path: a link,
+// a FIFO or a hard link planted at the name is replaced, never written through.
+bool ReplaceFile(const char* path, const void* bytes, size_t size);
