@@ -24,239 +24,46 @@
 #include <vector>
 
 #include "TavikSys.h"
+#include "al_state.h"
+#include "decode_state.h"
+#include "gl_state.h"
+#include "glfw_state.h"
 #include "os_files.h"
 #include "os_sockets.h"
+#include "os_state.h"
 #include "os_system.h"
+#include "tape_state.h"
 
-struct GLFWwindow;
-struct OggVorbis_File;
-
-// The part of a frame's cell that can change a pixel, in texels from the
-// cell's top-left corner: [x0, x1) x [y0, y1), empty when x1 <= x0.
-struct InkBox {
-  uint16_t x0, y0, x1, y1;
-  bool Empty() const { return x1 <= x0 || y1 <= y0; }
-  bool operator==(const InkBox& o) const {
-    return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
-  }
-};
-// A frame's ink for each kind of blending: alpha and additive blending leave
-// a pixel as it was under a clear texel; inverse blending adds any texel's
-// colour, and the colouring pass gives clear texels beside a sprite one.
-struct FrameInk {
-  InkBox opaque;         // texels with alpha above 0
-  InkBox any;            // texels with any byte above 0
-  bool partial = false;  // a texel with alpha neither 0 nor 255
-  bool operator==(const FrameInk& o) const {
-    return opaque == o.opaque && any == o.any && partial == o.partial;
-  }
-};
-
-// The framebuffer calls of GL_EXT_framebuffer_object, as the driver gave
-// them (null until a target was made).
-struct FboCalls {
-  void* gen = nullptr;
-  void* bind = nullptr;
-  void* attach = nullptr;
-  void* status = nullptr;
-  void* del = nullptr;
-};
-
-struct MusicStats {
-  int format = 0;
-  int rate = 0;
-  int channels = 0;
-};
-
-constexpr int kOggBlockValues = 16384;  // 16-bit values decoded into one Ogg buffer
-
-// The first samples of a chained Ogg piece's next link, when it comes in
-// another rate or channel count: OpenAL queues buffers of one format on a
-// source, so they wait here until the link before has played out.
-struct MusicHeldLink {
-  MusicStats stats;
-  int bytes = 0;  // 0: nothing held
-  short samples[kOggBlockValues];
-};
-
-// A data file the game loaded, as --watch follows it (watch.cpp): the copy
-// under Data/<n>/ it was loaded from, and the file in the folders the build
-// took it from that gives it now (Data/<n>.sources), when there is one.
-struct WatchedFile {
-  int kind = 0;                     // kWatchPicture, kWatchFont ... kWatchFile
-  int slot = 0;                     // the image or sound slot
-  int size = 0;                     // a picture's sprite side, or its frames' width
-  int height = 0;                   // LoadSheet's frame height; 0: square, as size
-  std::string path;                 // the copy the game loads
-  std::string source;               // the file that gives it at the last look; "": none
-  long long stamp[4] = {};          // the copy: modified (ns), size, inode, device; 0s: missing
-  long long sourceStamp[4] = {};    // the same of the source
-  int settling = 0;                 // changed at the last look: acted on once it holds still
-  int fromSource = 0;               // the source changed: it is copied over the copy first
-  int changed = 0;                  // kWatchFile: changed, not told yet (DataChanged)
-  std::vector<unsigned char> kept;  // music: the last piece that played well
-  int useKept = 0;                  // music: the file is broken, the kept piece plays
-  bool operator==(const WatchedFile& o) const {
-    return kind == o.kind && slot == o.slot && size == o.size && height == o.height &&
-           path == o.path && source == o.source && std::equal(stamp, stamp + 4, o.stamp) &&
-           std::equal(sourceStamp, sourceStamp + 4, o.sourceStamp) && settling == o.settling &&
-           fromSource == o.fromSource && changed == o.changed && kept == o.kept &&
-           useKept == o.useKept;
-  }
-};
-
-// Where the record-and-replay tape stands (recording.h, tape.cpp).
-struct TapeState {
-  int mode = 0;         // kTapeOff, kTapeRecording or kTapeReplaying
-  int quiet = 0;        // TapeQuiet scopes open
-  int updates = 0;      // updates passed
-  int differsAt = -1;   // the update of the first difference a replay met
-  size_t at = 0;        // replaying: the next byte of TapeBytes
-  int broken = 0;       // replaying: the tape could not be read on
-  int repeatTag = 0;    // a run of values equal to the last of their kind:
-  int repeatCount = 0;  // recording, still to be written; replaying, still to give
-  int clock = 0;        // the last value of each kind, the base of the next
-  int calendar[6] = {};
-  int canvas[2] = {};
-  uint32_t crcChain = 0;  // the checksums since the last whole one
-  int chunks = 0;         // chunks in TapeChunks
-};
-
+// Each room lists its own state in its own header (gl_state.h, glfw_state.h,
+// al_state.h, os_state.h, decode_state.h, tape_state.h); these lists put
+// them together, with the state of the bindings here, which talk to no
+// library.
 // clang-format off
 #define TAVIK_PLATFORM_PLAIN(X)                                                \
-  /* display */                                                                \
-  X(char, GameTitleSys, [1024])                                                \
-  X(int, rw2, )                                                                \
-  X(int, rh2, )                                                                \
-  X(int, iBump, )                                                              \
-  X(float, ViewScale, )                                                        \
-  X(float, OverscanScaleX, )                                                   \
-  X(float, OverscanScaleY, )                                                   \
-  X(int, wasCanvasWidth, )                                                     \
-  X(int, wasCanvasHeight, )                                                    \
-  X(unsigned char, WhiteBlock, [256])                                          \
-  /* clock and log */                                                          \
-  X(int, GameStartTime, )                                                      \
-  X(int, DebugMessages, )                                                      \
-  X(int, UpdateCountLive, )                                                    \
-  X(int, RenderCountLive, )                                                    \
-  X(char, TempstrSys, [kTempSys])                                              \
-  X(ClockFunction, ClockSource, )                                              \
-  X(SleepFunction, SleepSink, )                                                \
-  X(LogFunction, LogSink, )                                                    \
-  /* renderer */                                                               \
-  X(int, DrawToRT, )                                                           \
-  X(int, TexUse, )                                                             \
-  X(int, TriCount, )                                                           \
-  X(int, RenderMode, )                                                         \
-  X(int, Wireframe, )                                                          \
-  X(int, WalkBlend, )                                                        \
-  X(int, Untextured, )                                                         \
-  X(float, WalkToPixels, [4])                                                \
-  X(int, FramesCut, )                                                          \
-  X(long long, CutSteps, )                                                     \
-  X(long long, CutStepLimit, )                                                 \
-  X(int, WalkAlphaTest, )                                                    \
-  X(int, FramesAlphaTested, )                                                  \
-  X(int, AlphaTestNext, )                                                      \
-  X(int, PlainBatches, )                                                       \
-  X(int, WalkTexReplace, )                                                   \
-  X(int, TexReplaceNext, )                                                     \
-  X(double, WalkView, [kViewWords])                                          \
-  X(float, WalkBase, [16])                                                   \
-  X(int, WalkBaseKept, )                                                     \
-  X(float, WalkWindowBase, [16])                                             \
-  X(int, WalkTarget, )                                                       \
-  X(int, WalkSkip, )                                                         \
-  X(int, WalkPicturesOnly, )                                                 \
-  /* images */                                                                 \
-  X(int, iFramesW, [kImageSlots])                                              \
-  X(float, iFramesWz, [kImageSlots])                                           \
-  X(int, iSize, [kImageSlots])                                                 \
-  X(int, iFrameW, [kImageSlots])                                               \
-  X(int, iFrameH, [kImageSlots])                                               \
-  X(int, iTarget, [kImageSlots])                                               \
-  X(int, iTargetFresh, [kImageSlots])                                          \
-  X(int, TargetsRefused, )                                                     \
-  X(int, ReplayTargetsRefused, )                                               \
-  X(FboCalls, Fbo, )                                                           \
-  X(TargetCheck, TargetSupport, )                                              \
-  X(int, PngDecodeCount, )                                                     \
-  /* input */                                                                  \
-  X(int, DebugToggle, )                                                        \
-  X(unsigned char, KeyPressEvents, [kKeyCodes])                                \
-  X(unsigned char, MousePressEvents, [kMouseButtons])                          \
-  X(float, WheelEventsX, )                                                     \
-  X(float, WheelEventsY, )                                                     \
-  X(char, TextEvents, [kTextBytes])                                            \
-  X(int, TextEventsLength, )                                                   \
-  X(int, ignorePress, [kBindCodes])                                            \
-  /* files */                                                                  \
-  X(CommitHook, FileCommitHook, )                                              \
-  /* the tape of a play */                                                     \
-  X(TapeState, Tape, )                                                         \
-  X(int, ReplayPictures, )                                                     \
-  X(int, ReplayLastPictureMs, )                                                \
-  X(int, ReplayNoPictureSaid, )                                                \
-  X(int, ReplayShotAsked, )                                                    \
-  X(int, WindowHidden, )                                                       \
-  /* --watch */                                                                \
-  X(int, WatchOn, )                                                            \
-  X(int, WatchLastMs, )                                                        \
-  /* net */                                                                    \
-  X(char, webBuffer, [kWebBuffer])
+  TAVIK_GLFW_PLAIN(X)                                                          \
+  TAVIK_OS_PLAIN(X)                                                            \
+  TAVIK_GL_PLAIN(X)                                                            \
+  TAVIK_DECODE_PLAIN(X)                                                        \
+  TAVIK_AL_PLAIN(X)                                                            \
+  TAVIK_REPLAY_PLAIN(X)                                                        \
+  X(int, ignorePress, [kBindCodes])
 
 #define TAVIK_PLATFORM_OBJECTS(X)                                              \
-  X(std::vector<unsigned char>, Image, [kImageSlots])                          \
-  X(std::vector<unsigned char>, ImageBlur, [kImageSlots])                      \
-  X(std::vector<FrameInk>, FrameInks, [kImageSlots])                           \
-  X(std::vector<uint64_t>, FrameEdges, [kImageSlots])                          \
-  X(std::string, KeyName, [kKeyNames])                                         \
-  X(std::string, website_HTML, )                                               \
-  X(std::string, URLGrabbedStore, )                                            \
-  X(std::vector<unsigned char>, WindowIconPixels, )                            \
-  X(std::vector<unsigned char>, TapeBytes, )                                   \
-  X(std::vector<unsigned char>, TapeChunks, )                                  \
-  X(std::vector<unsigned char>, TapeDevicesBefore, )                           \
-  X(std::string, TapeDifferenceText, )                                         \
-  X(std::vector<unsigned char>, ReadFileBytes, )                               \
-  X(std::string, ReplayWritesFolder, )                                         \
-  X(std::vector<WatchedFile>, WatchedFiles, )                                  \
-  X(std::string, WatchFolder, )                                                \
-  X(std::vector<std::string>, WatchSourceFolders, )                            \
-  X(std::vector<unsigned char>, MusicKeptBytes, )                              \
-  X(std::vector<std::vector<unsigned char>>, ClearedStreams, )                 \
-  X(LineCounts, LogRepeats, )                                                  \
-  X(LineCounts, FailuresSaid, )
+  TAVIK_GLFW_OBJECTS(X)                                                        \
+  TAVIK_OS_OBJECTS(X)                                                          \
+  TAVIK_GL_OBJECTS(X)                                                          \
+  TAVIK_DECODE_OBJECTS(X)                                                      \
+  TAVIK_AL_OBJECTS(X)                                                          \
+  TAVIK_REPLAY_OBJECTS(X)                                                      \
+  X(std::string, KeyName, [kKeyNames])
 
 #define TAVIK_PLATFORM_DEVICE(X)                                               \
-  /* the window and its OpenGL context */                                      \
-  X(GLFWwindow*, window, )                                                     \
-  X(int, GlfwReady, )                                                          \
-  X(int, isFullscreen, )                                                       \
-  X(int, ContextGeneration, )                                                  \
-  X(unsigned, TargetFbo, [kImageSlots])                                        \
-  X(int, TargetFboContext, [kImageSlots])                                      \
-  X(double, DrawR, [kDrawRCapacity * kRecordWords])                            \
-  /* the sound device and the music stream */                                  \
-  X(uint32_t, ALbuffer, [kSoundSlots])                                         \
-  X(int32_t, ALbufferActive, [kSoundSlots])                                    \
-  X(uint32_t, ALsource, [kSources])                                            \
-  X(int32_t, ALsourcebuffer, [kSources])                                       \
-  X(int32_t, ALChannel, )                                                      \
-  X(void*, ALdev, )                                                            \
-  X(void*, ALctx, )                                                            \
-  X(uint32_t, MusicBuffer, [kMusicBuffers])                                    \
-  X(MusicStats, MusicBufferStats, )                                            \
-  X(FILE*, MusicFile, )                                                        \
-  X(OggVorbis_File*, OggFile, )                                                \
-  X(long, MusicFileBegin, )                                                    \
-  X(long, MusicFileEnd, )                                                      \
-  X(MusicHeldLink, MusicHeld, )                                                \
-  /* the open file and the home folder's lock */                               \
-  X(FILE*, MyOpenFile, )                                                       \
-  X(int, FileOpen, )                                                           \
-  X(int, HomeLockFd, )
+  TAVIK_GLFW_DEVICE(X)                                                         \
+  TAVIK_OS_DEVICE(X)                                                           \
+  TAVIK_GL_DEVICE(X)                                                           \
+  TAVIK_DECODE_DEVICE(X)                                                       \
+  TAVIK_AL_DEVICE(X)                                                           \
+  TAVIK_REPLAY_DEVICE(X)
 // clang-format on
 
 using ClockFunction = int (*)();

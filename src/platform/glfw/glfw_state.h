@@ -1,0 +1,43 @@
+// glfw_state.h — the window room's process-wide state: the window, its
+// events since the last poll, the virtual screen and the icon.
+//
+// The room's entries of the lists platform_state.h puts together, which the
+// unit tests' state guard walks (an entry is X(type, name, dimensions); see
+// there for what PLAIN, OBJECTS and DEVICE mean). Private to the framework.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct GLFWwindow;
+
+// clang-format off
+#define TAVIK_GLFW_PLAIN(X)                                                    \
+  X(char, GameTitleSys, [1024])                                                \
+  X(int, rw2, )                                                                \
+  X(int, rh2, )                                                                \
+  X(int, iBump, )                                                              \
+  X(float, ViewScale, )                                                        \
+  X(float, OverscanScaleX, )                                                   \
+  X(float, OverscanScaleY, )                                                   \
+  X(int, wasCanvasWidth, )                                                     \
+  X(int, wasCanvasHeight, )                                                    \
+  X(unsigned char, WhiteBlock, [256])                                          \
+  X(int, DebugToggle, )                                                        \
+  X(unsigned char, KeyPressEvents, [kKeyCodes])                                \
+  X(unsigned char, MousePressEvents, [kMouseButtons])                          \
+  X(float, WheelEventsX, )                                                     \
+  X(float, WheelEventsY, )                                                     \
+  X(char, TextEvents, [kTextBytes])                                            \
+  X(int, TextEventsLength, )
+
+#define TAVIK_GLFW_OBJECTS(X)                                                  \
+  X(std::vector<unsigned char>, WindowIconPixels, )
+
+#define TAVIK_GLFW_DEVICE(X)                                                   \
+  X(GLFWwindow*, window, )                                                     \
+  X(int, GlfwReady, )                                                          \
+  X(int, isFullscreen, )
+// clang-format on
