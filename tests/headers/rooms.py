@@ -3,7 +3,8 @@
 
 The framework's sources (src/) and the games' (games/, less their tests) may
 include the standard C and C++ headers anywhere; a library's or the operating
-system's header only in its rooms (CONTRIBUTING.md, "The layers"). A header
+system's header only in its rooms (CONTRIBUTING.md, "The layers"). The shell
+and the games include none of the platform's private headers. A header
 this script does not know is a failure too, so that a new library is given
 its rooms here before it is used. Then the check is made to bite: a copy of
 the tree with one forbidden include in each kind of room must fail, naming
@@ -46,6 +47,13 @@ STANDARD = set(
     assert.h ctype.h float.h inttypes.h limits.h locale.h math.h setjmp.h stdarg.h
     stddef.h stdint.h stdio.h stdlib.h string.h time.h wchar.h wctype.h""".split())
 INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>")
+QUOTED = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# The layers go games -> shell -> core -> platform: above the core, only the
+# platform's public headers are seen; the rest comes through the core
+# (src/core/core_doors.h).
+BELOW_CORE = ("src/platform/", "src/decode/", "src/replay/")
+PUBLIC = {"TavikSys.h", "TavikKeys.h", "DrawRecord.h"}
+ABOVE_CORE = ("src/shell/", "games/")
 
 
 def sources(root):
@@ -59,11 +67,24 @@ def sources(root):
                     yield rel + name
 
 
+def private_headers(root):
+    names = set()
+    for top in BELOW_CORE:
+        for folder, dirs, files in os.walk(os.path.join(root, top)):
+            names |= {n for n in files if n.endswith(".h") and n not in PUBLIC}
+    return names
+
+
 def problems(root):
     found = []
+    private = private_headers(root)
     for rel in sources(root):
         with open(os.path.join(root, rel), encoding="utf-8") as f:
             for number, line in enumerate(f, 1):
+                q = QUOTED.match(line)
+                if q and rel.startswith(ABOVE_CORE) and os.path.basename(q.group(1)) in private:
+                    found.append("%s:%d: \"%s\" is the platform's own: above the core, ask "
+                                 "the core (src/core/core_doors.h)" % (rel, number, q.group(1)))
                 m = INCLUDE.match(line)
                 if not m:
                     continue
@@ -97,6 +118,8 @@ def main():
         ("src/platform/glfw/input.cpp", "#include <vorbis/codec.h>", "src/decode/"),
         ("games/test_game/test_game.cpp", "#include <unistd.h>", "src/platform/os/"),
         ("src/shell/options.cpp", "#include <zlib.h>", "belongs to no room"),
+        ("src/shell/loop.cpp", '#include "platform_state.h"', "ask the core"),
+        ("games/star_sweeper/play.cpp", '#include "recording.h"', "ask the core"),
     ]
     failures = 0
     with tempfile.TemporaryDirectory() as work:
