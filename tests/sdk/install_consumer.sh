@@ -19,7 +19,7 @@ for f in lib/libtavikframe.a include/tavikframe/TavikCore.h include/tavikframe/M
   [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 # Only the public headers: a game never sees the framework's own ones.
-for h in data_path.h platform_state.h; do
+for h in data_path.h core_doors.h platform_state.h gl_state.h os_files.h recording.h; do
   [ ! -e "$prefix/include/tavikframe/$h" ] || { echo "an internal header was installed: $h"; exit 1; }
 done
 
