@@ -53,3 +53,22 @@ struct FrameInk {
 #define TAVIK_DECODE_DEVICE(X)                                                 \
   X(OggVorbis_File*, OggFile, )
 // clang-format on
+
+// What the entries mean, where the name does not say it all:
+//   FrameInks          per frame of a picture loaded from a file, the part of
+//                      its cell that can show and whether a texel is partly
+//                      clear (measured by GetPNG); empty once the pixels are
+//                      written any other way, so a picture drawn into is drawn
+//                      whole and blended
+//   FrameEdges         per frame of such a picture, which texel edges have
+//                      texels that draw apart either side: measured from the
+//                      pixels when a cut first needs it, emptied with FrameInks
+//   iFrameW, iFrameH   a loaded picture's frame size in pixels (a sheet's
+//                      square sprite side twice, unless its frames are
+//                      rectangular); 0 for a buffer, a grab or nothing
+//   PngDecodeCount     pictures decoded so far, refusals from the header
+//                      alone not counted (shows tests a refusal inflated
+//                      nothing)
+//   OggFile            the piece's decoder, reading MusicFile; null for WAV
+//   ClearedStreams     the pictures' zlib streams walked lately and found clear
+//                      of the corners lodepng refuses (ZlibClearOfCorners)

@@ -2,10 +2,11 @@
 // helpers: for the framework's own sources and its tests, never installed.
 //
 // Every process-wide variable of the platform is named once, in one of the
-// three lists below, and declared from it; the unit tests' state guard walks
-// the same lists, so a variable added here is restored between tests without
-// anyone remembering to. Each theme file defines its own variables. An entry
-// is X(type, name, array dimensions or nothing).
+// three lists of its room's state header (gl_state.h ...), which the three
+// lists below put together and declare; the unit tests' state guard walks
+// them, so a variable added to a room's list is restored between tests
+// without anyone remembering to. Each theme file defines its own variables.
+// An entry is X(type, name, array dimensions or nothing).
 //   PLAIN   plain data: the guard copies its bytes back (checked at compile
 //           time: a std::string here does not build)
 //   OBJECTS values with their own copying (strings, vectors): the guard
@@ -79,114 +80,8 @@ TAVIK_PLATFORM_OBJECTS(TAVIK_DECLARE_STATE)
 TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 #undef TAVIK_DECLARE_STATE
 
-// What the entries mean, where the name does not say it all:
-//   FrameInks          per frame of a picture loaded from a file, the part of
-//                      its cell that can show and whether a texel is partly
-//                      clear (measured by GetPNG); empty once the pixels are
-//                      written any other way, so a picture drawn into is drawn
-//                      whole and blended
-//   FrameEdges         per frame of such a picture, which texel edges have
-//                      texels that draw apart either side: measured from the
-//                      pixels when a cut first needs it, emptied with FrameInks
-//   WalkBlend          the blend mode the walk has reached, which decides
-//                      what part of a frame can show
-//   Untextured         1 while the walk draws shapes with texturing off
-//   WalkToPixels       window pixels of the walk's units: x scale, x offset,
-//                      y scale, y offset (the view of the frame being drawn)
-//   FramesCut          frames of the last walk drawn cut down to their ink
-//                      (or not at all, having none)
-//   CutSteps           pixel centres and texel edges the cut's checks looked
-//                      at in the last walk
-//   CutStepLimit       test seam: past this many CutSteps in a walk, the
-//                      checks give up and draw whole cells; 0 for no limit
-//   WalkAlphaTest      1 while the open batch draws with the alpha test in
-//                      place of blending (frames with no partly clear texel,
-//                      shapes of opaque colours)
-//   AlphaTestNext      what the next StartBatch sets WalkAlphaTest to
-//   FramesAlphaTested  frames of the last walk drawn alpha-tested
-//   PlainBatches       test seam: 1 draws every batch blended and with each
-//                      texel multiplied by the colour, as before the alpha
-//                      test and the texel taken as it is were used instead
-//   WalkTexReplace     1 while the open textured batch takes its texels as
-//                      they are (every colour in it opaque white)
-//   TexReplaceNext     what the next StartBatch of a picture sets it to
-//   WalkView           the view (a View record's words) the walk draws
-//                      with now: the identity unless the game pushed one
-//   WalkBase           the model-view matrix a View record multiplies: the
-//                      window's, which the walk began with (also kept in
-//                      WalkWindowBase), or the picture's drawn into (kept,
-//                      and WalkBaseKept 1, once the first View or Target
-//                      record arrives)
-//   WalkTarget         the picture the walk draws into, or -1 (the screen)
-//   WalkSkip           1 while the walk drops drawing records: after a
-//                      Target record that names no drawing target, or on the
-//                      screen while WalkPicturesOnly
-//   WalkPicturesOnly   1 while RenderIntoPictures walks the queue
-//   iTarget            1 for a slot made a drawing target (CreateTarget)
-//   iTargetFresh       1 while a target's pixels on the card are newer than
-//                      its pixel array
-//   TargetsRefused     the driver would not draw into pictures in this run
-//                      (a recording keeps it in its flags)
-//   ReplayTargetsRefused  replaying: the recording's driver would not, so
-//                      CreateTarget gives 0 as it gave then
-//   Fbo                the framebuffer calls, loaded by the first check
-//   TargetSupport      test seam: whether the driver can draw into pictures
-//                      (DriverDrawsIntoPictures, which also loads Fbo)
-//   TargetFbo          each target's framebuffer object, made in the context
-//                      TargetFboContext names
-//   DrawR              the renderer's copy of the last handed-over queue
-//   ContextGeneration  OpenGL contexts made (one per window): a texture
-//                      object made in an earlier one went with it, so each
-//                      picture is uploaded again on first use
-//   iFrameW, iFrameH   a loaded picture's frame size in pixels (a sheet's
-//                      square sprite side twice, unless its frames are
-//                      rectangular); 0 for a buffer, a grab or nothing
-//   PngDecodeCount     pictures decoded so far, refusals from the header
-//                      alone not counted (shows tests a refusal inflated
-//                      nothing)
-//   OggFile            the piece's decoder, reading MusicFile; null for WAV
-//   MusicFileBegin     where a WAV piece's samples begin (its "data" chunk's
-//                      body), the loop point; MusicFileEnd, where they end
-//   ALdev, ALctx       the ALCdevice* and ALCcontext*
-//   LogSink            test seam: when set, also given each piece of text the
-//                      framework logs, exactly as printed (LogWrite)
-//   FileCommitHook     test seam: called with the target path just before a
-//                      safe write's temporary file is renamed over it (the
-//                      moment a crash must lose nothing)
-//   HomeLockFd         the home folder's lock (LockHome_Sys), or -1
-//   WindowIconPixels   the window's icon, one RGBA square of each side of
-//                      kIconSides in turn; empty: no icon
-//   KeyPressEvents ... what the window reported since the last poll: presses
-//                      per key and mouse button, wheel steps, typed text
-//   TapeBytes          the raw tape: recording, what the open chunk holds;
-//                      replaying, the whole tape
-//   TapeChunks         recording: the closed chunks, compressed, as the file
-//                      holds them
-//   TapeDevicesBefore  the previous poll's devices, as bytes (PackDevices):
-//                      the base the next poll's difference is taken from
-//   ReplayPictures     while replaying, which renders draw a picture:
-//                      kPicturesAll, kPicturesSome or kPicturesAsked
-//   ReplayShotAsked    the update whose picture the next render saves
-//                      (--replay-shots), or 0
-//   WindowHidden       a headless replay: windows are made without showing
-//                      them, and without a display the play goes on with none
-//   GlfwReady          GLFW started (SysInit); without a display it does not,
-//                      and nothing else of it is called
-//   ReadFileBytes      the file ReadFile_Sys opened, while recording or
-//                      replaying: the reads come from these bytes
-//   ReplayWritesFolder while replaying, where the game's files are written
-//                      instead of the home folder ("" otherwise)
-//   WatchOn            --watch: changed data is reloaded, failed loads are
-//                      explained and repeated log lines counted, on stderr
-//   WatchFolder        --watch: the game's Data/<n>/, slash-ended ("" until
-//                      WatchSources)
-//   WatchSourceFolders --watch: the folders that copy is put together from,
-//                      the first that has a file giving it
-//   MusicKeptBytes     the kept piece a music stream plays from, while it plays
-//   ClearedStreams     the pictures' zlib streams walked lately and found clear
-//                      of the corners lodepng refuses (ZlibClearOfCorners)
-//   LogRepeats         --watch: how often each logged text came, to report
-//   FailuresSaid       --watch: the failures explained already (once each)
+// What the entries mean, where the name does not say it all, is told beside
+// each room's list.
 
 // ---------------------------------------------------------- clock and log
 // The one function that reads the monotonic clock, in milliseconds. Tests may

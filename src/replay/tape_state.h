@@ -81,3 +81,28 @@ struct TapeState {
 
 #define TAVIK_REPLAY_DEVICE(X)
 // clang-format on
+
+// What the entries mean, where the name does not say it all:
+//   TapeBytes          the raw tape: recording, what the open chunk holds;
+//                      replaying, the whole tape
+//   TapeChunks         recording: the closed chunks, compressed, as the file
+//                      holds them
+//   TapeDevicesBefore  the previous poll's devices, as bytes (PackDevices):
+//                      the base the next poll's difference is taken from
+//   ReplayPictures     while replaying, which renders draw a picture:
+//                      kPicturesAll, kPicturesSome or kPicturesAsked
+//   ReplayShotAsked    the update whose picture the next render saves
+//                      (--replay-shots), or 0
+//   WindowHidden       a headless replay: windows are made without showing
+//                      them, and without a display the play goes on with none
+//   ReplayWritesFolder while replaying, where the game's files are written
+//                      instead of the home folder ("" otherwise)
+//   WatchOn            --watch: changed data is reloaded, failed loads are
+//                      explained and repeated log lines counted, on stderr
+//   WatchFolder        --watch: the game's Data/<n>/, slash-ended ("" until
+//                      WatchSources)
+//   WatchSourceFolders --watch: the folders that copy is put together from,
+//                      the first that has a file giving it
+//   MusicKeptBytes     the kept piece a music stream plays from, while it plays
+//   LogRepeats         --watch: how often each logged text came, to report
+//   FailuresSaid       --watch: the failures explained already (once each)

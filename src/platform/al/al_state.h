@@ -49,3 +49,8 @@ struct MusicHeldLink {
   X(long, MusicFileEnd, )                                                      \
   X(MusicHeldLink, MusicHeld, )
 // clang-format on
+
+// What the entries mean, where the name does not say it all:
+//   MusicFileBegin     where a WAV piece's samples begin (its "data" chunk's
+//                      body), the loop point; MusicFileEnd, where they end
+//   ALdev, ALctx       the ALCdevice* and ALCcontext*

@@ -41,3 +41,11 @@ struct GLFWwindow;
   X(int, GlfwReady, )                                                          \
   X(int, isFullscreen, )
 // clang-format on
+
+// What the entries mean, where the name does not say it all:
+//   WindowIconPixels   the window's icon, one RGBA square of each side of
+//                      kIconSides in turn; empty: no icon
+//   KeyPressEvents ... what the window reported since the last poll: presses
+//                      per key and mouse button, wheel steps, typed text
+//   GlfwReady          GLFW started (SysInit); without a display it does not,
+//                      and nothing else of it is called

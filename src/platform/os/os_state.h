@@ -35,3 +35,13 @@
   X(int, FileOpen, )                                                           \
   X(int, HomeLockFd, )
 // clang-format on
+
+// What the entries mean, where the name does not say it all:
+//   LogSink            test seam: when set, also given each piece of text the
+//                      framework logs, exactly as printed (LogWrite)
+//   FileCommitHook     test seam: called with the target path just before a
+//                      safe write's temporary file is renamed over it (the
+//                      moment a crash must lose nothing)
+//   HomeLockFd         the home folder's lock (LockHome_Sys), or -1
+//   ReadFileBytes      the file ReadFile_Sys opened, while recording or
+//                      replaying: the reads come from these bytes
