@@ -2,7 +2,7 @@
 //
 // Owns: every state call and primitive of TavikCore's drawing section, Getdef,
 // BufferGame and RenderGame. Nothing here touches OpenGL: each primitive writes
-// one fixed-size record into ASys.Draw, and the renderer (platform/renderer.cpp)
+// one fixed-size record into ASys.Draw, and the renderer (platform/gl/renderer.cpp)
 // replays the handed-over copy. Leans on: the virtual-screen values of the
 // display (rw2, rh2, ViewScale, TargetScale), Sin/Cos, Text for the statistics
 // line and the image table (iFrames) for the missing-image check.

@@ -5,7 +5,6 @@
 // data folder's check. Names are relative to `home`; a read falls back to the
 // folder holding Data/<game>/. Leans on: the _Sys workers of ASys, the Tempstr
 // ring (ReadString) and the data-path rules.
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -26,10 +25,8 @@ std::string InHome(const char* home, const std::string& name) {
 int Explained(int result, const char* what, const std::string& path) {
   if (result || !WatchOn) return result;
   const int error = errno;
-  struct stat st;
   std::string why = error ? strerror(error) : "it cannot be opened";
-  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    why = "it is a folder, a device or a pipe, not a file";
+  if (PathKind(path.c_str()) > kPathFile) why = "it is a folder, a device or a pipe, not a file";
   ExplainFailure(what, path, why);
   return result;
 }

@@ -4,7 +4,7 @@
 // of the 30 holds what, the draw-state slots that get copied into it and the
 // renderer's batch keys (the blend modes are TavikNumbers.h's, a game's too).
 // core/draw.cpp and core/images_text.cpp write records by these names;
-// platform/renderer.cpp reads them by the same names. A new primitive gets a DrawType here, a
+// platform/gl/renderer.cpp reads them by the same names. A new primitive gets a DrawType here, a
 // recording call in core and a case in RenderSys (the compiler points at a
 // switch that misses it).
 #pragma once

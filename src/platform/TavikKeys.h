@@ -12,6 +12,7 @@
 
 // ------------------------------------------------------------ table sizes
 constexpr int kActions = 16;    // the redefinable actions, 0..15
+constexpr int kBindSlots = 64;  // binding slots per action (GetKey, SetKey): 48..63 hold its codes
 constexpr int kButtons = 128;   // entries of the fixed map PlayKey reads, 0..127
 constexpr int kPads = 4;        // pads 0..3
 constexpr int kPadInputs = 45;  // buttons, and axes, read per pad

@@ -59,7 +59,6 @@ constexpr int kTextBytes = 256;  // characters typed between two polls, UTF-8 wi
 // What a key or button did between the last two polls (KeyEdge, MouseEdge).
 constexpr unsigned char kEdgePressed = 1, kEdgeReleased = 2;
 constexpr int kKeyNames = 350;
-constexpr int kBindSlots = 64;
 constexpr int kBindCodes = 1024;  // ignorePress entries, indexed by binding code
 constexpr int kTempSys = 1024;
 constexpr int kWebBuffer = 10000;
@@ -143,7 +142,7 @@ class TavikSys {
   long long LastUploadBytes = 0;
   void RenderBuffer();
   void RenderSys(float overscan);
-  void ReplayQueue();        // the part of RenderSys that walks DrawR
+  void WalkQueue();          // the part of RenderSys that walks DrawR
   void StartBatch(int key);  // the one place textures reach OpenGL
   // The texture object holding a batch key's pixels in the current context,
   // 0 when there is none yet.

@@ -2,10 +2,11 @@
 // helpers: for the framework's own sources and its tests, never installed.
 //
 // Every process-wide variable of the platform is named once, in one of the
-// three lists below, and declared from it; the unit tests' state guard walks
-// the same lists, so a variable added here is restored between tests without
-// anyone remembering to. Each theme file defines its own variables. An entry
-// is X(type, name, array dimensions or nothing).
+// three lists of its room's state header (gl_state.h ...), which the three
+// lists below put together and declare; the unit tests' state guard walks
+// them, so a variable added to a room's list is restored between tests
+// without anyone remembering to. Each theme file defines its own variables.
+// An entry is X(type, name, array dimensions or nothing).
 //   PLAIN   plain data: the guard copies its bytes back (checked at compile
 //           time: a std::string here does not build)
 //   OBJECTS values with their own copying (strings, vectors): the guard
@@ -24,245 +25,46 @@
 #include <vector>
 
 #include "TavikSys.h"
+#include "al_state.h"
+#include "decode_state.h"
+#include "gl_state.h"
+#include "glfw_state.h"
+#include "os_files.h"
+#include "os_sockets.h"
+#include "os_state.h"
+#include "os_system.h"
+#include "tape_state.h"
 
-struct GLFWwindow;
-struct OggVorbis_File;
-
-// The part of a frame's cell that can change a pixel, in texels from the
-// cell's top-left corner: [x0, x1) x [y0, y1), empty when x1 <= x0.
-struct InkBox {
-  uint16_t x0, y0, x1, y1;
-  bool Empty() const { return x1 <= x0 || y1 <= y0; }
-  bool operator==(const InkBox& o) const {
-    return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
-  }
-};
-// A frame's ink for each kind of blending: alpha and additive blending leave
-// a pixel as it was under a clear texel; inverse blending adds any texel's
-// colour, and the colouring pass gives clear texels beside a sprite one.
-struct FrameInk {
-  InkBox opaque;         // texels with alpha above 0
-  InkBox any;            // texels with any byte above 0
-  bool partial = false;  // a texel with alpha neither 0 nor 255
-  bool operator==(const FrameInk& o) const {
-    return opaque == o.opaque && any == o.any && partial == o.partial;
-  }
-};
-
-// The framebuffer calls of GL_EXT_framebuffer_object, as the driver gave
-// them (null until a target was made).
-struct FboCalls {
-  void* gen = nullptr;
-  void* bind = nullptr;
-  void* attach = nullptr;
-  void* status = nullptr;
-  void* del = nullptr;
-};
-
-struct MusicStats {
-  int format = 0;
-  int rate = 0;
-  int channels = 0;
-};
-
-constexpr int kOggBlockValues = 16384;  // 16-bit values decoded into one Ogg buffer
-
-// The first samples of a chained Ogg piece's next link, when it comes in
-// another rate or channel count: OpenAL queues buffers of one format on a
-// source, so they wait here until the link before has played out.
-struct MusicHeldLink {
-  MusicStats stats;
-  int bytes = 0;  // 0: nothing held
-  short samples[kOggBlockValues];
-};
-
-// A data file the game loaded, as --watch follows it (watch.cpp): the copy
-// under Data/<n>/ it was loaded from, and the file in the folders the build
-// took it from that gives it now (Data/<n>.sources), when there is one.
-struct WatchedFile {
-  int kind = 0;                     // kWatchPicture, kWatchFont ... kWatchFile
-  int slot = 0;                     // the image or sound slot
-  int size = 0;                     // a picture's sprite side, or its frames' width
-  int height = 0;                   // LoadSheet's frame height; 0: square, as size
-  std::string path;                 // the copy the game loads
-  std::string source;               // the file that gives it at the last look; "": none
-  long long stamp[4] = {};          // the copy: modified (ns), size, inode, device; 0s: missing
-  long long sourceStamp[4] = {};    // the same of the source
-  int settling = 0;                 // changed at the last look: acted on once it holds still
-  int fromSource = 0;               // the source changed: it is copied over the copy first
-  int changed = 0;                  // kWatchFile: changed, not told yet (DataChanged)
-  std::vector<unsigned char> kept;  // music: the last piece that played well
-  int useKept = 0;                  // music: the file is broken, the kept piece plays
-  bool operator==(const WatchedFile& o) const {
-    return kind == o.kind && slot == o.slot && size == o.size && height == o.height &&
-           path == o.path && source == o.source && std::equal(stamp, stamp + 4, o.stamp) &&
-           std::equal(sourceStamp, sourceStamp + 4, o.sourceStamp) && settling == o.settling &&
-           fromSource == o.fromSource && changed == o.changed && kept == o.kept &&
-           useKept == o.useKept;
-  }
-};
-
-// Where the record-and-replay tape stands (recording.h, tape.cpp).
-struct TapeState {
-  int mode = 0;         // kTapeOff, kTapeRecording or kTapeReplaying
-  int quiet = 0;        // TapeQuiet scopes open
-  int updates = 0;      // updates passed
-  int differsAt = -1;   // the update of the first difference a replay met
-  size_t at = 0;        // replaying: the next byte of TapeBytes
-  int broken = 0;       // replaying: the tape could not be read on
-  int repeatTag = 0;    // a run of values equal to the last of their kind:
-  int repeatCount = 0;  // recording, still to be written; replaying, still to give
-  int clock = 0;        // the last value of each kind, the base of the next
-  int calendar[6] = {};
-  int canvas[2] = {};
-  uint32_t crcChain = 0;  // the checksums since the last whole one
-  int chunks = 0;         // chunks in TapeChunks
-};
-
-// What a game's tests feed the poll in place of the devices (TavikCore's Feed
-// calls, core/feed.cpp): the devices as the next poll takes them, and the
-// mouse pointer in virtual units, which the poll turns into window pixels.
-struct InputFeed {
-  DeviceSnapshot devices;
-  float pointerX = 0, pointerY = 0;
-};
-
+// Each room lists its own state in its own header (gl_state.h, glfw_state.h,
+// al_state.h, os_state.h, decode_state.h, tape_state.h); these lists put
+// them together, with the state of the bindings here, which talk to no
+// library.
 // clang-format off
 #define TAVIK_PLATFORM_PLAIN(X)                                                \
-  /* display */                                                                \
-  X(char, GameTitleSys, [1024])                                                \
-  X(int, rw2, )                                                                \
-  X(int, rh2, )                                                                \
-  X(int, iBump, )                                                              \
-  X(float, ViewScale, )                                                        \
-  X(float, OverscanScaleX, )                                                   \
-  X(float, OverscanScaleY, )                                                   \
-  X(int, wasCanvasWidth, )                                                     \
-  X(int, wasCanvasHeight, )                                                    \
-  X(unsigned char, WhiteBlock, [256])                                          \
-  /* clock and log */                                                          \
-  X(int, GameStartTime, )                                                      \
-  X(int, DebugMessages, )                                                      \
-  X(int, UpdateCountLive, )                                                    \
-  X(int, RenderCountLive, )                                                    \
-  X(char, TempstrSys, [kTempSys])                                              \
-  X(ClockFunction, ClockSource, )                                              \
-  X(SleepFunction, SleepSink, )                                                \
-  X(LogFunction, LogSink, )                                                    \
-  /* renderer */                                                               \
-  X(int, DrawToRT, )                                                           \
-  X(int, TexUse, )                                                             \
-  X(int, TriCount, )                                                           \
-  X(int, RenderMode, )                                                         \
-  X(int, Wireframe, )                                                          \
-  X(int, ReplayBlend, )                                                        \
-  X(int, Untextured, )                                                         \
-  X(float, ReplayToPixels, [4])                                                \
-  X(int, FramesCut, )                                                          \
-  X(long long, CutSteps, )                                                     \
-  X(long long, CutStepLimit, )                                                 \
-  X(int, ReplayAlphaTest, )                                                    \
-  X(int, FramesAlphaTested, )                                                  \
-  X(int, AlphaTestNext, )                                                      \
-  X(int, PlainBatches, )                                                       \
-  X(int, ReplayTexReplace, )                                                   \
-  X(int, TexReplaceNext, )                                                     \
-  X(double, ReplayView, [kViewWords])                                          \
-  X(float, ReplayBase, [16])                                                   \
-  X(int, ReplayBaseKept, )                                                     \
-  X(float, ReplayWindowBase, [16])                                             \
-  X(int, ReplayTarget, )                                                       \
-  X(int, ReplaySkip, )                                                         \
-  X(int, ReplayPicturesOnly, )                                                 \
-  /* images */                                                                 \
-  X(int, iFramesW, [kImageSlots])                                              \
-  X(float, iFramesWz, [kImageSlots])                                           \
-  X(int, iSize, [kImageSlots])                                                 \
-  X(int, iFrameW, [kImageSlots])                                               \
-  X(int, iFrameH, [kImageSlots])                                               \
-  X(int, iTarget, [kImageSlots])                                               \
-  X(int, iTargetFresh, [kImageSlots])                                          \
-  X(int, TargetsRefused, )                                                     \
-  X(int, ReplayTargetsRefused, )                                               \
-  X(FboCalls, Fbo, )                                                           \
-  X(TargetCheck, TargetSupport, )                                              \
-  X(int, PngDecodeCount, )                                                     \
-  /* input */                                                                  \
-  X(int, DebugToggle, )                                                        \
-  X(unsigned char, KeyPressEvents, [kKeyCodes])                                \
-  X(unsigned char, MousePressEvents, [kMouseButtons])                          \
-  X(float, WheelEventsX, )                                                     \
-  X(float, WheelEventsY, )                                                     \
-  X(char, TextEvents, [kTextBytes])                                            \
-  X(int, TextEventsLength, )                                                   \
-  X(int, ignorePress, [kBindCodes])                                            \
-  X(InputFeed, Feed, )                                                         \
-  /* files */                                                                  \
-  X(CommitHook, FileCommitHook, )                                              \
-  /* the tape of a play */                                                     \
-  X(TapeState, Tape, )                                                         \
-  X(int, ReplayPictures, )                                                     \
-  X(int, ReplayLastPictureMs, )                                                \
-  X(int, ReplayNoPictureSaid, )                                                \
-  X(int, ReplayShotAsked, )                                                    \
-  X(int, WindowHidden, )                                                       \
-  /* --watch */                                                                \
-  X(int, WatchOn, )                                                            \
-  X(int, WatchLastMs, )                                                        \
-  /* net */                                                                    \
-  X(char, webBuffer, [kWebBuffer])
+  TAVIK_GLFW_PLAIN(X)                                                          \
+  TAVIK_OS_PLAIN(X)                                                            \
+  TAVIK_GL_PLAIN(X)                                                            \
+  TAVIK_DECODE_PLAIN(X)                                                        \
+  TAVIK_AL_PLAIN(X)                                                            \
+  TAVIK_REPLAY_PLAIN(X)                                                        \
+  X(int, ignorePress, [kBindCodes])
 
 #define TAVIK_PLATFORM_OBJECTS(X)                                              \
-  X(std::vector<unsigned char>, Image, [kImageSlots])                          \
-  X(std::vector<unsigned char>, ImageBlur, [kImageSlots])                      \
-  X(std::vector<FrameInk>, FrameInks, [kImageSlots])                           \
-  X(std::vector<uint64_t>, FrameEdges, [kImageSlots])                          \
-  X(std::string, KeyName, [kKeyNames])                                         \
-  X(std::string, website_HTML, )                                               \
-  X(std::string, URLGrabbedStore, )                                            \
-  X(std::vector<unsigned char>, WindowIconPixels, )                            \
-  X(std::vector<unsigned char>, TapeBytes, )                                   \
-  X(std::vector<unsigned char>, TapeChunks, )                                  \
-  X(std::vector<unsigned char>, TapeDevicesBefore, )                           \
-  X(std::string, TapeDifferenceText, )                                         \
-  X(std::vector<unsigned char>, ReadFileBytes, )                               \
-  X(std::string, ReplayWritesFolder, )                                         \
-  X(std::vector<WatchedFile>, WatchedFiles, )                                  \
-  X(std::string, WatchFolder, )                                                \
-  X(std::vector<std::string>, WatchSourceFolders, )                            \
-  X(std::vector<unsigned char>, MusicKeptBytes, )                              \
-  X(std::vector<std::vector<unsigned char>>, ClearedStreams, )                 \
-  X(LineCounts, LogRepeats, )                                                  \
-  X(LineCounts, FailuresSaid, )
+  TAVIK_GLFW_OBJECTS(X)                                                        \
+  TAVIK_OS_OBJECTS(X)                                                          \
+  TAVIK_GL_OBJECTS(X)                                                          \
+  TAVIK_DECODE_OBJECTS(X)                                                      \
+  TAVIK_AL_OBJECTS(X)                                                          \
+  TAVIK_REPLAY_OBJECTS(X)                                                      \
+  X(std::string, KeyName, [kKeyNames])
 
 #define TAVIK_PLATFORM_DEVICE(X)                                               \
-  /* the window and its OpenGL context */                                      \
-  X(GLFWwindow*, window, )                                                     \
-  X(int, GlfwReady, )                                                          \
-  X(int, isFullscreen, )                                                       \
-  X(int, ContextGeneration, )                                                  \
-  X(unsigned, TargetFbo, [kImageSlots])                                        \
-  X(int, TargetFboContext, [kImageSlots])                                      \
-  X(double, DrawR, [kDrawRCapacity * kRecordWords])                            \
-  /* the sound device and the music stream */                                  \
-  X(uint32_t, ALbuffer, [kSoundSlots])                                         \
-  X(int32_t, ALbufferActive, [kSoundSlots])                                    \
-  X(uint32_t, ALsource, [kSources])                                            \
-  X(int32_t, ALsourcebuffer, [kSources])                                       \
-  X(int32_t, ALChannel, )                                                      \
-  X(void*, ALdev, )                                                            \
-  X(void*, ALctx, )                                                            \
-  X(uint32_t, MusicBuffer, [kMusicBuffers])                                    \
-  X(MusicStats, MusicBufferStats, )                                            \
-  X(FILE*, MusicFile, )                                                        \
-  X(OggVorbis_File*, OggFile, )                                                \
-  X(long, MusicFileBegin, )                                                    \
-  X(long, MusicFileEnd, )                                                      \
-  X(MusicHeldLink, MusicHeld, )                                                \
-  /* the open file and the home folder's lock */                               \
-  X(FILE*, MyOpenFile, )                                                       \
-  X(int, FileOpen, )                                                           \
-  X(int, HomeLockFd, )
+  TAVIK_GLFW_DEVICE(X)                                                         \
+  TAVIK_OS_DEVICE(X)                                                           \
+  TAVIK_GL_DEVICE(X)                                                           \
+  TAVIK_DECODE_DEVICE(X)                                                       \
+  TAVIK_AL_DEVICE(X)                                                           \
+  TAVIK_REPLAY_DEVICE(X)
 // clang-format on
 
 using ClockFunction = int (*)();
@@ -278,116 +80,8 @@ TAVIK_PLATFORM_OBJECTS(TAVIK_DECLARE_STATE)
 TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 #undef TAVIK_DECLARE_STATE
 
-// What the entries mean, where the name does not say it all:
-//   FrameInks          per frame of a picture loaded from a file, the part of
-//                      its cell that can show and whether a texel is partly
-//                      clear (measured by GetPNG); empty once the pixels are
-//                      written any other way, so a picture drawn into is drawn
-//                      whole and blended
-//   FrameEdges         per frame of such a picture, which texel edges have
-//                      texels that draw apart either side: measured from the
-//                      pixels when a cut first needs it, emptied with FrameInks
-//   ReplayBlend        the blend mode the replay has reached, which decides
-//                      what part of a frame can show
-//   Untextured         1 while the replay draws shapes with texturing off
-//   ReplayToPixels     window pixels of the replay's units: x scale, x offset,
-//                      y scale, y offset (the view of the frame being drawn)
-//   FramesCut          frames of the last replay drawn cut down to their ink
-//                      (or not at all, having none)
-//   CutSteps           pixel centres and texel edges the cut's checks looked
-//                      at in the last replay
-//   CutStepLimit       test seam: past this many CutSteps in a replay, the
-//                      checks give up and draw whole cells; 0 for no limit
-//   ReplayAlphaTest    1 while the open batch draws with the alpha test in
-//                      place of blending (frames with no partly clear texel,
-//                      shapes of opaque colours)
-//   AlphaTestNext      what the next StartBatch sets ReplayAlphaTest to
-//   FramesAlphaTested  frames of the last replay drawn alpha-tested
-//   PlainBatches       test seam: 1 draws every batch blended and with each
-//                      texel multiplied by the colour, as before the alpha
-//                      test and the texel taken as it is were used instead
-//   ReplayTexReplace   1 while the open textured batch takes its texels as
-//                      they are (every colour in it opaque white)
-//   TexReplaceNext     what the next StartBatch of a picture sets it to
-//   ReplayView         the view (a View record's words) the replay draws
-//                      with now: the identity unless the game pushed one
-//   ReplayBase         the model-view matrix a View record multiplies: the
-//                      window's, which the replay began with (also kept in
-//                      ReplayWindowBase), or the picture's drawn into (kept,
-//                      and ReplayBaseKept 1, once the first View or Target
-//                      record arrives)
-//   ReplayTarget       the picture the replay draws into, or -1 (the screen)
-//   ReplaySkip         1 while the replay drops drawing records: after a
-//                      Target record that names no drawing target, or on the
-//                      screen while ReplayPicturesOnly
-//   ReplayPicturesOnly 1 while RenderIntoPictures walks the queue
-//   iTarget            1 for a slot made a drawing target (CreateTarget)
-//   iTargetFresh       1 while a target's pixels on the card are newer than
-//                      its pixel array
-//   TargetsRefused     the driver would not draw into pictures in this run
-//                      (a recording keeps it in its flags)
-//   ReplayTargetsRefused  replaying: the recording's driver would not, so
-//                      CreateTarget gives 0 as it gave then
-//   Fbo                the framebuffer calls, loaded by the first check
-//   TargetSupport      test seam: whether the driver can draw into pictures
-//                      (DriverDrawsIntoPictures, which also loads Fbo)
-//   TargetFbo          each target's framebuffer object, made in the context
-//                      TargetFboContext names
-//   DrawR              the renderer's copy of the last handed-over queue
-//   ContextGeneration  OpenGL contexts made (one per window): a texture
-//                      object made in an earlier one went with it, so each
-//                      picture is uploaded again on first use
-//   iFrameW, iFrameH   a loaded picture's frame size in pixels (a sheet's
-//                      square sprite side twice, unless its frames are
-//                      rectangular); 0 for a buffer, a grab or nothing
-//   PngDecodeCount     pictures decoded so far, refusals from the header
-//                      alone not counted (shows tests a refusal inflated
-//                      nothing)
-//   OggFile            the piece's decoder, reading MusicFile; null for WAV
-//   MusicFileBegin     where a WAV piece's samples begin (its "data" chunk's
-//                      body), the loop point; MusicFileEnd, where they end
-//   ALdev, ALctx       the ALCdevice* and ALCcontext*
-//   LogSink            test seam: when set, also given each piece of text the
-//                      framework logs, exactly as printed (LogWrite)
-//   FileCommitHook     test seam: called with the target path just before a
-//                      safe write's temporary file is renamed over it (the
-//                      moment a crash must lose nothing)
-//   HomeLockFd         the home folder's lock (LockHome_Sys), or -1
-//   WindowIconPixels   the window's icon, one RGBA square of each side of
-//                      kIconSides in turn; empty: no icon
-//   Feed               test seam: what the poll takes while ASys.FeedDevices
-//                      points at Feed.devices (TakeFeed)
-//   KeyPressEvents ... what the window reported since the last poll: presses
-//                      per key and mouse button, wheel steps, typed text
-//   TapeBytes          the raw tape: recording, what the open chunk holds;
-//                      replaying, the whole tape
-//   TapeChunks         recording: the closed chunks, compressed, as the file
-//                      holds them
-//   TapeDevicesBefore  the previous poll's devices, as bytes (PackDevices):
-//                      the base the next poll's difference is taken from
-//   ReplayPictures     while replaying, which renders draw a picture:
-//                      kPicturesAll, kPicturesSome or kPicturesAsked
-//   ReplayShotAsked    the update whose picture the next render saves
-//                      (--replay-shots), or 0
-//   WindowHidden       a headless replay: windows are made without showing
-//                      them, and without a display the play goes on with none
-//   GlfwReady          GLFW started (SysInit); without a display it does not,
-//                      and nothing else of it is called
-//   ReadFileBytes      the file ReadFile_Sys opened, while recording or
-//                      replaying: the reads come from these bytes
-//   ReplayWritesFolder while replaying, where the game's files are written
-//                      instead of the home folder ("" otherwise)
-//   WatchOn            --watch: changed data is reloaded, failed loads are
-//                      explained and repeated log lines counted, on stderr
-//   WatchFolder        --watch: the game's Data/<n>/, slash-ended ("" until
-//                      WatchSources)
-//   WatchSourceFolders --watch: the folders that copy is put together from,
-//                      the first that has a file giving it
-//   MusicKeptBytes     the kept piece a music stream plays from, while it plays
-//   ClearedStreams     the pictures' zlib streams walked lately and found clear
-//                      of the corners lodepng refuses (ZlibClearOfCorners)
-//   LogRepeats         --watch: how often each logged text came, to report
-//   FailuresSaid       --watch: the failures explained already (once each)
+// What the entries mean, where the name does not say it all, is told beside
+// each room's list.
 
 // ---------------------------------------------------------- clock and log
 // The one function that reads the monotonic clock, in milliseconds. Tests may
@@ -418,6 +112,8 @@ void ApplyWindowIcon(GLFWwindow* w);
 
 // ------------------------------------------------------------------ renderer
 // One step of the clear colour's fade toward its target (every render takes one).
+// The pictures' filtering for the smoothing setting (1: smooth), as RenderMode.
+void ChooseFiltering(float smooth);
 void EaseClearColour(float* set);
 
 // ------------------------------------------------------------------ replays
@@ -442,6 +138,9 @@ int QueuePolygons(const TavikSys& sys);
 // Says once, on standard error, that a replay without a window leaves out the
 // play's pictures.
 void ReplayTakesNoPictures();
+// A replay's window takes the recording's framebuffer size (w, h in pixels)
+// before a picture is drawn; nothing without a window.
+void FitWindow(int w, int h);
 // Lets the window report what happened to it (keys, closing) without a render.
 void PumpWindowEvents();
 // Silences, or sounds again, everything the game plays.
@@ -486,6 +185,15 @@ bool ReloadPicture(int slot, const char* path, unsigned w, unsigned h, std::stri
 // changed file turned out broken (WatchKeepsMusic).
 FILE* OpenMusicFile(const char* path);
 bool WatchKeepsMusic(const std::string& path);
+
+// ------------------------------------------------------------------ PNG files (images.cpp)
+// The pixels as an RGBA PNG file's bytes; lodepng's error code, 0 when made.
+unsigned EncodeRgbaPng(const unsigned char* pixels, unsigned w, unsigned h,
+                       std::vector<unsigned char>& png);
+// A PNG file's pixels as RGBA, when it reads whole and neither side passes
+// maxSide (which the header alone shows, before anything is inflated).
+bool DecodePngRgba(const std::vector<unsigned char>& bytes, unsigned maxSide,
+                   std::vector<unsigned char>& pixels, unsigned& w, unsigned& h);
 
 // ------------------------------------------------------------------ pictures (deflate_check.cpp)
 // Whether a whole zlib stream (header, deflate data, checksum) that
@@ -533,18 +241,29 @@ std::string NextWavData(FILE* f, const WavFormat& fmt, WavData& data);
 int ALFormatFor(int bytesPerSample, int channels);  // 0 when OpenAL has no such format
 
 // ------------------------------------------------------------------ renderer
-// Keeps the model-view matrix the replay began with (the window's) as the
+// Keeps the model-view matrix the walk began with (the window's) as the
 // base a view multiplies, once a frame, at the first View or Target record.
-void KeepReplayBase();
+void KeepWalkBase();
 // Draws on the window again after a picture: its framebuffer, viewport and
 // matrix, with no view.
-void ReplayOnScreen(TavikSys& sys);
+void WalkOnScreen(TavikSys& sys);
 
 // ------------------------------------------------------------------ buffers
 // SavePNG, with whether the file was written whole.
 bool SavePNGWritten(TavikSys& sys, const char* path, int slot, unsigned w, unsigned h);
 
-// ------------------------------------------------------------------ music
+// ------------------------------------------------------------------ music (ogg_stream.cpp)
+// The music stream's decoder (OggFile) over MusicFile from its first byte;
+// false, and nothing open, when it is no Ogg Vorbis stream libvorbis takes.
+bool OpenOggDecoder();
+void CloseOggDecoder();  // nothing when none is open
+// The current link's channels and rate (0s without a decoder).
+void OggLinkFormat(int& channels, int& rate);
+// Decodes up to bytes of 16-bit samples in the machine's byte order: the
+// bytes given, 0 at the end, kOggHole for lost or damaged pages stepped over,
+// below 0 otherwise for an error.
+constexpr long kOggHole = -3;
+long ReadOggSamples(char* out, int bytes);
 // Whether f starts with an Ogg Vorbis stream whose headers libvorbis accepts;
 // leaves f at its start.
 bool OggHeadersReadable(FILE* f);
@@ -560,32 +279,5 @@ void TakeFeed(TavikSys& sys);
 // Points a newly made window's key, button, wheel and text events at the
 // counts the next poll reads (KeyPressEvents ...), and sets its cursor mode.
 void WatchWindowInput(GLFWwindow* w, int cursorMode);
-
-// ------------------------------------------------------------------ files
-// Every file the game reads goes through these: a regular file only, opened
-// without blocking, so a FIFO, a device or a folder in a file's place is a
-// failed open and never hangs the game. Links are followed (a data folder may
-// be one).
-FILE* OpenRegularFile(const char* path);
-bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes);
-// Writes the bytes to a new file beside path and renames it over path: a link,
-// a FIFO or a hard link planted at the name is replaced, never written through.
-bool ReplaceFile(const char* path, const void* bytes, size_t size);
-// Why name cannot be a file of its own inside the folder home, for the calls
-// that take a name to write (SaveTarget, RecordPlay): empty, absolute, leading
-// out through "..", naming a folder, a part longer than a file's name may be,
-// or too long a path; null when it can.
-const char* RefusedHomeName(const char* home, const std::string& name);
-
-// -------------------------------------------------------------------- net
-// One exchange (host-name lookup, connect, send, every receive) ends by this
-// deadline, so no name server or web server can hold the single game thread
-// for long. It is measured on ClockNowMs, so a fake clock moves it too.
-constexpr int kWebTimeoutMs = 5000;
-// The most reply text kept, in website_HTML and in URLGrabbed alike.
-constexpr size_t kWebTextCap = 1 << 20;
-// Frees the host-name lookups that fetches gave up on and that have finished
-// since; returns how many are still running. Each fetch calls it first.
-int ReapWebLookups();
 
 void error_callback(int code, const char* description);

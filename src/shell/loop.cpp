@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "MyGame.h"
+#include "core_doors.h"
 #include "data_path.h"
-#include "platform_state.h"
 #include "shell_state.h"
 
 MyGame ThisGame;
@@ -61,14 +61,14 @@ int MyGame::Launch(const char* path) {
   ChooseHome(path);
   CheckDataFolder();
   // --watch: the folders the data folder is put together from, followed too.
-  WatchSources(DataPath(DataRoot(*this), GameNum, "", ""));
+  WatchDataSources(DataPath(DataRoot(*this), GameNum, "", ""));
   WindowIcon("logo");  // the title menu's logo: a task bar shows the game
   // One copy saves into a home folder: two copies each writing their whole
   // state would lose each other's changes, or pair one copy's settings with
   // the other's sealed scores, which clears every scoreboard.
   HomeShared = LockHome() ? 0 : 1;
   if (HomeShared == 1) Debuglog(fstr("Home Folder In Use '%s' - nothing will be saved", home));
-  if (!window && !ReplayWithoutWindow()) {
+  if (!WindowMade() && !ReplayWithoutWindow()) {
     fprintf(stderr, "TavikFrame: no window could be opened (is a display available?)\n");
     Terminate();
     return 1;
@@ -112,7 +112,7 @@ void MyGame::GameLoop() {
 void MyGame::KeepAlive() {
   if (QuitRequested) GameBreak = 1;
   if (ReplayRunsLoop(*this)) return;
-  WatchStep();  // --watch: changed data files reloaded
+  WatchDataStep();  // --watch: changed data files reloaded
   SFXVol = Settings[kSlotSfxVolume] / 10.0f;
   MusicVol = Settings[kSlotMusicVolume] / 10.0f;
   Overscan = Settings[kSlotOverscan] / 50.0f;

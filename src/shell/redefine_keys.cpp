@@ -7,7 +7,7 @@
 // whatever the bindings are. Leans on the binding primitives (GetKey,
 // LockForGet, SetKey, KeyValue, KeyName), drawing, text and Save.
 #include "MyGame.h"
-#include "platform_state.h"  // LogWrite: the one door to the console
+#include "core_doors.h"  // ConsoleWrite: the one door to the console
 
 namespace {
 // Grid elements that are no action.
@@ -168,7 +168,7 @@ void MyGame::RedefCapture(int current) {
     if (CaptureLockPolls >= 0) LockForGet();
     if (code > 0 && CaptureLockPolls < 0) {
       state = kCaptureIdle;
-      LogWriteF("Button Caught %i\n", code);
+      ConsoleWrite(("Button Caught " + std::to_string(code) + "\n").c_str());
       SetKey(current, code);
     }
     CaptureTimer -= 1;

@@ -6,7 +6,7 @@
 // the safe mode), SetKey/KeyValue, the calendar numbers, SeedRnd/Rnd,
 // SixDigitString/Strip and the debug log.
 #include "MyGame.h"
-#include "platform_state.h"  // LogWrite: the one door to the console
+#include "core_doors.h"  // ConsoleWrite: the one door to the console
 #include "shell_state.h"
 
 namespace {
@@ -133,7 +133,7 @@ void MyGame::Load() {
   int* id = &Settings[kSlotUserId];
   int* copy = &Settings[kSlotUserIdCopy];
   if (Settings[kSlotUserIdCheck] != IdCheck(id[0], id[1], id[2])) {
-    LogWrite("A");
+    ConsoleWrite("A");
     id[0] = id[1] = id[2] = 0;
   }
 

@@ -12,7 +12,7 @@ source "$2/tests/e2e/lib/common.bash"
 prepare_home
 cd "$WORK"
 damaged="$(python3 -c 'import game_tables as t, sys
-print(t.constants(sys.argv[1])["kReplayDamaged"])' "$SRC_DIR/src/platform/recording.h")"
+print(t.constants(sys.argv[1])["kReplayDamaged"])' "$SRC_DIR/src/replay/recording.h")"
 
 # What a name holds, without following a link.
 what_is() { stat -c '%F %t:%T' "$1" 2>/dev/null || echo nothing; }
@@ -73,7 +73,7 @@ echo "--replay-saves under a file: $(sed "s/.*saves' //" stderr.txt)"
 
 # The recording cut after half its updates, at the start of the next update's
 # entry, in a file whose header still says it is finished and whole.
-cut_at="$(python3 - kept.rep cut.rep "$SRC_DIR/src/platform/recording.h" <<'PY'
+cut_at="$(python3 - kept.rep cut.rep "$SRC_DIR/src/replay/recording.h" <<'PY'
 import struct, sys, zlib
 import game_tables
 t = game_tables.constants(sys.argv[3])

@@ -377,7 +377,7 @@ def make_saves():
 
 # ------------------------------------------------------------------ recordings
 # The format's numbers, read from the framework's sources (docs/Replays.md).
-_REC = game_tables.constants(os.path.join(ROOT, "src", "platform", "recording.h"))
+_REC = game_tables.constants(os.path.join(ROOT, "src", "replay", "recording.h"))
 _SYS = game_tables.constants(os.path.join(ROOT, "src", "platform", "TavikSys.h"))
 PAD_BYTES = 1 + 128 + 1 + _SYS["kPadInputs"] * 4 + 1 + _SYS["kPadInputs"]
 DEVICE_BYTES = (_SYS["kKeyCodes"] * 2 + _SYS["kMouseButtons"] * 2 + 8 + _SYS["kTextBytes"] + 16 + 2

@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 # own types come first, so that only the plain-data checks can stop the build.
 compiles() {  # file anchor added-line -> prints the compiler's errors
   rm -rf "$work/h" && mkdir -p "$work/h"
-  cp "$src"/src/core/*.h "$src"/src/platform/*.h "$src"/src/shell/*.h "$work/h/"
+  find "$src/src" -name "*.h" -exec cp {} "$work/h/" \;  # every room's headers, by base name
   if [ -n "$1" ]; then
     python3 - "$work/h/$1" "$2" "$3" <<'PY'
 import sys

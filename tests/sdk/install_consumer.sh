@@ -20,8 +20,9 @@ for f in lib/libtavikframe.a include/tavikframe/TavikCore.h include/tavikframe/M
   [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 # Only the public headers: a game never sees the framework's own ones, the
-# platform layer's (TavikSys.h, DrawRecord.h) included.
-for h in data_path.h platform_state.h TavikSys.h DrawRecord.h recording.h shell_state.h; do
+# platform layer's (TavikSys.h, DrawRecord.h) and its rooms' included.
+for h in data_path.h core_doors.h platform_state.h gl_state.h os_files.h TavikSys.h DrawRecord.h \
+  recording.h shell_state.h; do
   [ ! -e "$prefix/include/tavikframe/$h" ] || { echo "an internal header was installed: $h"; exit 1; }
 done
 # And MyGame.h needs no other: it is the whole of what a game includes.

@@ -5,7 +5,7 @@
 // (WebAudio), IDBFS (IndexedDB), the preloaded data file and its main loop;
 // and checks.cpp for the decoders.
 //
-// The drawing checks use the calls src/platform/renderer.cpp makes: client
+// The drawing checks use the calls src/platform/gl/renderer.cpp makes: client
 // arrays (float texture coordinates, float colours), modulate and replace,
 // the alpha test, blending, the matrix stack, a GL_RGBA texture updated
 // through GL_UNPACK_ROW_LENGTH, and a framebuffer object, each read back with
@@ -259,7 +259,7 @@ void DrawChecks() {
     glDeleteTextures(1, &t);
   }
 
-  // A picture drawn into (src/platform/targets.cpp): a framebuffer object
+  // A picture drawn into (src/platform/gl/targets.cpp): a framebuffer object
   // on a texture, read back, then drawn on the screen.
   {
     constexpr int kTarget = 64;

@@ -4,10 +4,9 @@
 // ApplyWindowIcon. The icon is made once from a picture (the game's logo, at
 // launch) and kept, because every switch to or from full screen makes a new
 // window, which needs it again. The packaging tool (tools/package/) makes the
-// icon files of a packaged game by the same rule. Leans on: lodepng
-// (decoding), ReadWholeFile (regular files only) and GLFW.
+// icon files of a packaged game by the same rule. Leans on: the PNG decoder
+// (DecodePngRgba), ReadWholeFile (regular files only) and GLFW.
 #include <GLFW/glfw3.h>
-#include <lodepng.h>
 
 #include <algorithm>
 #include <iterator>
@@ -73,11 +72,7 @@ int TavikSys::SetWindowIcon_Sys(const char* path) {
   std::vector<unsigned char> bytes, pixels;
   unsigned w = 0, h = 0;
   if (!path || !ReadWholeFile(path, bytes) || bytes.empty()) return 0;
-  lodepng::State state;
-  if (lodepng_inspect(&w, &h, &state, bytes.data(), bytes.size()) != 0 || w > kMaxImageSide ||
-      h > kMaxImageSide)
-    return 0;
-  if (lodepng::decode(pixels, w, h, bytes) != 0) return 0;
+  if (!DecodePngRgba(bytes, kMaxImageSide, pixels, w, h)) return 0;
   size_t total = 0;
   for (const int side : kIconSides) total += (size_t)side * side * 4;
   WindowIconPixels.assign(total, 0);

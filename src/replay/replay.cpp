@@ -14,8 +14,6 @@
 // seed, the save files); a replay of it runs the program from its start on
 // the recorded values. A recording from code starts at an update with a
 // snapshot of the state, and a replay of it puts that snapshot in place.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -93,42 +91,6 @@ bool LoadRecording(const std::string& path, RecordingHeader& h, bool damagedOk) 
   return true;
 }
 
-// What stands at a name that is neither a regular file nor a link, or null.
-const char* NotAFile(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return nullptr;
-  if (S_ISDIR(st.st_mode)) return "a folder";
-  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
-  if (S_ISFIFO(st.st_mode)) return "a pipe";
-  return "not a regular file";
-}
-
-// Whether --record FILE may write FILE: nothing there, a regular file, or a
-// link to one, which the recording replaces as every writer does (never
-// writing through it); false with why for anything else (a device, a pipe, a
-// folder, a link to one or to nothing), which is never replaced: run as root,
-// "--record /dev/full" would otherwise make the system's device a file.
-bool RecordingTarget(const std::string& path, std::string& why) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    const bool leads = stat(path.c_str(), &st) == 0;
-    if (leads && S_ISREG(st.st_mode)) return true;
-    why = leads ? "a link to something that is not a file" : "a link to nothing";
-    return false;
-  }
-  if (const char* what = NotAFile(path)) {
-    why = std::string("it is ") + what + ", not a file";
-    return false;
-  }
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1);
-  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    why = "its folder '" + folder + "' is not there";
-    return false;
-  }
-  return true;
-}
-
 // The recording so far (finished or not) in its file, replaced whole.
 bool WriteRecording(MyGame& g, bool finished) {
   RecordingHeader h;
@@ -146,7 +108,7 @@ bool WriteRecording(MyGame& g, bool finished) {
   errno = 0;
   // A name given on the command line may be anywhere: what came to stand
   // there since the start (a device, a pipe) is never replaced.
-  const char* occupied = Replay.codeRecording ? nullptr : NotAFile(ReplayPath);
+  const char* occupied = Replay.codeRecording ? nullptr : NotAFile(ReplayPath.c_str());
   if (!occupied && ReplaceFile(ReplayPath.c_str(), file.data(), file.size())) return true;
   // Said once a recording; it goes on in memory, and each later write tries again.
   if (!Replay.writeFailed)
@@ -434,7 +396,7 @@ int MyGame::Launch(int argc, char** argv) {
   }
   if (Replay.want == kWantRecord) {
     std::string why;
-    if (!RecordingTarget(ReplayPath, why)) {
+    if (!FileMayBeReplaced(ReplayPath.c_str(), why)) {
       Say("TavikFrame: --record refused: '%s': %s", ReplayPath.c_str(), why.c_str());
       return kReplayRefused;
     }
@@ -455,8 +417,8 @@ int MyGame::Launch(int argc, char** argv) {
     std::string why = ec ? ec.message() : "";
     if (why.empty() && !std::filesystem::is_directory(ReplaySavesFolder, ec))
       why = "it is not a folder";
-    else if (why.empty() && access(ReplaySavesFolder.c_str(), W_OK | X_OK) != 0)
-      why = strerror(errno);
+    else if (why.empty() && (errno = 0, !ASys.IsWritableFolder_Sys(ReplaySavesFolder.c_str())))
+      why = errno ? strerror(errno) : "it cannot be written";
     if (!why.empty()) {
       Say("TavikFrame: --replay-saves: the folder '%s' cannot be made or written: %s",
           ReplaySavesFolder.c_str(), why.c_str());

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "TavikSys.h"
+#include "os_system.h"
 
 // TapeMode.
 constexpr int kTapeOff = 0, kTapeRecording = 1, kTapeReplaying = 2;
@@ -185,5 +186,3 @@ struct TapeContents {
 // every value its differences build inside the int range.
 bool TapeReadable(const std::vector<uint8_t>& tape, std::string& why,
                   TapeContents* contents = nullptr);
-// The running program's build ID (the linker's), or "unknown".
-const std::string& ProgramBuildId();

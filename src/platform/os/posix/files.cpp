@@ -479,3 +479,65 @@ std::string TavikSys::AccountHome_Sys() {
     return "";
   return found->pw_dir;
 }
+
+// ------------------------------------------------------------------ what a path is
+int PathKind(const char* path) {
+  struct stat st;
+  if (!path || stat(path, &st) != 0) return kPathMissing;
+  if (S_ISREG(st.st_mode)) return kPathFile;
+  return S_ISDIR(st.st_mode) ? kPathFolder : kPathOther;
+}
+
+void FileStamp(const char* path, long long* out) {
+  struct stat st;
+  if (!path || !*path || stat(path, &st) != 0) {
+    std::fill(out, out + 4, 0);
+    return;
+  }
+  out[0] = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  out[1] = (long long)st.st_size;
+  out[2] = (long long)st.st_ino;
+  out[3] = (long long)st.st_dev;
+}
+
+long RegularFileSize(FILE* f) {
+  struct stat st;
+  const int fd = fileno(f);
+  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return (long)st.st_size;
+  return -1;
+}
+
+// ------------------------------------------------------------------ names a writer may take
+// What stands at a name that is neither a regular file nor a link, or null.
+const char* NotAFile(const char* path) {
+  struct stat st;
+  if (lstat(path, &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return nullptr;
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  if (S_ISFIFO(st.st_mode)) return "a pipe";
+  return "not a regular file";
+}
+
+// See os_files.h; run as root, "--record /dev/full" would otherwise make the
+// system's device a file.
+bool FileMayBeReplaced(const char* path, std::string& why) {
+  struct stat st;
+  if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
+    const bool leads = stat(path, &st) == 0;
+    if (leads && S_ISREG(st.st_mode)) return true;
+    why = leads ? "a link to something that is not a file" : "a link to nothing";
+    return false;
+  }
+  if (const char* what = NotAFile(path)) {
+    why = std::string("it is ") + what + ", not a file";
+    return false;
+  }
+  const std::string name = path;
+  const size_t slash = name.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash ? slash : 1);
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    why = "its folder '" + folder + "' is not there";
+    return false;
+  }
+  return true;
+}

@@ -2,14 +2,12 @@
 //
 // Owns: PlayMusic_Wav_Sys, PlayMusic_Ogg_Sys, the two buffer fillers,
 // StopMusicSys, HandleMusicSys, ApplyMusicParams and the stream's globals.
-// Leans on: OpenAL, libvorbisfile (the reference Ogg Vorbis decoder, reading
-// through our own file handle), the header check of vorbis_headers.cpp, the
-// WAV reader of wav.cpp.
+// Leans on: OpenAL, the Ogg Vorbis decoder of ogg_stream.cpp, the WAV reader
+// of wav.cpp.
 //
 // Without a sound device the file work still runs (so a missing or bad file is
 // still reported); only the OpenAL calls are left out.
 #include <AL/al.h>
-#include <vorbis/vorbisfile.h>
 
 #include <cstring>
 
@@ -18,7 +16,6 @@
 uint32_t MusicBuffer[kMusicBuffers];
 MusicStats MusicBufferStats;
 FILE* MusicFile = nullptr;
-OggVorbis_File* OggFile = nullptr;
 long MusicFileBegin = 0;
 long MusicFileEnd = 0;
 MusicHeldLink MusicHeld;
@@ -28,54 +25,19 @@ constexpr int kOggBlock = kOggBlockValues;
 constexpr int kMusicSource = 31;   // the channel reserved for music
 constexpr int kEmptyRate = 44100;  // any rate OpenAL takes, for a buffer emptied
 
-// OpenAL takes 16-bit samples in the machine's own byte order.
-constexpr int kOggBigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 1 : 0;
-constexpr int kOggWord = 2;    // 16-bit samples
-constexpr int kOggSigned = 1;  // signed
-
 static bool MusicLive() { return ALctx != nullptr; }
 
-// ------------------------------------------------------------------ decoder I/O
-// The decoder reads MusicFile through these; it never closes it (no close
-// callback), since the file is ours and closed with the piece. It is given no
-// seek callback either: as a stream, libvorbisfile reads a chained piece's
-// later parts only when it reaches them, instead of searching the whole file
-// for them at open (where libvorbisfile 1.3.7 leaks on a broken part), and a
-// loop starts the piece afresh (OpenOggDecoder) rather than seeking.
-static size_t OggRead(void* into, size_t size, size_t count, void* file) {
-  return fread(into, size, count, (FILE*)file);
-}
-static long OggTell(void* file) { return ftell((FILE*)file); }
-static const ov_callbacks kOggCallbacks = {OggRead, nullptr, nullptr, OggTell};
-
-// Opens the decoder on MusicFile from its first byte. The headers are read
-// first: libvorbisfile leaks a little on refusing them. A failed open leaves
-// the decoder cleared, with nothing to release but its own record.
-static bool OpenOggDecoder() {
-  if (!OggHeadersReadable(MusicFile)) return false;
-  OggFile = new OggVorbis_File{};
-  if (ov_open_callbacks(MusicFile, OggFile, nullptr, 0, kOggCallbacks) == 0) return true;
-  delete OggFile;
-  OggFile = nullptr;
-  return false;
-}
-
 // The format a link of an Ogg piece plays in.
-static MusicStats OggLinkStats(const vorbis_info* info) {
+static MusicStats OggLinkStats() {
   MusicStats st;
-  st.channels = info ? info->channels : 0;
+  OggLinkFormat(st.channels, st.rate);
   st.format = st.channels == 1 ? AL_FORMAT_MONO16 : st.channels == 2 ? AL_FORMAT_STEREO16 : 0;
-  st.rate = info ? (int)info->rate : 0;
   return st;
 }
 
 // Closes the piece's decoder, then its file.
 static void ReleaseMusicFile() {
-  if (OggFile) {
-    ov_clear(OggFile);
-    delete OggFile;
-  }
-  OggFile = nullptr;
+  CloseOggDecoder();
   if (MusicFile) fclose(MusicFile);
   MusicFile = nullptr;
 }
@@ -161,7 +123,7 @@ void TavikSys::PlayMusic_Ogg_Sys(const char* path, int loop) {
     ReleaseMusicFile();
     return;
   }
-  MusicBufferStats = OggLinkStats(ov_info(OggFile, -1));  // the first link's
+  MusicBufferStats = OggLinkStats();  // the first link's
   ResetParams(*this);
   MusicPlaying = 2;
   BufferMusic_Ogg_Sys();
@@ -258,13 +220,11 @@ static int DecodeOggBlock(short* block, int got, bool& broken) {
   // Every call that is not a hole yields at least one frame, so this bound
   // is never met by a healthy stream; it only keeps a pathological one finite.
   for (int call = 0; call < kOggBlock && got < want; call++) {
-    int link = 0;
-    const long n =
-        ov_read(OggFile, out + got, want - got, kOggBigEndian, kOggWord, kOggSigned, &link);
-    if (n == OV_HOLE) continue;
+    const long n = ReadOggSamples(out + got, want - got);
+    if (n == kOggHole) continue;
     if (n < 0) broken = true;
     if (n <= 0) break;
-    const MusicStats now = OggLinkStats(ov_info(OggFile, -1));
+    const MusicStats now = OggLinkStats();
     if (now.rate != MusicBufferStats.rate || now.channels != MusicBufferStats.channels) {
       memcpy(MusicHeld.samples, out + got, (size_t)n);
       MusicHeld.bytes = (int)n;
@@ -314,9 +274,7 @@ void TavikSys::BufferMusic_Ogg_Sys() {
     // of queueing empty buffers for ever.
     bool again = false;
     if (MusicLoop == 1) {
-      ov_clear(OggFile);
-      delete OggFile;
-      OggFile = nullptr;
+      CloseOggDecoder();
       again = OpenOggDecoder();
     }
     if (!again) MusicPlaying = 0;

@@ -1,14 +1,14 @@
 // targets.cpp — drawing into pictures: framebuffer objects over the slots' textures.
 //
 // Owns: the framebuffer tables (TargetFbo, iTarget, ...), TargetsRefused,
-// ReplayTargetsRefused, Target_Create, RenderTarget (the replay's Target
-// record), ReplayOnScreen, Target_Read, Target_Save and Target_Keep, and
+// ReplayTargetsRefused, Target_Create, RenderTarget (the walk's Target
+// record), WalkOnScreen, Target_Read, Target_Save and Target_Keep, and
 // DriverDrawsIntoPictures behind the TargetSupport seam. A target's pixels
 // live in its slot's resident texture, drawn into through
 // GL_EXT_framebuffer_object; its pixel array is filled only when read back (a
 // blurred draw, ReadTarget, a window about to go), so a steady frame moves no
 // pixels. Leans on: the renderer (StartBatch, the resident textures, the
-// replay's matrices), SavePNG.
+// walk's matrices), SavePNG.
 //
 // While replaying, what these calls answer the game is what they answered
 // the recording's program: the driver's refusal comes with the recording
@@ -46,9 +46,9 @@ void BindFramebuffer(GLuint name) {
   if (Fbo.bind) ((BindFn)Fbo.bind)(kFramebuffer, name);
 }
 
-// The framebuffer the replay draws into now: a picture's, or the window's.
+// The framebuffer the walk draws into now: a picture's, or the window's.
 void BindCurrent() {
-  const int t = ReplayTarget;
+  const int t = WalkTarget;
   BindFramebuffer(t >= 0 && TargetFboContext[t] == ContextGeneration ? TargetFbo[t] : 0);
 }
 
@@ -116,7 +116,7 @@ int TavikSys::Target_Create(int slot, int side) {
   return 1;
 }
 
-// ------------------------------------------------------------------ the replay
+// -------------------------------------------------------------------- the walk
 // A Target record: draw into the picture from here, in its own pixels (one
 // virtual unit a pixel, (0, 0) its top left, row 0 its first row), with no
 // view; slot -1 is the screen again. A slot that is no drawing target
@@ -124,14 +124,14 @@ int TavikSys::Target_Create(int slot, int side) {
 void TavikSys::RenderTarget(int i) {
   const double* w = DrawR + i;
   const double word = w[kWordTargetSlot];
-  KeepReplayBase();
+  KeepWalkBase();
   if (word < 0) {
-    ReplayOnScreen(*this);
+    WalkOnScreen(*this);
     return;
   }
-  ReplayTarget = -1;
-  ReplaySkip = 1;
-  for (int k = 0; k < kViewWords; k++) ReplayView[k] = k == 0 || k == 3 ? 1 : 0;
+  WalkTarget = -1;
+  WalkSkip = 1;
+  for (int k = 0; k < kViewWords; k++) WalkView[k] = k == 0 || k == 3 ? 1 : 0;
   const int slot = word < kPictureSlots ? (int)word : -1;
   const int side = slot >= 0 ? iSize[slot] : 0;
   if (slot < 0 || !iTarget[slot] || iFrames[slot] < 0 || side <= 0 ||
@@ -149,25 +149,25 @@ void TavikSys::RenderTarget(int i) {
   glTranslatef(-1, -1, 0);
   glScalef(2.0f / side, 2.0f / side, 1);
   glTranslatef((float)rw2, (float)rh2, 0);
-  glGetFloatv(GL_MODELVIEW_MATRIX, ReplayBase);
+  glGetFloatv(GL_MODELVIEW_MATRIX, WalkBase);
   if (w[kWordTargetClear] == 1) {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  ReplayTarget = slot;
-  ReplaySkip = 0;
+  WalkTarget = slot;
+  WalkSkip = 0;
   iTargetFresh[slot] = 1;
 }
 
-void ReplayOnScreen(TavikSys& sys) {
+void WalkOnScreen(TavikSys& sys) {
   BindFramebuffer(0);
   glViewport(0, 0, sys.CanvasWidth, sys.CanvasHeight);
-  KeepReplayBase();
-  std::copy(ReplayWindowBase, ReplayWindowBase + 16, ReplayBase);
-  glLoadMatrixf(ReplayBase);
-  for (int k = 0; k < kViewWords; k++) ReplayView[k] = k == 0 || k == 3 ? 1 : 0;
-  ReplayTarget = -1;
-  ReplaySkip = ReplayPicturesOnly;  // the screen's records are dropped then
+  KeepWalkBase();
+  std::copy(WalkWindowBase, WalkWindowBase + 16, WalkBase);
+  glLoadMatrixf(WalkBase);
+  for (int k = 0; k < kViewWords; k++) WalkView[k] = k == 0 || k == 3 ? 1 : 0;
+  WalkTarget = -1;
+  WalkSkip = WalkPicturesOnly;  // the screen's records are dropped then
 }
 
 // ------------------------------------------------------------------ reading back

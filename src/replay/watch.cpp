@@ -16,7 +16,6 @@
 // follows the file the game maker edits too (in the folders the build names
 // in Data/<n>.sources), and copies it over the copy as the next build would,
 // so that every later load and read sees it.
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -44,17 +43,7 @@ std::string FullPath(const std::string& path) {
   return ec ? path : full.string();
 }
 
-void Stamp(const std::string& path, long long* out) {
-  struct stat st;
-  if (path.empty() || stat(path.c_str(), &st) != 0) {
-    std::fill(out, out + 4, 0);
-    return;
-  }
-  out[0] = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
-  out[1] = (long long)st.st_size;
-  out[2] = (long long)st.st_ino;
-  out[3] = (long long)st.st_dev;
-}
+void Stamp(const std::string& path, long long* out) { FileStamp(path.c_str(), out); }
 
 bool Missing(const long long* stamp) { return stamp[0] == 0 && stamp[1] == 0; }
 
@@ -94,8 +83,7 @@ std::string SourceOf(const std::string& path) {
   if (name.empty()) return "";
   for (const std::string& folder : WatchSourceFolders) {
     const std::string file = folder + "/" + name;
-    struct stat st;
-    if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return file;
+    if (PathKind(file.c_str()) == kPathFile) return file;
   }
   return "";
 }
@@ -270,10 +258,8 @@ void WatchSources(const std::string& dataFolder) {
     std::string line = text.substr(at, end - at);
     at = end + 1;
     while (!line.empty() && (line.back() == '\r' || line.back() == '/')) line.pop_back();
-    struct stat st;
     // A folder that is not there (a moved project) is left out.
-    if (line.empty() || line[0] == '#' || stat(line.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-      continue;
+    if (line.empty() || line[0] == '#' || PathKind(line.c_str()) != kPathFolder) continue;
     WatchSourceFolders.push_back(line);
     said += (said.empty() ? "'" : ", then '") + FullPath(line) + "'";
   }

@@ -11,7 +11,6 @@
 // "data" chunk is cut to whole sample frames. A writer that leaves out the pad
 // byte after an odd-sized chunk is read as meant: the pad is skipped only when
 // it is there (a zero byte; a chunk's id never starts with one).
-#include <sys/stat.h>
 
 #include <climits>
 
@@ -24,9 +23,8 @@ constexpr uint32_t kFmtFields = 16;  // the bytes of "fmt " read here; more are 
 // The file's size in bytes, for files and memory streams alike (a kept
 // --watch piece is one, with no descriptor to ask).
 long FileSize(FILE* f) {
-  struct stat st;
-  const int fd = fileno(f);
-  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return (long)st.st_size;
+  const long regular = RegularFileSize(f);
+  if (regular >= 0) return regular;
   const long pos = ftell(f);
   if (pos < 0 || fseek(f, 0, SEEK_END) != 0) return 0;
   const long size = ftell(f);

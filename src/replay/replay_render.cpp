@@ -3,10 +3,11 @@
 //
 // Owns: ReplayPictures, ReplayLastPictureMs, ReplayNoPictureSaid, ReplayShotAsked,
 // WindowHidden, ReplayWritesFolder, RenderFrame, RenderWithoutPicture,
-// QueuePolygons, ReplayTakesNoPictures, PumpWindowEvents, SetAudioMuted,
+// QueuePolygons, ReplayTakesNoPictures,
 // WritesHome. Leans on: the renderer (RenderSys, RenderIntoPictures,
 // EaseClearColour), the virtual-screen arithmetic (BeginView), the image
-// tables, the tape's canvas seam, GLFW and OpenAL.
+// tables, the tape's canvas seam, and the window's and sound's doors
+// (FitWindow, PumpWindowEvents, SetAudioMuted).
 //
 // A replay as fast as the machine goes, or headless, draws few of its
 // frames, and one without a window (no display) none. What a render changes
@@ -15,9 +16,6 @@
 // and the queue alone, drawn or not, so that the play after it is the
 // recorded one whatever the replay's window and driver; drawing only makes
 // the pictures.
-#include <AL/al.h>
-#include <GLFW/glfw3.h>
-
 #include <cstring>
 
 #include "platform_state.h"
@@ -79,14 +77,6 @@ Drawing WhatToDraw(const TavikSys& sys) {
   return QueueDrawsIntoPicture() ? Drawing::IntoPictures : Drawing::Nothing;
 }
 
-// The window takes the recording's framebuffer size before a picture is drawn.
-void FitWindow(int w, int h) {
-  if (!window || w <= 0 || h <= 0) return;
-  int fw = 0, fh = 0;
-  glfwGetFramebufferSize(window, &fw, &fh);
-  if (fw != w || fh != h) glfwSetWindowSize(window, w, h);
-}
-
 }  // namespace
 
 int QueuePolygons(const TavikSys& sys) {
@@ -128,7 +118,7 @@ int QueuePolygons(const TavikSys& sys) {
 }
 
 void RenderWithoutPicture(TavikSys& sys, float overscan) {
-  RenderMode = sys.DrawSet[kSetSmooth] == 1 ? GL_LINEAR : GL_NEAREST;
+  ChooseFiltering(sys.DrawSet[kSetSmooth]);
   float sx = 0, sy = 0;
   sys.BeginView(overscan, &sx, &sy);
   EaseClearColour(sys.DrawSet);
@@ -182,14 +172,6 @@ void ReplayTakesNoPictures() {
   fprintf(stderr,
           "TavikFrame: the replay has no window (no display?), so it saves none of the play's "
           "pictures (screenshots, pictures drawn into); the play is replayed all the same\n");
-}
-
-void PumpWindowEvents() {
-  if (window) glfwPollEvents();
-}
-
-void SetAudioMuted(bool muted) {
-  if (ALctx) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
 }
 
 const char* WritesHome(const char* home) {

@@ -912,3 +912,27 @@ bool ReloadPicture(int slot, const char* path, unsigned fw, unsigned fh, std::st
   why = "it changed while it was read";
   return false;
 }
+
+// ------------------------------------------------------------------ for the other rooms
+unsigned EncodeRgbaPng(const unsigned char* pixels, unsigned w, unsigned h,
+                       std::vector<unsigned char>& png) {
+  // RGBA even when every pixel is opaque: left to itself the encoder would
+  // pick a narrower colour type.
+  lodepng::State state;
+  state.encoder.auto_convert = 0;
+  state.info_raw.colortype = LCT_RGBA;
+  state.info_raw.bitdepth = 8;
+  state.info_png.color.colortype = LCT_RGBA;
+  state.info_png.color.bitdepth = 8;
+  png.clear();
+  return lodepng::encode(png, pixels, w, h, state);
+}
+
+bool DecodePngRgba(const std::vector<unsigned char>& bytes, unsigned maxSide,
+                   std::vector<unsigned char>& pixels, unsigned& w, unsigned& h) {
+  lodepng::State state;
+  if (lodepng_inspect(&w, &h, &state, bytes.data(), bytes.size()) != 0 || w > maxSide ||
+      h > maxSide)
+    return false;
+  return lodepng::decode(pixels, w, h, bytes) == 0;
+}

@@ -1,12 +1,12 @@
 // display.cpp — GLFW start-up, the one window, full screen and the virtual screen.
 //
 // Owns: GlfwReady, SysInit, SetScreen, FlipFull, HiResRender, Close,
-// error_callback and the virtual-screen arithmetic (BeginView/EndView) that
-// the renderer applies every frame. Leans on: audio (AudioInit/AudioClose), input (FlushKeys),
-// bindings (FillKeyNames), the window's icon (ApplyWindowIcon).
+// error_callback, the replay's FitWindow and PumpWindowEvents, and the virtual-screen arithmetic
+// (BeginView/EndView) that the renderer applies every frame. Leans on: audio
+// (AudioInit/AudioClose), input (FlushKeys), bindings (FillKeyNames), the window's icon
+// (ApplyWindowIcon).
 #define GL_GLEXT_PROTOTYPES
 #include <GLFW/glfw3.h>
-#include <malloc.h>
 
 #include <clocale>
 #include <cstring>
@@ -30,28 +30,6 @@ void error_callback(int code, const char* description) {
 }
 
 // ------------------------------------------------------------------ SysInit
-namespace {
-
-// glibc gives freed memory back to the system as soon as more than 128 KB
-// lies free at the top of the heap, and serves every block past a threshold
-// that starts at 128 KB with its own mmap and munmap (it raises both only
-// after such a block is freed, so a game's history decided). A frame
-// allocates and frees the same memory every time, mostly out of our reach:
-// the software OpenGL driver's drawing storage, megabytes a frame, trimmed
-// off the heap with brk at each frame's end; a reload's file bytes and
-// lodepng's inflate and pixel buffers, mapped and unmapped. Each frame paid
-// those calls and a page fault for every page touched again. Fixed
-// thresholds keep freed memory for the next frame: blocks up to 32 MB (the
-// most glibc allows: a picture 2,896 pixels square) come from the heap, and
-// up to 64 MB of free heap top is kept. Set at every start-up, so every
-// game has it without an environment variable.
-void KeepFreedMemory() {
-  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-}
-
-}  // namespace
-
 void TavikSys::SysInit(const char* title) {
   KeepFreedMemory();
   snprintf(GameTitleSys, sizeof(GameTitleSys), "%s", title ? title : "");
@@ -189,4 +167,17 @@ void TavikSys::EndView(float& width, float& height) {
   ViewScale = 2.0f / TargetWidth;
   width = w;
   height = h;
+}
+
+// ------------------------------------------------------------------ for replays
+// A replay's window takes the recording's framebuffer size before a picture is drawn.
+void FitWindow(int w, int h) {
+  if (!window || w <= 0 || h <= 0) return;
+  int fw = 0, fh = 0;
+  glfwGetFramebufferSize(window, &fw, &fh);
+  if (fw != w || fh != h) glfwSetWindowSize(window, w, h);
+}
+
+void PumpWindowEvents() {
+  if (window) glfwPollEvents();
 }

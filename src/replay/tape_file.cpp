@@ -2,15 +2,11 @@
 // compressed chunks, the checks that refuse a damaged, truncated, foreign or
 // newer file, and the program's build ID it is tied to.
 //
-// Owns: ComposeRecording, ParseRecording, ReadRecording, RecordingEndsEarly,
-// ProgramBuildId. Leans on: libdeflate (inflating, crc32), TapeReadable
-// (tape.cpp), OpenRegularFile (files.cpp) and the dynamic linker's view of
-// the program (its build-ID note). docs/Replays.md has the
+// Owns: ComposeRecording, ParseRecording, ReadRecording, RecordingEndsEarly.
+// Leans on: libdeflate (inflating, crc32), TapeReadable (tape.cpp) and the
+// os room's files (OpenRegularFile, RegularFileSize). docs/Replays.md has the
 // layout byte by byte.
 #include <libdeflate.h>
-#include <link.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -58,47 +54,7 @@ struct FreeInflater {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-// The build-ID note of the program itself (the first object the dynamic
-// linker lists), as hex.
-int FindBuildId(dl_phdr_info* info, size_t, void* out) {
-  std::string& id = *static_cast<std::string*>(out);
-  for (int i = 0; i < info->dlpi_phnum; i++) {
-    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
-    if (ph.p_type != PT_NOTE) continue;
-    const uint8_t* p = (const uint8_t*)(info->dlpi_addr + ph.p_vaddr);
-    const uint8_t* end = p + ph.p_memsz;
-    while (p + 12 <= end) {
-      uint32_t namesz, descsz, type;
-      std::memcpy(&namesz, p, 4);
-      std::memcpy(&descsz, p + 4, 4);
-      std::memcpy(&type, p + 8, 4);
-      const uint8_t* name = p + 12;
-      const uint8_t* desc = name + ((namesz + 3) & ~3u);
-      if (desc + descsz > end) break;
-      if (type == NT_GNU_BUILD_ID && namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
-        static const char hex[] = "0123456789abcdef";
-        for (uint32_t k = 0; k < descsz; k++) {
-          id += hex[desc[k] >> 4];
-          id += hex[desc[k] & 15];
-        }
-        return 1;
-      }
-      p = desc + ((descsz + 3) & ~3u);
-    }
-  }
-  return 1;  // only the program itself
-}
-
 }  // namespace
-
-const std::string& ProgramBuildId() {
-  static const std::string id = [] {
-    std::string found;
-    dl_iterate_phdr(FindBuildId, &found);
-    return found.empty() ? std::string("unknown") : found;
-  }();
-  return id;
-}
 
 std::vector<uint8_t> ComposeRecording(const RecordingHeader& h,
                                       const std::vector<uint8_t>& chunks) {
@@ -152,21 +108,17 @@ class BytesSource : public Source {
 
 class FileSource : public Source {
  public:
-  FileSource(int fd, size_t size) : Source(size), fd_(fd) {}
+  FileSource(FILE* f, size_t size) : Source(size), f_(f) {}
   const uint8_t* View(size_t at, size_t n, std::vector<uint8_t>& scratch) override {
     if (at > Size() || n > Size() - at) return nullptr;
     scratch.resize(n);
-    for (size_t done = 0; done < n;) {
-      const ssize_t got = pread(fd_, scratch.data() + done, n - done, (off_t)(at + done));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return nullptr;  // shorter than it was: cut while being read
-      done += (size_t)got;
-    }
-    return scratch.data();
+    if (std::fseek(f_, (long)at, SEEK_SET) != 0) return nullptr;
+    // Shorter than it was: cut while being read.
+    return std::fread(scratch.data(), 1, n, f_) == n ? scratch.data() : nullptr;
   }
 
  private:
-  int fd_;
+  FILE* f_;
 };
 
 // The most a chunk's compressed bytes may take for its raw size: more than
@@ -341,12 +293,12 @@ bool ReadRecording(const char* path, int game, RecordingHeader& h, std::vector<u
     why = errno ? strerror(errno) : "not a regular file";
     return false;
   }
-  struct stat st;
   bool ok = false;
-  if (fstat(fileno(f), &st) != 0) {
-    why = strerror(errno);
+  const long size = RegularFileSize(f);
+  if (size < 0) {
+    why = errno ? strerror(errno) : "not a regular file";
   } else {
-    FileSource src(fileno(f), (size_t)st.st_size);
+    FileSource src(f, (size_t)size);
     ok = Checked(src, game, h, tape, why);
   }
   fclose(f);

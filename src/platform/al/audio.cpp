@@ -1,6 +1,6 @@
 // audio.cpp — the OpenAL device, the 105 sound-effect slots and the 31 effect channels.
 //
-// Owns: AudioInit, AudioClose, GetWAV, PlayWAV, ALFormatFor and the
+// Owns: AudioInit, AudioClose, GetWAV, PlayWAV, ALFormatFor, SetAudioMuted and the
 // ALbuffer/ALsource tables. Leans on: OpenAL (Soft), the debug log, the WAV
 // reader (wav.cpp), and the music stream (StopMusicSys) when audio closes.
 #include <AL/al.h>
@@ -160,4 +160,8 @@ void TavikSys::PlayWAV(int slot, float pitch, float gain, float pan, int loop) {
   alSource3f(src, AL_POSITION, -pan, 0, 0);
   alSourcei(src, AL_LOOPING, loop == 1 ? AL_TRUE : AL_FALSE);
   alSourcePlay(src);
+}
+
+void SetAudioMuted(bool muted) {
+  if (ALctx) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
 }

@@ -1,4 +1,4 @@
-// renderer.cpp — the hand-off copy of the command queue and its OpenGL replay.
+// renderer.cpp — the hand-off copy of the command queue and its OpenGL walk.
 //
 // Owns: DrawR and the renderer globals, RenderBuffer, RenderSys,
 // RenderIntoPictures (a replay's render of what a frame draws into pictures
@@ -54,25 +54,25 @@ int TriCount = 0;
 int RenderMode = GL_NEAREST;
 int Wireframe = 0;
 int ContextGeneration = 0;
-int ReplayBlend = kBlendAlpha;
+int WalkBlend = kBlendAlpha;
 int Untextured = 0;
-float ReplayToPixels[4] = {1, 0, 1, 0};
+float WalkToPixels[4] = {1, 0, 1, 0};
 int FramesCut = 0;
 long long CutSteps = 0;
 long long CutStepLimit = 0;
-int ReplayAlphaTest = 0;
+int WalkAlphaTest = 0;
 int FramesAlphaTested = 0;
 int AlphaTestNext = 0;
 int PlainBatches = 0;
-int ReplayTexReplace = 0;
+int WalkTexReplace = 0;
 int TexReplaceNext = 0;
-double ReplayView[kViewWords] = {1, 0, 0, 1, 0, 0};
-float ReplayBase[16] = {};
-int ReplayBaseKept = 0;
-float ReplayWindowBase[16] = {};
-int ReplayTarget = -1;
-int ReplaySkip = 0;
-int ReplayPicturesOnly = 0;
+double WalkView[kViewWords] = {1, 0, 0, 1, 0, 0};
+float WalkBase[16] = {};
+int WalkBaseKept = 0;
+float WalkWindowBase[16] = {};
+int WalkTarget = -1;
+int WalkSkip = 0;
+int WalkPicturesOnly = 0;
 
 namespace {
 
@@ -167,7 +167,7 @@ inline void EndBatch() {
 // then skips reading the frame and blending each one.
 void UseAlphaTest(int on) {
   if (PlainBatches) on = 0;
-  if (on == ReplayAlphaTest) return;
+  if (on == WalkAlphaTest) return;
   if (on) {
     glDisable(GL_BLEND);
     glAlphaFunc(GL_GREATER, 0);
@@ -176,7 +176,7 @@ void UseAlphaTest(int on) {
     glDisable(GL_ALPHA_TEST);
     glEnable(GL_BLEND);
   }
-  ReplayAlphaTest = on;
+  WalkAlphaTest = on;
 }
 
 // Switches a textured batch between multiplying each texel by the colour and
@@ -185,9 +185,9 @@ void UseAlphaTest(int on) {
 // at every pixel.
 void UseTexReplace(int on) {
   if (PlainBatches) on = 0;
-  if (on == ReplayTexReplace) return;
+  if (on == WalkTexReplace) return;
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, on ? GL_REPLACE : GL_MODULATE);
-  ReplayTexReplace = on;
+  WalkTexReplace = on;
 }
 
 // Two triangles over four corners: P1, P2 take colour A, P3, P4 colour B;
@@ -326,7 +326,7 @@ inline Cell FrameCell(int n, int f) {
 // have.
 constexpr int kRecordSkipped = -1000;  // draws nothing, leaves the batch open
 
-int ReplayCount() {
+int WalkCount() {
   return DrawToRT < 0 ? 0 : (DrawToRT > kDrawRCapacity ? kDrawRCapacity : DrawToRT);
 }
 
@@ -361,10 +361,10 @@ int RecordKey(const TavikSys* sys, const double* w, int open) {
 // Sets AlphaTestNext and TexReplaceNext for the batch of `key` that record
 // `from` opens.
 void PlanBatch(const TavikSys* sys, int from, int key) {
-  const bool onWindow = ReplayBlend == kBlendAlpha && Wireframe != 1 && ReplayTarget < 0;
+  const bool onWindow = WalkBlend == kBlendAlpha && Wireframe != 1 && WalkTarget < 0;
   bool tested = onWindow && (key == kBatchWhite || (key < kImageSlots && RenderMode == GL_NEAREST));
   bool white = key != kBatchWhite;
-  const int end = ReplayCount();
+  const int end = WalkCount();
   for (int c = from; c < end && (tested || white); c++) {
     const double* w = DrawR + (size_t)c * kRecordWords;
     const int k = RecordKey(sys, w, key);
@@ -479,21 +479,21 @@ const InkBox* CutTo(const TavikSys* sys, int n, int f, const double* w, const fl
                     const Colour& a, const Colour& b, int c, InkBox& out) {
   const std::vector<FrameInk>& inks = FrameInks[n];
   if (Wireframe == 1 || RenderMode != GL_NEAREST || (size_t)f >= inks.size()) return nullptr;
-  if (ReplayTarget >= 0) return nullptr;  // ReplayToPixels maps onto the window
+  if (WalkTarget >= 0) return nullptr;  // WalkToPixels maps onto the window
   if (w[kWordRotation] != 0) return nullptr;
   if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return nullptr;
-  out = ReplayBlend == kBlendInverse ? inks[f].any : inks[f].opaque;
+  out = WalkBlend == kBlendInverse ? inks[f].any : inks[f].opaque;
   if (out.Empty()) return &out;
   out.x0 = out.x0 > 0 ? out.x0 - 1 : 0;
   out.y0 = out.y0 > 0 ? out.y0 - 1 : 0;
   out.x1 = (uint16_t)std::min(c, out.x1 + 1);
   out.y1 = (uint16_t)std::min(c, out.y1 + 1);
   if (out.x0 == 0 && out.y0 == 0 && out.x1 == c && out.y1 == c) return nullptr;
-  // Corner 1 is (left, low), corner 3 (right, high), in the replay's units,
+  // Corner 1 is (left, low), corner 3 (right, high), in the walk's units,
   // which a view moves and zooms first (one that turns draws whole cells).
-  const double* v = ReplayView;
+  const double* v = WalkView;
   if (v[1] != 0 || v[2] != 0) return nullptr;
-  const float* m = ReplayToPixels;
+  const float* m = WalkToPixels;
   auto px = [&](float x) { return (x * v[0] + v[4]) * m[0] + m[1]; };
   auto py = [&](float y) { return (y * v[3] + v[5]) * m[2] + m[3]; };
   // Only edges inside the cut count; corner 1 sits at the cell's left and
@@ -511,7 +511,7 @@ const InkBox* CutTo(const TavikSys* sys, int n, int f, const double* w, const fl
   };
   auto any = [](long) { return true; };
   if (clear(x0, x1, colFirst, colLast, any) && clear(y0, y1, rowFirst, rowLast, any)) return &out;
-  if (ReplayBlend == kBlendInverse) return nullptr;  // there every byte counts
+  if (WalkBlend == kBlendInverse) return nullptr;  // there every byte counts
   const uint64_t* cols = FrameEdgesOf(sys, n, f, c);
   if (!cols) return nullptr;
   const uint64_t* rows = cols + EdgeWords(c);
@@ -537,7 +537,7 @@ void DrawFrame(TavikSys* sys, int i, int keyBase) {
   const Cell c = FrameCell(n, f);
   TriCount += 1;
   sys->PolyCount += 2;
-  FramesAlphaTested += ReplayAlphaTest;
+  FramesAlphaTested += WalkAlphaTest;
   float p[kCornerWords];
   BoxCorners((float)w[kWordX], (float)w[kWordY], hw, hh, w[kWordRotation], p);
   const int cell = sys->IsSheet(n) ? sys->iSpriteSize[n] + 8 : iSize[n];
@@ -610,16 +610,16 @@ void ApplyBlend(double mode) {
     case kBlendInverse: glBlendFunc(GL_ONE_MINUS_SRC_COLOR, GL_ONE); break;
     default: return;
   }
-  ReplayBlend = (int)mode;
+  WalkBlend = (int)mode;
 }
 
 }  // namespace
 
-void KeepReplayBase() {
-  if (ReplayBaseKept) return;
-  glGetFloatv(GL_MODELVIEW_MATRIX, ReplayBase);
-  std::copy(ReplayBase, ReplayBase + 16, ReplayWindowBase);
-  ReplayBaseKept = 1;
+void KeepWalkBase() {
+  if (WalkBaseKept) return;
+  glGetFloatv(GL_MODELVIEW_MATRIX, WalkBase);
+  std::copy(WalkBase, WalkBase + 16, WalkWindowBase);
+  WalkBaseKept = 1;
 }
 
 namespace {
@@ -628,25 +628,25 @@ namespace {
 // after the frame's own: the map's words as a column-major matrix.
 void ApplyView(const double* w) {
   EndBatch();
-  KeepReplayBase();
+  KeepWalkBase();
   const double* v = w + kWordView;
-  for (int k = 0; k < kViewWords; k++) ReplayView[k] = v[k];
-  glLoadMatrixf(ReplayBase);
+  for (int k = 0; k < kViewWords; k++) WalkView[k] = v[k];
+  glLoadMatrixf(WalkBase);
   if (std::equal(v, v + kViewWords, kPlainView)) return;
   const double m[16] = {v[0], v[1], 0, 0, v[2], v[3], 0, 0, 0, 0, 1, 0, v[4], v[5], 0, 1};
   glMultMatrixd(m);
 }
 
-// The OpenGL state every replay of the queue starts from, with the frame's
+// The OpenGL state every walk of the queue starts from, with the frame's
 // scale (sx, sy) on the matrix stack.
 void BeginQueueState(const TavikSys& s, float sx, float sy) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // kBlendAlpha, as CurBlend expects
-  ReplayBlend = kBlendAlpha;
+  WalkBlend = kBlendAlpha;
   glEnable(GL_BLEND);
   glDisable(GL_ALPHA_TEST);
-  ReplayAlphaTest = AlphaTestNext = 0;
+  WalkAlphaTest = AlphaTestNext = 0;
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  ReplayTexReplace = TexReplaceNext = 0;
+  WalkTexReplace = TexReplaceNext = 0;
   if (Wireframe == 1)
     glDisable(GL_TEXTURE_2D);
   else
@@ -656,11 +656,11 @@ void BeginQueueState(const TavikSys& s, float sx, float sy) {
   glEnableClientState(GL_COLOR_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
 
-  // Where the replay's units land in window pixels, for CutTo.
-  ReplayToPixels[0] = sx * (float)s.CanvasWidth / 2;
-  ReplayToPixels[1] = (float)s.CanvasWidth / 2;
-  ReplayToPixels[2] = sy * (float)s.CanvasHeight / 2;
-  ReplayToPixels[3] = (float)s.CanvasHeight / 2;
+  // Where the walk's units land in window pixels, for CutTo.
+  WalkToPixels[0] = sx * (float)s.CanvasWidth / 2;
+  WalkToPixels[1] = (float)s.CanvasWidth / 2;
+  WalkToPixels[2] = sy * (float)s.CanvasHeight / 2;
+  WalkToPixels[3] = (float)s.CanvasHeight / 2;
   glPushMatrix();
   glScalef(sx, sy, 1);
 }
@@ -689,7 +689,7 @@ void TavikSys::RenderSys(float overscan) {
   ClearFrame(DrawSet);
 
   BeginQueueState(*this, sx, sy);
-  ReplayQueue();
+  WalkQueue();
   EndQueueState();
 
   // A slot emptied since it was last drawn gives its textures back.
@@ -712,21 +712,21 @@ void TavikSys::RenderSys(float overscan) {
 
 void RenderIntoPictures(TavikSys& sys, float overscan) {
   if (!window) return;
-  RenderMode = sys.DrawSet[kSetSmooth] == 1 ? GL_LINEAR : GL_NEAREST;
+  ChooseFiltering(sys.DrawSet[kSetSmooth]);
   float sx = 0, sy = 0;
   sys.BeginView(overscan, &sx, &sy);
   glViewport(0, 0, sys.CanvasWidth, sys.CanvasHeight);
   glPolygonMode(GL_FRONT_AND_BACK, Wireframe == 1 ? GL_LINE : GL_FILL);
   BeginQueueState(sys, sx, sy);
-  ReplayPicturesOnly = 1;
-  sys.ReplayQueue();
-  ReplayPicturesOnly = 0;
+  WalkPicturesOnly = 1;
+  sys.WalkQueue();
+  WalkPicturesOnly = 0;
   EndQueueState();
 }
 
 // Draws every handed-over record in order, with the frame's counters reset;
-// with ReplayPicturesOnly, only those drawn into pictures.
-void TavikSys::ReplayQueue() {
+// with WalkPicturesOnly, only those drawn into pictures.
+void TavikSys::WalkQueue() {
   TexUse = kBatchNone;
   TriCount = 0;
   FramesCut = 0;
@@ -737,18 +737,18 @@ void TavikSys::ReplayQueue() {
   UploadCount = 0;
   UploadBytes = 0;
   Batch.Clear();
-  std::copy(kPlainView, kPlainView + kViewWords, ReplayView);
-  ReplayBaseKept = 0;
-  ReplayTarget = -1;
-  ReplaySkip = ReplayPicturesOnly;
+  std::copy(kPlainView, kPlainView + kViewWords, WalkView);
+  WalkBaseKept = 0;
+  WalkTarget = -1;
+  WalkSkip = WalkPicturesOnly;
 
-  const int count = ReplayCount();
+  const int count = WalkCount();
   for (int c = 0; c < count; c++) {
     const int i = c * kRecordWords;
     // No default: a type not listed falls through and is skipped, and the
     // compiler names any DrawType this switch forgets.
     const DrawType type = (DrawType)(int)DrawR[i + kWordType];
-    if (ReplaySkip && type != DrawType::Target && type != DrawType::Blend && type != DrawType::View)
+    if (WalkSkip && type != DrawType::Target && type != DrawType::Blend && type != DrawType::View)
       continue;
     switch (type) {
       case DrawType::Rect: RenderRect(i); break;
@@ -770,10 +770,10 @@ void TavikSys::ReplayQueue() {
   EndBatch();
   UseAlphaTest(0);
   UseTexReplace(0);
-  if (ReplayTarget >= 0 || ReplaySkip) ReplayOnScreen(*this);
-  if (ReplayBaseKept) glLoadMatrixf(ReplayWindowBase);
-  std::copy(kPlainView, kPlainView + kViewWords, ReplayView);
-  ReplayBaseKept = 0;
+  if (WalkTarget >= 0 || WalkSkip) WalkOnScreen(*this);
+  if (WalkBaseKept) glLoadMatrixf(WalkWindowBase);
+  std::copy(kPlainView, kPlainView + kViewWords, WalkView);
+  WalkBaseKept = 0;
 }
 
 // ------------------------------------------------------------------ batching
@@ -996,3 +996,5 @@ void TavikSys::RenderQuadImage(int i) {
   TriCount += 1;
   PolyCount += 2;
 }
+
+void ChooseFiltering(float smooth) { RenderMode = smooth == 1 ? GL_LINEAR : GL_NEAREST; }

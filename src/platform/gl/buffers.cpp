@@ -2,9 +2,8 @@
 //
 // Owns: Buffer_Create, Buffer_Fill, Buffer_Plot, Buffer_Line, Buffer_Tile,
 // GrabBuffer, Screenshot, SavePNG. Leans on: the image table (images.cpp),
-// OpenGL's glReadPixels, lodepng (encoding), ReplaceFile (writing), Debuglog.
+// OpenGL's glReadPixels, the PNG encoder (EncodeRgbaPng), ReplaceFile (writing), Debuglog.
 #include <GLFW/glfw3.h>
-#include <lodepng.h>
 
 #include <algorithm>
 #include <cmath>
@@ -75,17 +74,10 @@ bool ReadFrame(int w, int h) {
 // lodepng's own code for a file that cannot be written, as its save_file gives.
 constexpr unsigned kPngFileError = 79;
 
-// Writes the pixels as an RGBA file even when every pixel is opaque (left to
-// itself the encoder would pick a narrower colour type).
+// Writes the pixels as an RGBA PNG file.
 unsigned EncodeRgba(const char* path, const unsigned char* pixels, unsigned w, unsigned h) {
-  lodepng::State state;
-  state.encoder.auto_convert = 0;
-  state.info_raw.colortype = LCT_RGBA;
-  state.info_raw.bitdepth = 8;
-  state.info_png.color.colortype = LCT_RGBA;
-  state.info_png.color.bitdepth = 8;
   std::vector<unsigned char> png;
-  const unsigned error = lodepng::encode(png, pixels, w, h, state);
+  const unsigned error = EncodeRgbaPng(pixels, w, h, png);
   if (error) return error;
   return ReplaceFile(path, png.data(), png.size()) ? 0 : kPngFileError;
 }

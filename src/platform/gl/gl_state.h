@@ -1,0 +1,116 @@
+// gl_state.h — the OpenGL room's process-wide state: the renderer's walk of
+// the queue, the resident textures and the pictures drawn into.
+//
+// The room's entries of the lists platform_state.h puts together, which the
+// unit tests' state guard walks (an entry is X(type, name, dimensions); see
+// there for what PLAIN, OBJECTS and DEVICE mean). Private to the framework.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The framebuffer calls of GL_EXT_framebuffer_object, as the driver gave
+// them (null until a target was made).
+struct FboCalls {
+  void* gen = nullptr;
+  void* bind = nullptr;
+  void* attach = nullptr;
+  void* status = nullptr;
+  void* del = nullptr;
+};
+
+// clang-format off
+#define TAVIK_GL_PLAIN(X)                                                      \
+  X(int, DrawToRT, )                                                           \
+  X(int, TexUse, )                                                             \
+  X(int, TriCount, )                                                           \
+  X(int, RenderMode, )                                                         \
+  X(int, Wireframe, )                                                          \
+  X(int, WalkBlend, )                                                          \
+  X(int, Untextured, )                                                         \
+  X(float, WalkToPixels, [4])                                                  \
+  X(int, FramesCut, )                                                          \
+  X(long long, CutSteps, )                                                     \
+  X(long long, CutStepLimit, )                                                 \
+  X(int, WalkAlphaTest, )                                                      \
+  X(int, FramesAlphaTested, )                                                  \
+  X(int, AlphaTestNext, )                                                      \
+  X(int, PlainBatches, )                                                       \
+  X(int, WalkTexReplace, )                                                     \
+  X(int, TexReplaceNext, )                                                     \
+  X(double, WalkView, [kViewWords])                                            \
+  X(float, WalkBase, [16])                                                     \
+  X(int, WalkBaseKept, )                                                       \
+  X(float, WalkWindowBase, [16])                                               \
+  X(int, WalkTarget, )                                                         \
+  X(int, WalkSkip, )                                                           \
+  X(int, WalkPicturesOnly, )                                                   \
+  X(int, iTarget, [kImageSlots])                                               \
+  X(int, iTargetFresh, [kImageSlots])                                          \
+  X(int, TargetsRefused, )                                                     \
+  X(int, ReplayTargetsRefused, )                                               \
+  X(FboCalls, Fbo, )                                                           \
+  X(TargetCheck, TargetSupport, )
+
+#define TAVIK_GL_OBJECTS(X)
+
+#define TAVIK_GL_DEVICE(X)                                                     \
+  X(int, ContextGeneration, )                                                  \
+  X(unsigned, TargetFbo, [kImageSlots])                                        \
+  X(int, TargetFboContext, [kImageSlots])                                      \
+  X(double, DrawR, [kDrawRCapacity * kRecordWords])
+// clang-format on
+
+// What the entries mean, where the name does not say it all:
+//   WalkBlend          the blend mode the walk has reached, which decides
+//                      what part of a frame can show
+//   Untextured         1 while the walk draws shapes with texturing off
+//   WalkToPixels       window pixels of the walk's units: x scale, x offset,
+//                      y scale, y offset (the view of the frame being drawn)
+//   FramesCut          frames of the last walk drawn cut down to their ink
+//                      (or not at all, having none)
+//   CutSteps           pixel centres and texel edges the cut's checks looked
+//                      at in the last walk
+//   CutStepLimit       test seam: past this many CutSteps in a walk, the
+//                      checks give up and draw whole cells; 0 for no limit
+//   WalkAlphaTest      1 while the open batch draws with the alpha test in
+//                      place of blending (frames with no partly clear texel,
+//                      shapes of opaque colours)
+//   AlphaTestNext      what the next StartBatch sets WalkAlphaTest to
+//   FramesAlphaTested  frames of the last walk drawn alpha-tested
+//   PlainBatches       test seam: 1 draws every batch blended and with each
+//                      texel multiplied by the colour, as before the alpha
+//                      test and the texel taken as it is were used instead
+//   WalkTexReplace     1 while the open textured batch takes its texels as
+//                      they are (every colour in it opaque white)
+//   TexReplaceNext     what the next StartBatch of a picture sets it to
+//   WalkView           the view (a View record's words) the walk draws
+//                      with now: the identity unless the game pushed one
+//   WalkBase           the model-view matrix a View record multiplies: the
+//                      window's, which the walk began with (also kept in
+//                      WalkWindowBase), or the picture's drawn into (kept,
+//                      and WalkBaseKept 1, once the first View or Target
+//                      record arrives)
+//   WalkTarget         the picture the walk draws into, or -1 (the screen)
+//   WalkSkip           1 while the walk drops drawing records: after a
+//                      Target record that names no drawing target, or on the
+//                      screen while WalkPicturesOnly
+//   WalkPicturesOnly   1 while RenderIntoPictures walks the queue
+//   iTarget            1 for a slot made a drawing target (CreateTarget)
+//   iTargetFresh       1 while a target's pixels on the card are newer than
+//                      its pixel array
+//   TargetsRefused     the driver would not draw into pictures in this run
+//                      (a recording keeps it in its flags)
+//   ReplayTargetsRefused  replaying: the recording's driver would not, so
+//                      CreateTarget gives 0 as it gave then
+//   Fbo                the framebuffer calls, loaded by the first check
+//   TargetSupport      test seam: whether the driver can draw into pictures
+//                      (DriverDrawsIntoPictures, which also loads Fbo)
+//   TargetFbo          each target's framebuffer object, made in the context
+//                      TargetFboContext names
+//   DrawR              the renderer's copy of the last handed-over queue
+//   ContextGeneration  OpenGL contexts made (one per window): a texture
+//                      object made in an earlier one went with it, so each
+//                      picture is uploaded again on first use
