@@ -127,6 +127,33 @@ struct InputFeed {
   float pointerX = 0, pointerY = 0;
 };
 
+// A glyph of a TrueType or OpenType font (truetype.cpp): its frame in the
+// font's sheet and its advance in pixels at the size it was made for.
+struct TtfGlyph {
+  int frame = 0;
+  int advance = 0;
+  bool operator==(const TtfGlyph& o) const { return frame == o.frame && advance == o.advance; }
+};
+
+// A font LoadTTF rasterised into an image slot: every glyph in a square
+// sprite of `sprite` pixels, its origin (the pen on the baseline) at
+// (originX, originY) from the sprite's top-left corner. Kerning pairs are
+// keyed left << 32 | right (code points), in whole pixels.
+struct TtfFont {
+  unsigned generation = 0;  // the slot's iGeneration once made: a later load there ends the font
+  int sprite = 0;
+  int originX = 0, originY = 0;
+  int middle = 0;     // pixels from the baseline up to the middle of the line
+  int fallback = -1;  // the code point drawn for one the font lacks, or -1
+  std::map<uint32_t, TtfGlyph> glyphs;
+  std::map<uint64_t, int> kerning;
+  bool operator==(const TtfFont& o) const {
+    return generation == o.generation && sprite == o.sprite && originX == o.originX &&
+           originY == o.originY && middle == o.middle && fallback == o.fallback &&
+           glyphs == o.glyphs && kerning == o.kerning;
+  }
+};
+
 // clang-format off
 #define TAVIK_PLATFORM_PLAIN(X)                                                \
   /* display */                                                                \
@@ -217,6 +244,7 @@ struct InputFeed {
   X(std::vector<unsigned char>, ImageBlur, [kImageSlots])                      \
   X(std::vector<FrameInk>, FrameInks, [kImageSlots])                           \
   X(std::vector<uint64_t>, FrameEdges, [kImageSlots])                          \
+  X(TtfFontTable, TtfFonts, )                                        \
   X(std::string, KeyName, [kKeyNames])                                         \
   X(std::string, website_HTML, )                                               \
   X(std::string, URLGrabbedStore, )                                            \
@@ -267,6 +295,7 @@ struct InputFeed {
 
 using ClockFunction = int (*)();
 using LineCounts = std::map<std::string, int>;
+using TtfFontTable = std::map<int, TtfFont>;
 using SleepFunction = void (*)(int ms);
 using LogFunction = void (*)(const char* text);
 using CommitHook = void (*)(const char* path);
@@ -284,6 +313,8 @@ TAVIK_PLATFORM_DEVICE(TAVIK_DECLARE_STATE)
 //                      clear (measured by GetPNG); empty once the pixels are
 //                      written any other way, so a picture drawn into is drawn
 //                      whole and blended
+//   TtfFonts           the TrueType fonts by image slot (LoadTTF); a slot's
+//                      font counts while its iGeneration is the font's
 //   FrameEdges         per frame of such a picture, which texel edges have
 //                      texels that draw apart either side: measured from the
 //                      pixels when a cut first needs it, emptied with FrameInks
@@ -568,6 +599,15 @@ void WatchWindowInput(GLFWwindow* w, int cursorMode);
 // be one).
 FILE* OpenRegularFile(const char* path);
 bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes);
+
+// truetype.cpp: rasterises the font file's bytes at pixelSize with FreeType,
+// the code points asked that the font has (and U+FFFD or '?' for the others),
+// as a picture of square sprites, `columns` across, white with the coverage
+// as alpha (RGBA, w x h); the metrics go into font (all but generation). ""
+// or why it failed, in FreeType's words.
+std::string RasteriseFont(const std::vector<unsigned char>& file, float pixelSize,
+                          const std::vector<uint32_t>& codes, TtfFont& font,
+                          std::vector<unsigned char>& rgba, int& w, int& h);
 // Writes the bytes to a new file beside path and renames it over path: a link,
 // a FIFO or a hard link planted at the name is replaced, never written through.
 bool ReplaceFile(const char* path, const void* bytes, size_t size);
