@@ -1,6 +1,6 @@
 // TavikSys.h — the platform layer (the Tavik_glfw3 layer).
 //
-// The only door to GLFW, OpenGL, OpenAL, lodepng, libvorbisfile, sockets and the
+// The only door to GLFW, OpenGL, OpenAL, lodepng, libvorbisfile, FreeType, sockets and the
 // operating system. One static object, ASys, holds the per-object state; the
 // process-wide tables live beside it as globals under their own names.
 // Sections follow the theme files in src/platform/: display, renderer, images,
