@@ -9,7 +9,7 @@ find_dependency(PkgConfig)
 set(OpenGL_GL_PREFERENCE LEGACY)  # libGL.so.1, as the framework itself links
 find_dependency(OpenGL)
 
-foreach(dep GLFW:glfw3 OPENAL:openal VORBISFILE:vorbisfile "VORBIS:vorbis;ogg" DEFLATE:libdeflate)
+foreach(dep GLFW:glfw3 OPENAL:openal VORBISFILE:vorbisfile "VORBIS:vorbis;ogg" DEFLATE:libdeflate FREETYPE:freetype2)
   string(REPLACE ":" ";" dep "${dep}")
   list(POP_FRONT dep prefix)
   if(NOT TARGET PkgConfig::${prefix})

@@ -219,6 +219,8 @@ void DrawNova(MyGame& g) {
   g.ResetDraw();
 }
 
+bool bannerFont = false;  // the banners' TrueType font was loaded
+
 void DrawCorner(MyGame& g) {
   const float W = g.ScreenWidth, H = g.ScreenHeight;
   const Difficulty& d = DifficultyOf(P.difficulty);
@@ -248,21 +250,25 @@ void DrawCorner(MyGame& g) {
   for (int i = 0; i < P.novas && i < 8; i++) g.DrawImg(kImgGfx, W - 28 - 26 * i, 56, kFrNovaIcon);
   g.ResetDraw();
 
-  // The wave's caption, then the bonus of a cleared one.
+  // The wave's caption, then the bonus of a cleared one, in the banner font
+  // at its own size (whole pixels, so as sharp as it was rasterised).
+  if (bannerFont) g.SetFont(kImgBanner);
   if (P.banner < kBannerUpdates && P.clearTimer == 0) {
     // The last half second it fades.
     const float fade = P.banner < kBannerUpdates - 30 ? 1 : (kBannerUpdates - P.banner) / 30.0f;
-    g.SetSize(2);
+    g.SetSize(bannerFont ? 1 : 2);
     g.SetGradient(255, 230, 120, fade, 255, 140, 40, fade);
     g.Text(W / 2, H / 2 - 80, g.fstr("Wave %i", P.wave), 1);
   }
   if (P.clearTimer > 0) {
-    g.SetSize(1.5f);
+    g.SetSize(bannerFont ? 1 : 1.5f);
     g.SetGradient(200, 255, 200, 1, 120, 220, 255, 1);
     g.Text(W / 2, H / 2 - 80, "Wave clear!", 1);
+    g.SetFont(kImgFont);
     g.SetSize(1);
     g.Text(W / 2, H / 2 - 40, g.fstr("Bonus %i", P.clearedBonus), 1);
   }
+  g.SetFont(kImgFont);
   g.ResetDraw();
 }
 
@@ -306,6 +312,11 @@ void DrawRadar(MyGame& g) {
 }  // namespace
 
 void MakeRadar(MyGame& g) { radarShown = g.CreateTarget(kImgRadar, kRadarSide) == 1; }
+
+void LoadBannerFont(MyGame& g) {
+  bannerFont = g.LoadTTF(kImgBanner, "DejaVuSans", kBannerPixels) == 1;
+  g.SetFont(kImgFont);  // LoadTTF made it current; the standard screens keep theirs
+}
 
 void DrawPlay(MyGame& g) {
   // The camera shakes the whole field through the view, which the particles

@@ -33,6 +33,10 @@ bool MyGame::GameLoaderStep(int at) {
     MakeRadar(*this);
     return true;
   }
+  if (k == kSoundCount + 3) {
+    LoadBannerFont(*this);
+    return true;
+  }
   return false;
 }
 

@@ -60,6 +60,8 @@ constexpr int kImgStars = 1;  // a pixel buffer: the starfield, painted while lo
 constexpr int kStarsSide = 1024;
 constexpr int kImgRadar = 2;  // a picture drawn into every update: the radar
 constexpr int kRadarSide = 96;
+constexpr int kImgBanner = 3;  // DejaVu Sans (a TrueType font of the data) for the wave banners
+constexpr float kBannerPixels = 56;
 
 constexpr const char* kMusic = "Sweeper.ogg";
 
@@ -190,6 +192,8 @@ void DrawPlay(MyGame& g);
 // Makes the radar's picture while loading; without one (a driver that cannot
 // draw into pictures) the play shows no radar.
 void MakeRadar(MyGame& g);
+// Loads the banners' TrueType font; without it they keep the bitmap font.
+void LoadBannerFont(MyGame& g);
 void PaintStars(MyGame& g);
 
 // A line of the play log on the console.

@@ -218,6 +218,11 @@ class TavikCore {
   int AnimFrame(int first, int count, float rate, int since);            // looping, from since
   int AnimFrame(int first, int count, float rate, int since, int loop);  // loop 0: once
   void LoadFont(int slot, std::string name);  // a font sheet, made current
+  // A TrueType/OpenType font rasterised at pixelSize into a slot and made current: 1, or 0
+  // (logged; the current font stays) when it cannot be read. ASCII and Latin-1, plus chars.
+  int LoadTTF(int slot, std::string name, float pixelSize);
+  int LoadTTF(int slot, std::string name, float pixelSize, std::string chars);  // + UTF-8 chars
+  int FontIsTTF();  // 1 when the current font is a TrueType one (text is then UTF-8)
   // With --watch: 1 once after the data file Data/<game number>/<name> changed
   // on disk and held still, so the game can read it again (a level); the
   // first call starts following it. 0 otherwise, and always without --watch.

@@ -1,12 +1,14 @@
 // images_text.cpp — loading pictures and fonts, bitmap text, pixel buffers and captures.
 //
-// Owns: LoadImg, LoadSheet, LoadFont, DataChanged, AnimFrame, the six Text
-// forms (funnelling into the full string and character forms), StringWidth,
+// Owns: LoadImg, LoadSheet, LoadFont, LoadTTF, DataChanged, AnimFrame, the six
+// Text forms (funnelling into the full string and character forms), StringWidth,
 // CharWidth, the fontw table and the buffer and capture calls. Leans on: ASys
-// (GetPNG, the Buffer_* workers, GrabBuffer, Screenshot), DrawImg and Getdef
-// (draw), Sin and Cos (maths), the data path rules (data_path.h), the data
-// watch (WatchLoaded, WatchFileChanged).
+// (GetPNG, SheetFromPixels, the Buffer_* workers, GrabBuffer, Screenshot),
+// RasteriseFont and TtfFonts (truetype.cpp), DrawImg and Getdef (draw), Sin and Cos (maths), the
+// data path rules (data_path.h), the data watch (WatchLoaded, WatchFileChanged).
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "TavikCore.h"
 #include "data_path.h"
@@ -30,6 +32,119 @@ float Advance(int n, float k) {
 float TextScale() { return ASys.DrawSet[SizeX] * ViewScale; }
 
 bool FontSlotValid() { return ASys.FontImage >= 0 && ASys.FontImage < kImageSlots; }
+
+// The current font when it is a TrueType one: a slot whose picture is still
+// the one LoadTTF made (any later load into the slot bumps its generation).
+const TtfFont* CurrentTtf() {
+  if (TtfFonts.empty() || !FontSlotValid()) return nullptr;
+  const auto it = TtfFonts.find(ASys.FontImage);
+  if (it == TtfFonts.end() || it->second.generation != ASys.iGeneration[ASys.FontImage] ||
+      ASys.iFrames[ASys.FontImage] < 0)
+    return nullptr;
+  return &it->second;
+}
+
+// The code points of UTF-8 text up to its first zero byte. A byte that does
+// not begin a well-formed sequence (overlong, a surrogate, past U+10FFFF, cut
+// short) gives -1 and is passed alone.
+std::vector<int> DecodeUtf8(const std::string& text) {
+  std::vector<int> out;
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char b = (unsigned char)text[i];
+    if (b == 0) break;
+    int len = 0, code = 0, least = 0;
+    if (b < 0x80) {
+      out.push_back(b);
+      i++;
+      continue;
+    } else if ((b & 0xE0) == 0xC0) {
+      len = 2, code = b & 0x1F, least = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      len = 3, code = b & 0x0F, least = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      len = 4, code = b & 0x07, least = 0x10000;
+    }
+    bool ok = len > 0 && i + len <= n;
+    for (int k = 1; ok && k < len; k++) {
+      const unsigned char c = (unsigned char)text[i + k];
+      if ((c & 0xC0) != 0x80) ok = false;
+      code = (code << 6) | (c & 0x3F);
+    }
+    if (ok && (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) ok = false;
+    out.push_back(ok ? code : -1);
+    i += ok ? len : 1;
+  }
+  return out;
+}
+
+// The glyph of a code point, or the font's stand-in, or none.
+const TtfGlyph* GlyphOf(const TtfFont& f, int code) {
+  if (code >= 0) {
+    const auto it = f.glyphs.find((uint32_t)code);
+    if (it != f.glyphs.end()) return &it->second;
+  }
+  if (f.fallback < 0) return nullptr;
+  const auto it = f.glyphs.find((uint32_t)f.fallback);
+  return it == f.glyphs.end() ? nullptr : &it->second;
+}
+
+int Kerning(const TtfFont& f, int left, int right) {
+  if (left < 0 || right < 0 || f.kerning.empty()) return 0;
+  const auto it = f.kerning.find((uint64_t)(uint32_t)left << 32 | (uint32_t)right);
+  return it == f.kerning.end() ? 0 : it->second;
+}
+
+// Width in pixels at size 1: the advances and the kerning between them.
+int TtfWidth(const TtfFont& f, const std::vector<int>& codes) {
+  int sum = 0, prev = -1;
+  for (int c : codes) {
+    const TtfGlyph* g = GlyphOf(f, c);
+    if (!g) continue;
+    sum += Kerning(f, prev, c) + g->advance;
+    prev = c;
+  }
+  return sum;
+}
+
+// The pen starts at the text's left end on the baseline, which lies `middle`
+// below y so that y is the middle of the line as for the bitmap font; each
+// glyph's sprite is centred where its origin meets the pen. Unturned text
+// lands on whole units, which at the 800-wide screen are whole pixels, so
+// the glyphs stay as sharp as they were rasterised.
+void TtfText(TavikCore& g, const TtfFont& f, float x, float y, const std::vector<int>& codes,
+             float align) {
+  const int font = ASys.FontImage;
+  const float k = TextScale(), ky = -ASys.DrawSet[SizeY] * ViewScale;
+  const float r = ASys.DrawSet[kSetRotation];
+  const float readX = g.Sin(r + 90), readY = -g.Cos(r + 90);
+  const float downX = g.Sin(r + 180), downY = -g.Cos(r + 180);
+  const float half = (float)TtfWidth(f, codes) * k * 0.5f;
+  const float mid = (float)f.middle * ky;
+  float px = x + half * align * g.Sin(r - 90) + mid * downX;
+  float py = y + half * align * -g.Cos(r - 90) + mid * downY;
+  const float cx = ((float)f.sprite * 0.5f - (float)f.originX) * k;
+  const float cy = ((float)f.sprite * 0.5f - (float)f.originY) * ky;
+  const bool unturned = std::fmod(r, 360.0f) == 0;
+  int prev = -1;
+  for (int c : codes) {
+    const TtfGlyph* gl = GlyphOf(f, c);
+    if (!gl) continue;
+    const float kern = (float)Kerning(f, prev, c) * k;
+    px += kern * readX;
+    py += kern * readY;
+    float gx = px + cx * readX + cy * downX, gy = py + cx * readY + cy * downY;
+    if (unturned) {
+      gx = std::floor(gx + 0.5f);
+      gy = std::floor(gy + 0.5f);
+    }
+    g.DrawImg(font, gx, gy, gl->frame);
+    const float adv = (float)gl->advance * k;
+    px += adv * readX;
+    py += adv * readY;
+    prev = c;
+  }
+}
 
 }  // namespace
 
@@ -73,6 +188,53 @@ void TavikCore::LoadFont(int slot, std::string name) {
   Watch(kWatchFont, slot, path, 32, 32);
 }
 
+int TavikCore::LoadTTF(int slot, std::string name, float pixelSize) {
+  return LoadTTF(slot, name, pixelSize, "");
+}
+
+// The font is read whole and rasterised before the slot is touched, so a
+// file that cannot be used leaves the slot and the current font as they were.
+int TavikCore::LoadTTF(int slot, std::string name, float pixelSize, std::string chars) {
+  name = DataSlashes(name);
+  const char* ext = HasDataExtension(name, ".otf") ? nullptr : ".ttf";
+  const std::string path = DataPath(DataRoot(*this), GameNum, kPictureFolder, name, ext);
+  Debuglog(("Load TTF   : " + name + " ").c_str());
+  if (slot < 0 || slot >= kPictureSlots) {
+    Debuglog("Image number out of bounds");
+    return 0;
+  }
+  std::vector<uint32_t> codes;
+  for (uint32_t c = 32; c < 127; c++) codes.push_back(c);
+  for (uint32_t c = 160; c < 256; c++) codes.push_back(c);
+  for (int c : DecodeUtf8(chars))
+    if (c >= 32) codes.push_back((uint32_t)c);
+  std::vector<unsigned char> bytes;
+  std::string why;
+  errno = 0;
+  TtfFont font;
+  std::vector<unsigned char> rgba;
+  int w = 0, h = 0;
+  if (!ReadWholeFile(path.c_str(), bytes))
+    why = errno != 0 ? std::strerror(errno) : "it is not a regular file";
+  else
+    why = RasteriseFont(bytes, pixelSize, codes, font, rgba, w, h);
+  if (why.empty()) {
+    ASys.SheetFromPixels(slot, rgba.data(), (unsigned)w, (unsigned)h, (unsigned)font.sprite);
+    if (ASys.iFrames[slot] < 0) why = "its glyphs need an atlas past 8192 pixels";
+  }
+  if (!why.empty()) {
+    Debuglog(("Font not loaded: " + path + ": " + why).c_str());
+    return 0;
+  }
+  Debuglog(fstr("    Loaded %i glyphs of %i pixels", (int)font.glyphs.size(), font.sprite));
+  font.generation = ASys.iGeneration[slot];
+  TtfFonts[slot] = std::move(font);
+  ASys.FontImage = slot;
+  return 1;
+}
+
+int TavikCore::FontIsTTF() { return CurrentTtf() ? 1 : 0; }
+
 // Replay-safe: --watch is off while a play is recorded or replayed, and then
 // nothing is read.
 int TavikCore::DataChanged(std::string name) {
@@ -112,6 +274,7 @@ void TavikCore::Text(float x, float y, std::string text, float align) {
 // alignment shifts the start by half the text's width per unit.
 void TavikCore::Text(float x, float y, std::string text, float align, float) {
   if (!FontSlotValid()) return;
+  if (const TtfFont* f = CurrentTtf()) return TtfText(*this, *f, x, y, DecodeUtf8(text), align);
   const int font = ASys.FontImage;
   const float k = TextScale();
   const float r = ASys.DrawSet[kSetRotation];
@@ -138,8 +301,12 @@ void TavikCore::Text(float x, float y, char c, float align) { Text(x, y, c, alig
 
 // The alignment offset of a single character is its unscaled width less
 // half a pixel, kept as the framework has always placed lone characters.
+// In a TrueType font a lone byte is a Latin-1 character, placed as a
+// one-character string.
 void TavikCore::Text(float x, float y, char c, float align, float) {
   if (!FontSlotValid()) return;
+  if (const TtfFont* f = CurrentTtf())
+    return TtfText(*this, *f, x, y, {(int)(unsigned char)c}, align);
   const int n = (signed char)c;
   const float k = TextScale();
   const float r = ASys.DrawSet[kSetRotation];
@@ -155,6 +322,7 @@ void TavikCore::Text(float x, float y, char c, float align, float) {
 
 float TavikCore::StringWidth(std::string text) {
   const float k = TextScale();
+  if (const TtfFont* f = CurrentTtf()) return (float)TtfWidth(*f, DecodeUtf8(text)) * k;
   float sum = 0;
   for (char ch : text) {
     if (ch == 0) break;
@@ -163,7 +331,11 @@ float TavikCore::StringWidth(std::string text) {
   return sum;
 }
 
-float TavikCore::StringWidth(char c) { return Advance((signed char)c, TextScale()); }
+float TavikCore::StringWidth(char c) {
+  if (const TtfFont* f = CurrentTtf())
+    return (float)TtfWidth(*f, {(int)(unsigned char)c}) * TextScale();
+  return Advance((signed char)c, TextScale());
+}
 float TavikCore::CharWidth(char c) { return StringWidth(c); }
 
 // ------------------------------------------------------------------ buffers

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,34 @@ struct FrameInk {
   }
 };
 
+// A glyph of a TrueType or OpenType font (truetype.cpp): its frame in the
+// font's sheet and its advance in pixels at the size it was made for.
+struct TtfGlyph {
+  int frame = 0;
+  int advance = 0;
+  bool operator==(const TtfGlyph& o) const { return frame == o.frame && advance == o.advance; }
+};
+
+// A font LoadTTF rasterised into an image slot: every glyph in a square
+// sprite of `sprite` pixels, its origin (the pen on the baseline) at
+// (originX, originY) from the sprite's top-left corner. Kerning pairs are
+// keyed left << 32 | right (code points), in whole pixels.
+struct TtfFont {
+  unsigned generation = 0;  // the slot's iGeneration once made: a later load there ends the font
+  int sprite = 0;
+  int originX = 0, originY = 0;
+  int middle = 0;     // pixels from the baseline up to the middle of the line
+  int fallback = -1;  // the code point drawn for one the font lacks, or -1
+  std::map<uint32_t, TtfGlyph> glyphs;
+  std::map<uint64_t, int> kerning;
+  bool operator==(const TtfFont& o) const {
+    return generation == o.generation && sprite == o.sprite && originX == o.originX &&
+           originY == o.originY && middle == o.middle && fallback == o.fallback &&
+           glyphs == o.glyphs && kerning == o.kerning;
+  }
+};
+using TtfFontTable = std::map<int, TtfFont>;
+
 // clang-format off
 #define TAVIK_DECODE_PLAIN(X)                                                  \
   X(int, iFramesW, [kImageSlots])                                              \
@@ -48,6 +77,7 @@ struct FrameInk {
   X(std::vector<unsigned char>, ImageBlur, [kImageSlots])                      \
   X(std::vector<FrameInk>, FrameInks, [kImageSlots])                           \
   X(std::vector<uint64_t>, FrameEdges, [kImageSlots])                          \
+  X(TtfFontTable, TtfFonts, )                                                  \
   X(std::vector<std::vector<unsigned char>>, ClearedStreams, )
 
 #define TAVIK_DECODE_DEVICE(X)                                                 \
@@ -60,6 +90,8 @@ struct FrameInk {
 //                      clear (measured by GetPNG); empty once the pixels are
 //                      written any other way, so a picture drawn into is drawn
 //                      whole and blended
+//   TtfFonts           the TrueType fonts by image slot (LoadTTF); a slot's
+//                      font counts while its iGeneration is the font's
 //   FrameEdges         per frame of such a picture, which texel edges have
 //                      texels that draw apart either side: measured from the
 //                      pixels when a cut first needs it, emptied with FrameInks

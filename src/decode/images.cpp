@@ -664,6 +664,63 @@ bool TavikSys::IsSheet(int slot) const {
   return iSpriteSize[slot] > 0 && iSize[slot] >= iSpriteSize[slot] + 8;
 }
 
+namespace {
+
+// Packs a w-wide picture of fw x fh frames (channels bytes a pixel) into the
+// slot's atlas as sl lays it out, with each frame's ink.
+void FillSheet(TavikSys& sys, int slot, const unsigned char* pixels, int channels, unsigned w,
+               int fw, int fh, const SheetLayout& sl) {
+  const int fhi = fh, s = std::max(fw, fhi);
+  const int cell = sl.cell, columns = sl.columns, frames = sl.frames, side = sl.side;
+  const size_t bytes = (size_t)side * side * 4;
+  Image[slot].resize(bytes);      // every byte is written below
+  ImageBlur[slot].resize(bytes);  // made again before it is first drawn
+  // Each frame's opaque box grows as its rows are packed (from nothing).
+  const InkBox none = {(uint16_t)cell, (uint16_t)cell, 0, 0};
+  std::vector<FrameInk>& inks = FrameInks[slot];
+  inks.assign((size_t)frames, FrameInk{none, none});
+  sys.iFrames[slot] = frames;
+  iFramesW[slot] = side / cell;
+  iFramesWz[slot] = (float)cell / (float)side;
+  iSize[slot] = side;
+  sys.iSpriteSize[slot] = s;
+  sys.iSizeScaled[slot] = (float)cell / sys.TargetWidth;
+  iFrameW[slot] = fw;
+  iFrameH[slot] = fhi;
+
+  // One pass down the atlas: each row is packed, then the row above it takes
+  // its colouring while both are still in the cache. Clear pixels take the
+  // average colour of their opaque neighbours, so that linear filtering does
+  // not pull dark fringes into sprite edges. Opaque pixels never change, so
+  // colouring a row before the rest are packed gives the same result.
+  unsigned char* img = Image[slot].data();
+  const size_t rowBytes = (size_t)side * 4;
+  std::vector<uint64_t> lanes((size_t)side * 3);  // three rows, in turn
+  auto lanesOf = [&](int y) { return &lanes[(size_t)(y % 3) * side]; };
+  for (int y = 0; y < side; y++) {
+    PackRow(img + y * rowBytes, y, pixels, channels, w, fw, fhi, columns, frames, side / cell, side,
+            inks.data());
+    OpaqueLanes(lanesOf(y), img + y * rowBytes, side);
+    if (y >= 2)
+      ColourRow(img + (y - 1) * rowBytes, lanesOf(y - 2), lanesOf(y - 1), lanesOf(y), side);
+  }
+  sys.iBlurStale[slot] = 1;  // blurred when first drawn blurred, not at every load
+  // The colouring gave every clear texel beside an opaque one a colour and
+  // made every other clear texel black, so what has any colour is the
+  // opaque box and a texel around it.
+  for (FrameInk& f : inks) {
+    InkBox& o = f.opaque;
+    if (o.Empty()) {
+      o = f.any = InkBox{0, 0, 0, 0};
+      continue;
+    }
+    f.any = InkBox{(uint16_t)(o.x0 - 1), (uint16_t)(o.y0 - 1), (uint16_t)(o.x1 + 1),
+                   (uint16_t)(o.y1 + 1)};
+  }
+}
+
+}  // namespace
+
 // ------------------------------------------------------------------ GetPNG
 void TavikSys::GetPNG(int slot, const char* path, unsigned size) {
   GetPNGFrames(slot, path, size, size);
@@ -753,54 +810,21 @@ void TavikSys::GetPNGFrames(int slot, const char* path, unsigned size, unsigned 
   }
 
   // Sprite sheet.
-  const int fw = (int)size, fhi = (int)fh, s = std::max(fw, fhi);
-  const int cell = sl.cell, columns = sl.columns, frames = sl.frames, side = sl.side;
-  Debuglog(fstrSys("    Loaded Spritesheet of %i x %ix%i sprites", frames, fw, fhi));
-  const size_t bytes = (size_t)side * side * 4;
-  Image[slot].resize(bytes);      // every byte is written below
-  ImageBlur[slot].resize(bytes);  // made again before it is first drawn
-  // Each frame's opaque box grows as its rows are packed (from nothing).
-  const InkBox none = {(uint16_t)cell, (uint16_t)cell, 0, 0};
-  std::vector<FrameInk>& inks = FrameInks[slot];
-  inks.assign((size_t)frames, FrameInk{none, none});
-  iFrames[slot] = frames;
-  iFramesW[slot] = side / cell;
-  iFramesWz[slot] = (float)cell / (float)side;
-  iSize[slot] = side;
-  iSpriteSize[slot] = s;
-  iSizeScaled[slot] = (float)cell / TargetWidth;
-  iFrameW[slot] = fw;
-  iFrameH[slot] = fhi;
+  Debuglog(fstrSys("    Loaded Spritesheet of %i x %ix%i sprites", sl.frames, (int)size, (int)fh));
+  FillSheet(*this, slot, pic.pixels.get(), pic.channels, w, (int)size, (int)fh, sl);
+}
 
-  // One pass down the atlas: each row is packed, then the row above it takes
-  // its colouring while both are still in the cache. Clear pixels take the
-  // average colour of their opaque neighbours, so that linear filtering does
-  // not pull dark fringes into sprite edges. Opaque pixels never change, so
-  // colouring a row before the rest are packed gives the same result.
-  unsigned char* img = Image[slot].data();
-  const size_t rowBytes = (size_t)side * 4;
-  std::vector<uint64_t> lanes((size_t)side * 3);  // three rows, in turn
-  auto lanesOf = [&](int y) { return &lanes[(size_t)(y % 3) * side]; };
-  for (int y = 0; y < side; y++) {
-    PackRow(img + y * rowBytes, y, pic.pixels.get(), pic.channels, w, fw, fhi, columns, frames,
-            side / cell, side, inks.data());
-    OpaqueLanes(lanesOf(y), img + y * rowBytes, side);
-    if (y >= 2)
-      ColourRow(img + (y - 1) * rowBytes, lanesOf(y - 2), lanesOf(y - 1), lanesOf(y), side);
-  }
-  iBlurStale[slot] = 1;  // blurred when first drawn blurred, not at every load
-  // The colouring gave every clear texel beside an opaque one a colour and
-  // made every other clear texel black, so what has any colour is the
-  // opaque box and a texel around it.
-  for (FrameInk& f : inks) {
-    InkBox& o = f.opaque;
-    if (o.Empty()) {
-      o = f.any = InkBox{0, 0, 0, 0};
-      continue;
-    }
-    f.any = InkBox{(uint16_t)(o.x0 - 1), (uint16_t)(o.y0 - 1), (uint16_t)(o.x1 + 1),
-                   (uint16_t)(o.y1 + 1)};
-  }
+void TavikSys::SheetFromPixels(int slot, const unsigned char* rgba, unsigned w, unsigned h,
+                               unsigned side) {
+  if (slot < 0 || slot >= kPictureSlots) return;
+  iFrames[slot] = -1;
+  iFrameW[slot] = iFrameH[slot] = 0;
+  iTarget[slot] = iTargetFresh[slot] = 0;
+  ImageChanged(slot);
+  if (side == 0 || side > (unsigned)kMaxImageSide || w < side || h < side) return;
+  const SheetLayout sl = LayOutSheet(w, h, (int)side, (int)side);
+  if (sl.side > kMaxImageSide) return;
+  FillSheet(*this, slot, rgba, 4, w, (int)side, (int)side, sl);
 }
 
 // ------------------------------------------------------------------ RefreshBlur

@@ -1,6 +1,6 @@
 // TavikSys.h — the platform layer (the Tavik_glfw3 layer).
 //
-// The only door to GLFW, OpenGL, OpenAL, lodepng, libvorbisfile, sockets and the
+// The only door to GLFW, OpenGL, OpenAL, lodepng, libvorbisfile, FreeType, sockets and the
 // operating system. One static object, ASys, holds the per-object state; the
 // process-wide tables live beside it as globals under their own names.
 // Sections follow the theme files in src/platform/: display, renderer, images,
@@ -165,6 +165,9 @@ class TavikSys {
   // As GetPNG, for a sheet of fw x fh frames (each kept in the middle of a
   // square cell of the larger side).
   void GetPNGFrames(int slot, const char* path, unsigned fw, unsigned fh);
+  // A sheet of side x side sprites from a w x h RGBA picture in memory (a
+  // TrueType font's glyphs), packed as GetPNGFrames packs a file's.
+  void SheetFromPixels(int slot, const unsigned char* rgba, unsigned w, unsigned h, unsigned side);
   // Largest picture side decoded and largest texture side built (also the
   // largest texture many drivers accept); bigger headers are refused unread.
   static constexpr int kMaxImageSide = 8192;

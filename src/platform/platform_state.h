@@ -205,6 +205,16 @@ bool DecodePngRgba(const std::vector<unsigned char>& bytes, unsigned maxSide,
 // can say.
 bool ZlibClearOfCorners(const unsigned char* zlib, size_t size);
 
+// ------------------------------------------------------------------ fonts (truetype.cpp)
+// Rasterises the font file's bytes at pixelSize with FreeType, the code
+// points asked that the font has (and U+FFFD or '?' for the others), as a
+// picture of square sprites, `columns` across, white with the coverage as
+// alpha (RGBA, w x h); the metrics go into font (all but generation). "" or
+// why it failed, in FreeType's words.
+std::string RasteriseFont(const std::vector<unsigned char>& file, float pixelSize,
+                          const std::vector<uint32_t>& codes, TtfFont& font,
+                          std::vector<unsigned char>& rgba, int& w, int& h);
+
 // ------------------------------------------------------------------ WAV files (wav.cpp)
 // RIFF chunk readers.
 std::string WavTag(FILE* f);    // 4 bytes, or "" when fewer remain

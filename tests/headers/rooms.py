@@ -27,6 +27,7 @@ RULES = [
     (r"AL/.*", ("src/platform/al/",)),
     (r"lodepng\.h", ("src/decode/",)),
     (r"(ogg|vorbis)/.*", ("src/decode/",)),
+    (r"ft2build\.h|freetype/.*", ("src/decode/",)),
     # The tape compresses its own chunks; the pictures inflate with it.
     (r"libdeflate\.h", ("src/decode/", "src/replay/")),
     (r"(unistd|fcntl|dirent|pwd|netdb|poll|spawn|link|malloc|dlfcn|pthread|signal|"

@@ -32,7 +32,7 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 description="$(field Description)"
 [ "${description%%$'\n'*}" = "$(describe summary)" ] || fail "Description: $description"
 depends="$(field Depends)"
-for p in libc6 libstdc++6 libgl1 libglfw3 libopenal1 libvorbisfile3 libvorbis0a libogg0 liblodepng0 libdeflate0; do
+for p in libc6 libstdc++6 libgl1 libglfw3 libopenal1 libvorbisfile3 libvorbis0a libogg0 liblodepng0 libdeflate0 libfreetype6; do
   [[ ", $depends," == *", $p "* || ", $depends," == *", $p,"* ]] || fail "Depends lacks $p: $depends"
 done
 
