@@ -353,6 +353,10 @@ void EnterFromEdge(MyGame& g, float speed, int hunter) {
 }
 
 void Waves(MyGame& g, const Difficulty& d) {
+  // Once the play has ended its score is final: the field plays on under the
+  // banner, but no wave is cleared or started, so no bonus comes after the
+  // score the end logged (and the board takes).
+  if (g.GameEnded != 0) return;
   P.waveUpdates++;
   if (P.clearTimer > 0) {
     if (--P.clearTimer == 0) StartWave(g, P.wave + 1);
@@ -431,6 +435,7 @@ bool SpawnGem(float x, float y, float vx, float vy) {
 }
 
 void AddPoints(MyGame& g, int base, float x, float y) {
+  if (g.GameEnded != 0) return;  // a shot still flying after the end scores nothing
   const int points = base * P.multiplier * DifficultyOf(P.difficulty).scoreFactor;
   g.Score += (float)points;
   FloatingNumber(g, x, y, points);

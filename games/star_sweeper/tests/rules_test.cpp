@@ -151,6 +151,20 @@ TEST_F(Rules, ACrashCostsAShipUnlessShieldedAndTheLastOneEndsThePlay) {
   EXPECT_EQ(g.EndCode, kEndGameOver);
 }
 
+// The score the end logs is the one the board takes: after the end the field
+// plays on under the banner, but neither a shot still flying nor a cleared
+// wave adds to it.
+TEST_F(Rules, NothingScoresAfterThePlayEnds) {
+  Empty(3);
+  g.Score = 1200;
+  g.EndGame(kEndGameOver);
+  AddPoints(g, 100, 10, 10);
+  EXPECT_EQ(g.Score, 1200) << "a hit after the end";
+  ASSERT_EQ(CometsAlive(), 0);
+  for (int i = 0; i < 5; i++) Step(g, Controls());
+  EXPECT_EQ(g.Score, 1200) << "a wave cleared after the end";
+}
+
 TEST_F(Rules, ANewShipPushesNearbyCometsOut) {
   Empty(2);
   P.ship.alive = 0;
