@@ -272,4 +272,12 @@ inline void RecordTo(const std::string& dir, const std::string& wavPath) {
   setenv("ALSOFT_DRIVERS", "wave", 1);  // the variable outranks the file's list
 }
 
+// Restarts the sound device with its output recorded into dir/out.wav, whose
+// path it returns; "" when the device did not open again.
+inline std::string RecordOutput(const std::string& dir) {
+  const std::string wav = dir + "/out.wav";
+  RecordTo(dir, wav);
+  return RestartPlatform() ? wav : "";
+}
+
 }  // namespace audio_test

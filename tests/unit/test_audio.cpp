@@ -430,9 +430,8 @@ TEST(EffectChannels, ReloadingAPlayingSlotFreesEveryChannelThatPlaysIt) {
 TEST(EffectOutput, APlayedSoundReachesTheOutputWhole) {
   if (RanInAFreshProcess()) return;  // OpenAL Soft reads its output once
   TempHome home;
-  const std::string wav = home.file("out.wav");
-  RecordTo(home.path(), wav);
-  ASSERT_TRUE(RestartPlatform());
+  const std::string wav = RecordOutput(home.path());
+  ASSERT_FALSE(wav.empty());
   LoadWav(home, 10,
           Riff(Chunk("fmt ", FmtBody(1, 1, 44100, 16)) + Chunk("LIST", Bytes(13, 'x')) + '\0' +
                Chunk("data", Square16(13230, 1))));  // 0.3 s

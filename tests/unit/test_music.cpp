@@ -478,9 +478,8 @@ TEST(MusicErrors, DamagedOggHeadersAreRefusedWithoutHarm) {
 TEST(MusicOutput, TheStreamedPieceReachesTheOutput) {
   if (RanInAFreshProcess()) return;  // OpenAL Soft reads its output once
   TempHome out;
-  const std::string wav = out.file("out.wav");
-  RecordTo(out.path(), wav);
-  ASSERT_TRUE(RestartPlatform());
+  const std::string wav = RecordOutput(out.path());
+  ASSERT_FALSE(wav.empty());
   MusicHome m;
   ThisGame.PlayMusic("tone.ogg");
   for (int i = 0; i < 100; i++) {
@@ -521,9 +520,8 @@ Bytes Square8(int frames) {
 TEST(MusicOutput, AWavPiecePlaysItsSamplesOnlyAndAllOfThem) {
   if (RanInAFreshProcess()) return;  // OpenAL Soft reads its output once
   TempHome out;
-  const std::string wav = out.file("out.wav");
-  RecordTo(out.path(), wav);
-  ASSERT_TRUE(RestartPlatform());
+  const std::string wav = RecordOutput(out.path());
+  ASSERT_FALSE(wav.empty());
   MusicHome m;
   const Bytes list = Chunk("LIST", "INFOISFT" + Le32(5) + "Tavik") + '\0';  // odd: padded
   m.Put("deep.wav", Riff(Chunk("fmt ", FmtBody(1, 1, 44100, 16)) + list +
@@ -545,9 +543,8 @@ TEST(MusicOutput, AWavPiecePlaysItsSamplesOnlyAndAllOfThem) {
 TEST(MusicOutput, AWavThatCannotPlayAfterAPcmPieceSoundsOfNothing) {
   if (RanInAFreshProcess()) return;  // OpenAL Soft reads its output once
   TempHome out;
-  const std::string wav = out.file("out.wav");
-  RecordTo(out.path(), wav);
-  ASSERT_TRUE(RestartPlatform());
+  const std::string wav = RecordOutput(out.path());
+  ASSERT_FALSE(wav.empty());
   MusicHome m;
   m.Put("tone.wav", Riff(Chunk("fmt ", FmtBody(1, 1, 44100, 16)) +
                          Chunk("data", Square16(13230, 1))));  // 0.3 s
@@ -577,9 +574,8 @@ TEST(MusicOutput, AWavThatCannotPlayAfterAPcmPieceSoundsOfNothing) {
 TEST(MusicOutput, EachLinkOfAChainedOggPlaysInItsOwnFormat) {
   if (RanInAFreshProcess()) return;  // OpenAL Soft reads its output once
   TempHome out;
-  const std::string wav = out.file("out.wav");
-  RecordTo(out.path(), wav);
-  ASSERT_TRUE(RestartPlatform());
+  const std::string wav = RecordOutput(out.path());
+  ASSERT_FALSE(wav.empty());
   MusicHome m;
   const struct { int rate, channels; } links[] = {{44100, 2}, {22050, 2}, {44100, 1}};
   Bytes chain;
