@@ -99,11 +99,12 @@ inline Colour ColourB(const double* w) {
 }
 
 // ------------------------------------------------------------------ the open batch
-// One vertex as OpenGL reads it from the arrays, with the very numbers the
-// rasteriser always saw: double texture coordinates, float positions and the
-// colour as floats (above).
+// One vertex as OpenGL reads it from the arrays: float texture coordinates
+// (the rasteriser works in floats anyway, and WebGL takes nothing wider; the
+// pixels were compared on every workload), float positions and the colour as
+// floats (above).
 struct BatchVertex {
-  double u, v;
+  float u, v;
   float x, y;
   Colour c;
 };
@@ -134,8 +135,8 @@ struct BatchArrays {
 BatchArrays Batch;
 
 inline void Put(BatchVertex* p, double u, double v, const Colour& c, float x, float y) {
-  p->u = u;
-  p->v = v;
+  p->u = (float)u;
+  p->v = (float)v;
   p->x = x;
   p->y = y;
   p->c = c;
@@ -147,7 +148,7 @@ void DrawBatch() {
   if (n == 0) return;
   const BatchVertex* v = Batch.store.data();
   const GLsizei stride = sizeof(BatchVertex);
-  glTexCoordPointer(2, GL_DOUBLE, stride, &v->u);
+  glTexCoordPointer(2, GL_FLOAT, stride, &v->u);
   glVertexPointer(2, GL_FLOAT, stride, &v->x);
   glColorPointer(4, GL_FLOAT, stride, &v->c);
   glDrawArrays(GL_TRIANGLES, 0, (GLsizei)n);
@@ -837,7 +838,7 @@ void TavikSys::StartBatch(int key) {
     if (r.side == side)
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     else
-      glTexImage2D(GL_TEXTURE_2D, 0, 4, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     r.side = side;
     r.generation = generation;
     if (dirty) *dirty = PixelRect{};
