@@ -236,9 +236,9 @@ class TavikCore {
   // A value for a uniform of the current shader, from here on in the queue (and kept by the
   // shader for the frames after); a name the shader lacks is logged once.
   void ShaderFloat(std::string name, float x);
-  void ShaderVec2(std::string name, float x, float y);
-  void ShaderVec3(std::string name, float x, float y, float z);
-  void ShaderVec4(std::string name, float x, float y, float z, float w);
+  void ShaderVec2(std::string name, float x, float y);                    // the same for a vec2
+  void ShaderVec3(std::string name, float x, float y, float z);           // a vec3
+  void ShaderVec4(std::string name, float x, float y, float z, float w);  // a vec4
   void ShaderImage(std::string name, int slot);  // a picture (0..99) for a sampler2D uniform
 
   // With --watch: 1 once after the data file Data/<game number>/<name> changed
