@@ -11,6 +11,7 @@
 #include "game_screens.h"
 #include "platform_state.h"
 #include "png_fixture.h"
+#include "shell_state.h"
 
 namespace {
 
@@ -201,6 +202,56 @@ TEST_F(Shaded, DrawsThroughTheGamesShadersWithTheirUniformsAndASecondPicture) {
   EXPECT_GT(red, 40);
   // NoShader: the last row is the described drawing.
   EXPECT_TRUE(Same(At(frame, 110, 540), 200, 40, 40));
+
+  // A new window (full screen and back) brings a new context: the programs are made again
+  // and keep the values their uniforms were given, which this frame does not give again.
+  g.FlipFullscreen();
+  g.Render();
+  g.FlipFullscreen();
+  g.Render();
+  for (int slot : {0, 1, 2, 3}) {
+    g.SetShader(slot);
+    row(60 + 120 * slot);
+  }
+  g.NoShader();
+  row(540);
+  EXPECT_TRUE(MatchesGolden("shader", Frame())) << "after a new context";
+}
+
+// A render through shaders changes nothing of the play but what a render without its
+// picture changes too (a replay without a window draws none), and a picture drawn into
+// takes the shader as the screen does.
+TEST_F(Shaded, ARenderThroughAShaderChangesThePlayAsOneWithoutAPicture) {
+  MyGame& g = ThisGame;
+  Write("invert.frag", kInvert);
+  Write("uniforms.frag", kUniforms);
+  ASSERT_EQ(g.LoadShader(0, "invert.frag"), 1);
+  ASSERT_EQ(g.LoadShader(1, "uniforms.frag"), 1);
+  ASSERT_EQ(g.CreateTarget(40, 64), 1);
+  g.SetShader(0);
+  g.BeginTarget(40, 1);
+  g.SetCol(200, 40, 40);
+  g.Rect(32, 32, 64, 64);
+  g.EndTarget();
+  Scene();
+  g.SetShader(1);
+  g.ShaderFloat("amount", 0.25f);
+  g.ShaderVec2("stripes", 6, 2);
+  g.ShaderVec3("toward", 0, 1, 1);
+  g.ShaderVec4("added", 1, 0, 0, 0.5f);
+  g.DrawImg(40, 700, 500);
+  g.BufferGame();
+  const std::vector<uint8_t> state = StateSnapshot(g);
+  RenderWithoutPicture(ASys, g.Overscan);
+  const uint32_t without = StateChecksum(g);
+  std::string why;
+  ASSERT_TRUE(RestoreSnapshot(g, state, why)) << why;
+  ASys.RenderSys(g.Overscan);
+  EXPECT_EQ(StateChecksum(g), without);
+  EXPECT_EQ(QueuePolygons(ASys), ASys.PolyCount);
+  ASSERT_EQ(g.ReadTarget(40), 1);
+  const unsigned char* p = &Image[40][((size_t)32 * iSize[40] + 32) * 4];
+  EXPECT_EQ(std::vector<int>(p, p + 4), (std::vector<int>{55, 215, 215, 255}));
 }
 
 // A frame drawn without a shader, through one that does not compile, through one set and
