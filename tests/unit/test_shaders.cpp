@@ -209,6 +209,13 @@ TEST_F(Shaded, DrawsThroughTheGamesShadersWithTheirUniformsAndASecondPicture) {
   g.Render();
   g.FlipFullscreen();
   g.Render();
+  // Another shader's picture on the second unit first: slot 2 binds its own again.
+  Write("other.frag",
+        "uniform sampler2D other;\n"
+        "void main() { gl_FragColor = texture2D(other, tavik_uv) * tavik_tint; }\n");
+  ASSERT_EQ(g.LoadShader(4, "other.frag"), 1);
+  g.SetShader(4);
+  g.ShaderImage("other", kImgMenu);
   for (int slot : {0, 1, 2, 3}) {
     g.SetShader(slot);
     row(60 + 120 * slot);

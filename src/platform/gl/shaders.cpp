@@ -23,6 +23,7 @@
 #include <set>
 
 #include "platform_state.h"
+#include "shader_glsl.h"
 
 ShaderSource Shaders[kShaderSlots];
 std::vector<std::string> ShaderNames;
@@ -119,41 +120,7 @@ bool LoadCalls() {
   return true;
 }
 
-// ------------------------------------------------------------------ the common GLSL
-// Each a single source string before the game's; "#line 0" makes the game's first line
-// line 1 in the compiler's messages (GLSL 1.10 and ES 1.00 count on from line + 1).
-// GLSL 1.10 knows no precision qualifiers, so they are defined away there. The web's OpenGL
-// emulation writes declarations of its own in front of a shader, so no version line may
-// come first there: GLSL ES 1.00 is what a shader without one is.
-#ifdef __EMSCRIPTEN__
-constexpr const char* kVersionLines = "";
-constexpr const char* kFragmentPrecision = "precision mediump float;\n";
-#else
-constexpr const char* kVersionLines =
-    "#version 110\n#define lowp\n#define mediump\n#define highp\n";
-constexpr const char* kFragmentPrecision = "";
-#endif
-constexpr const char* kFragmentNames =
-    "uniform sampler2D tavik_picture;\n"
-    "varying vec2 tavik_uv;\n"
-    "varying vec4 tavik_tint;\n"
-    "#line 0\n";
-constexpr const char* kVertexNames =
-    "varying vec2 tavik_uv;\n"
-    "varying vec4 tavik_tint;\n"
-    "#define tavik_position (gl_Vertex.xy)\n"
-    "#define tavik_texcoord (gl_MultiTexCoord0.xy)\n"
-    "#define tavik_colour gl_Color\n"
-    "#define tavik_matrix gl_ModelViewProjectionMatrix\n"
-    "#line 0\n";
-// The vertex shader of a slot loaded with a fragment shader alone.
-constexpr const char* kDefaultVertex =
-    "void main() {\n"
-    "  tavik_uv = tavik_texcoord;\n"
-    "  tavik_tint = tavik_colour;\n"
-    "  gl_Position = tavik_matrix * vec4(tavik_position, 0.0, 1.0);\n"
-    "}\n";
-
+// ------------------------------------------------------------------ the compiler's words
 // The compiler's or linker's log made one line: "0:3(12): error: ..." (Mesa) and
 // "ERROR: 0:3: ..." (ANGLE, in browsers) read "line 3: error: ...".
 std::string Reason(const std::string& log) {
@@ -315,7 +282,13 @@ GLuint ProgramOf(int slot) {
   ShaderProgram& p = ShaderPrograms[slot];
   if (!s.loaded) return 0;
   if (p.context == ContextGeneration && p.generation == s.generation) {
-    if (p.program) UseProgram(p.program);
+    if (!p.program) return 0;
+    UseProgram(p.program);
+    // The program keeps its numbers and units, but the units' pictures are whoever bound last.
+    for (int name : s.pictures) {
+      const auto it = s.values.find(name);
+      if (it != s.values.end()) Apply(slot, p.program, name, it->second);
+    }
     return p.program;
   }
   if (!LoadCalls()) {
