@@ -219,7 +219,19 @@ void DrawNova(MyGame& g) {
   g.ResetDraw();
 }
 
-bool bannerFont = false;  // the banners' TrueType font was loaded
+bool bannerFont = false;    // the banners' TrueType font was loaded
+bool bannerShader = false;  // the banners' glint was loaded
+
+// The banner's text through its glint, `updates` into the banner; a shader
+// only draws, so the play is the same with it or without.
+void BannerText(MyGame& g, float x, float y, const char* text, int updates) {
+  if (bannerShader) {
+    g.SetShader(kShaderBanner);
+    g.ShaderFloat("glint", updates / 60.0f);
+  }
+  g.Text(x, y, text, 1);
+  g.NoShader();
+}
 
 void DrawCorner(MyGame& g) {
   const float W = g.ScreenWidth, H = g.ScreenHeight;
@@ -258,12 +270,12 @@ void DrawCorner(MyGame& g) {
     const float fade = P.banner < kBannerUpdates - 30 ? 1 : (kBannerUpdates - P.banner) / 30.0f;
     g.SetSize(bannerFont ? 1 : 2);
     g.SetGradient(255, 230, 120, fade, 255, 140, 40, fade);
-    g.Text(W / 2, H / 2 - 80, g.fstr("Wave %i", P.wave), 1);
+    BannerText(g, W / 2, H / 2 - 80, g.fstr("Wave %i", P.wave), P.banner);
   }
   if (P.clearTimer > 0) {
     g.SetSize(bannerFont ? 1 : 1.5f);
     g.SetGradient(200, 255, 200, 1, 120, 220, 255, 1);
-    g.Text(W / 2, H / 2 - 80, "Wave clear!", 1);
+    BannerText(g, W / 2, H / 2 - 80, "Wave clear!", P.clearTimer);
     g.SetFont(kImgFont);
     g.SetSize(1);
     g.Text(W / 2, H / 2 - 40, g.fstr("Bonus %i", P.clearedBonus), 1);
@@ -317,6 +329,8 @@ void LoadBannerFont(MyGame& g) {
   bannerFont = g.LoadTTF(kImgBanner, "DejaVuSans", kBannerPixels) == 1;
   g.SetFont(kImgFont);  // LoadTTF made it current; the standard screens keep theirs
 }
+
+void LoadBannerShader(MyGame& g) { bannerShader = g.LoadShader(kShaderBanner, "banner.frag") == 1; }
 
 void DrawPlay(MyGame& g) {
   // The camera shakes the whole field through the view, which the particles

@@ -37,6 +37,10 @@ bool MyGame::GameLoaderStep(int at) {
     LoadBannerFont(*this);
     return true;
   }
+  if (k == kSoundCount + 4) {
+    LoadBannerShader(*this);
+    return true;
+  }
   return false;
 }
 

@@ -62,6 +62,7 @@ constexpr int kImgRadar = 2;  // a picture drawn into every update: the radar
 constexpr int kRadarSide = 96;
 constexpr int kImgBanner = 3;  // DejaVu Sans (a TrueType font of the data) for the wave banners
 constexpr float kBannerPixels = 56;
+constexpr int kShaderBanner = 0;  // banner.frag: a glint across the wave banners
 
 constexpr const char* kMusic = "Sweeper.ogg";
 
@@ -194,6 +195,8 @@ void DrawPlay(MyGame& g);
 void MakeRadar(MyGame& g);
 // Loads the banners' TrueType font; without it they keep the bitmap font.
 void LoadBannerFont(MyGame& g);
+// Loads the banners' shader; where it does not load the banners are drawn plain.
+void LoadBannerShader(MyGame& g);
 void PaintStars(MyGame& g);
 
 // A line of the play log on the console.

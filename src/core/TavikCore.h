@@ -223,6 +223,24 @@ class TavikCore {
   int LoadTTF(int slot, std::string name, float pixelSize);
   int LoadTTF(int slot, std::string name, float pixelSize, std::string chars);  // + UTF-8 chars
   int FontIsTTF();  // 1 when the current font is a TrueType one (text is then UTF-8)
+  // ======================================================= a game's shaders (shaders.cpp)
+  // GLSL from Data/<game number>/, the body in the subset OpenGL 2.0 and WebGL share; the
+  // framework adds the version and precision lines and declares tavik_picture, tavik_uv and
+  // tavik_tint (fragment), tavik_position, tavik_texcoord, tavik_colour and tavik_matrix
+  // (vertex). 1 when the files were read (a shader that does not compile is logged and
+  // draws as no shader would), 0 (logged) when not; slots 0..15.
+  int LoadShader(int slot, std::string fragment);
+  int LoadShader(int slot, std::string fragment, std::string vertex);  // with its vertex shader
+  void SetShader(int slot);  // following draws go through the slot's shader; -1: none
+  void NoShader();           // following draws are drawn as described (SetShader(-1))
+  // A value for a uniform of the current shader, from here on in the queue (and kept by the
+  // shader for the frames after); a name the shader lacks is logged once.
+  void ShaderFloat(std::string name, float x);
+  void ShaderVec2(std::string name, float x, float y);                    // the same for a vec2
+  void ShaderVec3(std::string name, float x, float y, float z);           // a vec3
+  void ShaderVec4(std::string name, float x, float y, float z, float w);  // a vec4
+  void ShaderImage(std::string name, int slot);  // a picture (0..99) for a sampler2D uniform
+
   // With --watch: 1 once after the data file Data/<game number>/<name> changed
   // on disk and held still, so the game can read it again (a level); the
   // first call starts following it. 0 otherwise, and always without --watch.

@@ -328,8 +328,9 @@ void TavikCore::QuadImg(int slot, float x1, float y1, float x2, float y2, float 
 
 // ------------------------------------------------------------------ hand-off and render
 void TavikCore::BufferGame() {
-  EndTarget();  // the pictures and the views end with the update, before
-  ResetView();  // the statistics line
+  EndTarget();  // the pictures, the views and the shader end with the
+  ResetView();  // update, before the statistics line
+  NoShader();
   if (DebugMode == 1) {
     ResetDraw();
     SetSize(0.5f);
@@ -346,6 +347,7 @@ void TavikCore::BufferGame() {
   PolyCountR = ASys.PolyCount;
   ASys.DrawTo = 0;
   ASys.CurBlend = kBlendAlpha;
+  ASys.CurShader = -1;
   ViewQueued = 0;  // as the renderer starts every frame
 }
 

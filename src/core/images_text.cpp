@@ -208,27 +208,18 @@ int TavikCore::LoadTTF(int slot, std::string name, float pixelSize, std::string 
   for (uint32_t c = 160; c < 256; c++) codes.push_back(c);
   for (int c : DecodeUtf8(chars))
     if (c >= 32) codes.push_back((uint32_t)c);
-  std::vector<unsigned char> bytes;
-  std::string why;
-  errno = 0;
-  TtfFont font;
-  std::vector<unsigned char> rgba;
-  int w = 0, h = 0;
-  if (!ReadWholeFile(path.c_str(), bytes))
-    why = errno != 0 ? std::strerror(errno) : "it is not a regular file";
-  else
-    why = RasteriseFont(bytes, pixelSize, codes, font, rgba, w, h);
-  if (why.empty()) {
-    ASys.SheetFromPixels(slot, rgba.data(), (unsigned)w, (unsigned)h, (unsigned)font.sprite);
-    if (ASys.iFrames[slot] < 0) why = "its glyphs need an atlas past 8192 pixels";
+  const std::string why = LoadTtfInto(slot, path.c_str(), pixelSize, codes);
+  if (WatchOn) {
+    WatchLoaded(kWatchTtf, slot, path, 0);
+    if (!why.empty())
+      ExplainFailure(("load font " + std::to_string(slot) + " from").c_str(), path, why);
   }
   if (!why.empty()) {
     Debuglog(("Font not loaded: " + path + ": " + why).c_str());
     return 0;
   }
+  const TtfFont& font = TtfFonts[slot];
   Debuglog(fstr("    Loaded %i glyphs of %i pixels", (int)font.glyphs.size(), font.sprite));
-  font.generation = ASys.iGeneration[slot];
-  TtfFonts[slot] = std::move(font);
   ASys.FontImage = slot;
   return 1;
 }

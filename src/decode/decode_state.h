@@ -55,10 +55,13 @@ struct TtfFont {
   int fallback = -1;  // the code point drawn for one the font lacks, or -1
   std::map<uint32_t, TtfGlyph> glyphs;
   std::map<uint64_t, int> kerning;
+  float pixelSize = 0;          // as LoadTTF asked
+  std::vector<uint32_t> asked;  // the code points LoadTTF asked for
   bool operator==(const TtfFont& o) const {
     return generation == o.generation && sprite == o.sprite && originX == o.originX &&
            originY == o.originY && middle == o.middle && fallback == o.fallback &&
-           glyphs == o.glyphs && kerning == o.kerning;
+           glyphs == o.glyphs && kerning == o.kerning && pixelSize == o.pixelSize &&
+           asked == o.asked;
   }
 };
 using TtfFontTable = std::map<int, TtfFont>;

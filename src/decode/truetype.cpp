@@ -1,12 +1,13 @@
 // truetype.cpp — TrueType and OpenType fonts turned into glyph pictures.
 //
-// Owns: TtfFonts (process-wide table) and RasteriseFont. Leans on: FreeType
+// Owns: TtfFonts (process-wide table), RasteriseFont and LoadTtfInto. Leans on: FreeType
 // alone; no window, card or sound device. The picture it makes is packed
 // into an image slot like any sprite sheet (TavikSys::SheetFromPixels).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -155,5 +156,25 @@ std::string RasteriseFont(const std::vector<unsigned char>& file, float pixelSiz
         const int px = Pixels(d.x);
         if (px != 0) font.kerning[(uint64_t)a.code << 32 | b.code] = px;
       }
+  return "";
+}
+
+std::string LoadTtfInto(int slot, const char* path, float pixelSize,
+                        const std::vector<uint32_t>& codes) {
+  std::vector<unsigned char> bytes;
+  errno = 0;
+  if (!ReadWholeFile(path, bytes))
+    return errno != 0 ? std::strerror(errno) : "it is not a regular file";
+  TtfFont font;
+  std::vector<unsigned char> rgba;
+  int w = 0, h = 0;
+  const std::string why = RasteriseFont(bytes, pixelSize, codes, font, rgba, w, h);
+  if (!why.empty()) return why;
+  ASys.SheetFromPixels(slot, rgba.data(), (unsigned)w, (unsigned)h, (unsigned)font.sprite);
+  if (ASys.iFrames[slot] < 0) return "its glyphs need an atlas past 8192 pixels";
+  font.generation = ASys.iGeneration[slot];
+  font.pixelSize = pixelSize;
+  font.asked = codes;
+  TtfFonts[slot] = std::move(font);
   return "";
 }

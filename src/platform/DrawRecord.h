@@ -19,8 +19,8 @@ constexpr int kDrawStateSlots = 50;  // floats of DrawSet
 constexpr double kDegToRad = 0.017453;
 
 // ------------------------------------------------------------ command types
-// Word 0 of a record. The gaps (4, 7..10, 16..49) are no command: the
-// renderer skips any type not listed.
+// Word 0 of a record. The gaps (4, 7..10, 16..39, 42..49) are no command:
+// the renderer skips any type not listed.
 enum class DrawType : int {
   Rect = 1,        // centre and size, rotated
   Quad = 2,        // four corners
@@ -32,6 +32,8 @@ enum class DrawType : int {
   ImageBlur = 13,  // a frame of the blurred copy, centred on a point
   View = 14,       // the view transform from here on; no state copy
   Target = 15,     // draws go into a picture from here on; no state copy
+  Shader = 40,     // draws go through a game's shader from here on (or none); no state copy
+  Uniform = 41,    // a value for one of a shader's uniforms; no state copy
   Blend = 50,      // blend mode change; no state copy
 };
 
@@ -53,6 +55,14 @@ enum RecordWord : int {
   // clear it first.
   kWordTargetSlot = 1,
   kWordTargetClear = 2,
+  // Types Shader and Uniform: the shader's slot (-1: none, the described
+  // drawing). Uniform only: the name's number (ShaderNames), how many floats
+  // (1..4; 0 for a picture, whose slot is the first value) and the values.
+  kWordShaderSlot = 1,
+  kWordUniformName = 2,
+  kWordUniformCount = 3,
+  kWordUniformValues = 4,
+  kUniformValueWords = 4,
   // Words kWordState .. kWordState + kStateCopySlots - 1 hold DrawSet slots
   // 0 .. kStateCopySlots - 1, copied by Getdef.
   kWordState = 10,

@@ -61,6 +61,9 @@ constexpr unsigned char kEdgePressed = 1, kEdgeReleased = 2;
 constexpr int kKeyNames = 350;
 constexpr int kBindCodes = 1024;  // ignorePress entries, indexed by binding code
 constexpr int kTempSys = 1024;
+constexpr int kShaderSlots = 16;        // a game's shaders, 0..15
+constexpr int kShaderNames = 256;       // distinct uniform names a run may use
+constexpr int kShaderPictureUnits = 3;  // pictures a shader samples beside its own: units 1..3
 constexpr int kWebBuffer = 10000;
 
 // ------------------------------------------------------- device snapshot seam
@@ -128,6 +131,7 @@ class TavikSys {
   int DrawTo = 0;
   float DrawSet[kDrawStateSlots];
   int CurBlend = kBlendAlpha;
+  int CurShader = -1;  // the shader following draws go through, -1 for none; reset at the hand-off
   int FontImage = 0;
   // Index of the first word of the next record, or -1 when the queue is
   // full (commands past the capacity are dropped).
@@ -199,6 +203,20 @@ class TavikSys {
   int Target_Save(int slot, const char* path);
   void Target_Keep();
   void RenderTarget(int i);
+
+  // ============================================================ a game's shaders
+  // (shaders.cpp) A slot holds a fragment shader's source, and optionally a vertex shader's, as
+  // read from the game's data; the program is made from them on the card when a window is
+  // there (at once, or at the first draw through it in a new context). Shader_Load gives 1
+  // when the files were read, whatever the driver makes of them, so that a replay without a
+  // window gets what the recording got.
+  int Shader_Load(int slot, const char* fragment, const char* vertex);
+  // The number a uniform's name travels as in the queue, -1 past kShaderNames names.
+  int Shader_Name(const char* name);
+  void RenderShader(int i);   // a Shader record
+  void RenderUniform(int i);  // a Uniform record
+  // Binds the picture of a batch key to the active texture unit, uploading what changed.
+  void BindPicture(int key);
 
   // ============================================================ buffers and captures
   char ScreenshotName[4200] = {};

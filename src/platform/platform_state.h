@@ -115,6 +115,11 @@ void ApplyWindowIcon(GLFWwindow* w);
 // The pictures' filtering for the smoothing setting (1: smooth), as RenderMode.
 void ChooseFiltering(float smooth);
 void EaseClearColour(float* set);
+// A game's shaders (shaders.cpp): the walk draws through none from here on; a slot's files
+// read again (--watch), false with the reason, the slot kept as it was, when they cannot be
+// read or, with a window, do not make a program.
+void EndShader();
+bool ReloadShader(int slot, std::string& why);
 
 // ------------------------------------------------------------------ replays
 // ReplayPictures: every render draws (normal speed), one render in each
@@ -151,6 +156,8 @@ const char* WritesHome(const char* home);
 
 // ------------------------------------------------------------------ data watch (watch.cpp)
 constexpr int kWatchPicture = 1, kWatchFont = 2, kWatchSound = 3, kWatchMusic = 4, kWatchFile = 5;
+constexpr int kWatchTtf = 6;     // a TrueType font (LoadTTF), rasterised again as it was asked
+constexpr int kWatchShader = 7;  // a shader's file (size 0: fragment, 1: vertex)
 // On: data files the game loads are followed and reloaded when they change;
 // a failed load says which file and why, and a line logged over and over is
 // counted. Off: the counts are reported, and following ends.
@@ -166,6 +173,8 @@ void WatchLoaded(int kind, int slot, const std::string& path, int size, int heig
 // 1 once after the file (under Data/<n>/) changed and held still; the first
 // call starts following it and gives 0, as does every call while off.
 int WatchFileChanged(const std::string& path);
+// Stops following the files of a slot of that kind (a shader's before its new files).
+void WatchDropped(int kind, int slot);
 // Looks at the followed files (a few times a second) and reloads what
 // changed and holds still.
 void WatchStep();
@@ -214,6 +223,10 @@ bool ZlibClearOfCorners(const unsigned char* zlib, size_t size);
 std::string RasteriseFont(const std::vector<unsigned char>& file, float pixelSize,
                           const std::vector<uint32_t>& codes, TtfFont& font,
                           std::vector<unsigned char>& rgba, int& w, int& h);
+// Reads the font file and makes it slot's sheet and TtfFonts entry, at pixelSize with the
+// code points asked (kept in the entry, for a reload); "" or why not, the slot then as it was.
+std::string LoadTtfInto(int slot, const char* path, float pixelSize,
+                        const std::vector<uint32_t>& codes);
 
 // ------------------------------------------------------------------ WAV files (wav.cpp)
 // RIFF chunk readers.

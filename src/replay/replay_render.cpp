@@ -105,7 +105,9 @@ int QueuePolygons(const TavikSys& sys) {
         break;
       }
       case DrawType::Blend:
-      case DrawType::View: break;
+      case DrawType::View:
+      case DrawType::Shader:
+      case DrawType::Uniform: break;
       case DrawType::Target: {
         const double word = w[kWordTargetSlot];
         const int slot = word >= 0 && word < kPictureSlots ? (int)word : -1;

@@ -4,7 +4,7 @@
 //
 // Owns: WatchOn, WatchLastMs, WatchedFiles, WatchFolder, WatchSourceFolders,
 // MusicKeptBytes, LogRepeats, FailuresSaid, WatchData, WatchSources,
-// WatchLoaded, WatchFileChanged, WatchStep, ExplainFailure, CountLogLine,
+// WatchLoaded, WatchDropped, WatchFileChanged, WatchStep, ExplainFailure, CountLogLine,
 // WavProblem, MusicProblem, OpenMusicFile. Leans on: the picture reload of
 // images.cpp (ReloadPicture, PngProblem), GetWAV, ReplaceFile, the RIFF
 // readers and the Ogg header check.
@@ -52,6 +52,8 @@ const char* KindName(int kind) {
     case kWatchPicture: return "image";
     case kWatchFont: return "font";
     case kWatchSound: return "sound";
+    case kWatchTtf: return "font";
+    case kWatchShader: return "shader";
     default: return "music";
   }
 }
@@ -136,7 +138,7 @@ std::string Problem(const WatchedFile& f, const std::string& from) {
       return PngProblem(from.c_str(), (unsigned)f.size, (unsigned)(f.height ? f.height : f.size));
     case kWatchSound: return WavProblem(from.c_str());
     case kWatchMusic: return MusicProblem(from.c_str());
-    default: return "";
+    default: return "";  // fonts and shaders say why as they load
   }
 }
 
@@ -149,6 +151,15 @@ void Refused(const WatchedFile& f, const std::string& full, const std::string& w
       return;
     case kWatchSound:
       fprintf(stderr, "TavikFrame: '%s' changed but does not load (%s): sound %d keeps its sound\n",
+              full.c_str(), why.c_str(), f.slot);
+      return;
+    case kWatchTtf:
+      fprintf(stderr, "TavikFrame: '%s' changed but does not load (%s): font %d keeps its glyphs\n",
+              full.c_str(), why.c_str(), f.slot);
+      return;
+    case kWatchShader:
+      fprintf(stderr,
+              "TavikFrame: '%s' changed but does not load (%s): shader %d keeps what it had\n",
               full.c_str(), why.c_str(), f.slot);
       return;
     default:
@@ -204,6 +215,28 @@ void Act(WatchedFile& f) {
     case kWatchSound:
       ASys.GetWAV(f.slot, load.c_str());
       fprintf(stderr, "TavikFrame: reloaded '%s' into sound %d\n", full.c_str(), f.slot);
+      return;
+    case kWatchTtf: {
+      // Rasterised again as LoadTTF asked, while the slot still holds that font.
+      const auto it = TtfFonts.find(f.slot);
+      if (it == TtfFonts.end() || it->second.generation != ASys.iGeneration[f.slot])
+        why = "LoadTTF has not loaded it into the slot";
+      else {
+        const TtfFont was = it->second;
+        why = LoadTtfInto(f.slot, load.c_str(), was.pixelSize, was.asked);
+      }
+      if (why.empty())
+        fprintf(stderr, "TavikFrame: reloaded '%s' into font %d\n", full.c_str(), f.slot);
+      else
+        Refused(f, full, why);
+      return;
+    }
+    case kWatchShader:
+      // The slot reads its files from where it loaded them.
+      if (ReloadShader(f.slot, why))
+        fprintf(stderr, "TavikFrame: reloaded '%s' into shader %d\n", full.c_str(), f.slot);
+      else
+        Refused(f, full, why);
       return;
     default:
       ReadWholeFile(load.c_str(), f.kept);
@@ -291,16 +324,24 @@ void WatchLoaded(int kind, int slot, const std::string& path, int size, int heig
   Follow(f);
   if (kind == kWatchMusic && MusicProblem(path.c_str()).empty())
     ReadWholeFile(path.c_str(), f.kept);
-  // A slot loaded again from another file follows the new one only.
-  if (kind != kWatchMusic)
+  // A slot loaded again from another file follows the new one only (a shader's slot
+  // drops its files as it loads: WatchDropped).
+  if (kind != kWatchMusic && kind != kWatchShader)
     WatchedFiles.erase(std::remove_if(WatchedFiles.begin(), WatchedFiles.end(),
                                       [&](const WatchedFile& w) {
                                         return w.slot == slot && w.kind != kWatchMusic &&
-                                               w.kind != kWatchFile &&
+                                               w.kind != kWatchFile && w.kind != kWatchShader &&
                                                (w.kind == kWatchSound) == (kind == kWatchSound);
                                       }),
                        WatchedFiles.end());
   WatchedFiles.push_back(f);
+}
+
+void WatchDropped(int kind, int slot) {
+  WatchedFiles.erase(
+      std::remove_if(WatchedFiles.begin(), WatchedFiles.end(),
+                     [&](const WatchedFile& w) { return w.kind == kind && w.slot == slot; }),
+      WatchedFiles.end());
 }
 
 int WatchFileChanged(const std::string& path) {

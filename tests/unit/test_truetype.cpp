@@ -4,6 +4,7 @@
 // folder of the test's own.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -165,6 +166,9 @@ TEST_F(TrueType, AFileThatCannotBeUsedIsLoggedAndTheGameGoesOn) {
 // records exactly what it recorded before.
 TEST_F(TrueType, TheBitmapFontComesBackUnchanged) {
   MyGame& g = ThisGame;
+  // The words a record leaves unwritten hold what an earlier test queued (a NaN, which
+  // equals nothing): cleared, so that only what Text writes is compared.
+  std::fill(ASys.Draw, ASys.Draw + 64 * kRecordWords, 0.0);
   ASys.DrawTo = 0;
   g.Text(10, 10, "Hi there", 1);
   const std::vector<double> bitmap = Records();

@@ -6,8 +6,10 @@
 // there for what PLAIN, OBJECTS and DEVICE mean). Private to the framework.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,45 @@ struct FboCalls {
   void* attach = nullptr;
   void* status = nullptr;
   void* del = nullptr;
+};
+
+// A game's shader as its files gave it (LoadShader), with the uniform
+// values the walk has given it so far, by name number, so that a program
+// made again (a reload, a new context) starts from them.
+struct ShaderValue {
+  int count = 0;  // 1..4 floats, or 0: a picture, the slot in v[0]
+  float v[4] = {};
+  bool operator==(const ShaderValue& o) const {
+    return count == o.count && std::equal(v, v + 4, o.v);
+  }
+};
+struct ShaderSource {
+  std::string fragmentPath, vertexPath;  // vertexPath "": the framework's own vertex shader
+  std::string fragment, vertex;          // the files' text
+  unsigned generation = 0;               // the load's number (ShaderLoads), 0 for none
+  int loaded = 0;                        // 1 while the slot holds a shader
+  std::map<int, ShaderValue> values;
+  std::vector<int> pictures;  // names of the picture uniforms, in the order of their units
+  bool operator==(const ShaderSource& o) const {
+    return fragmentPath == o.fragmentPath && vertexPath == o.vertexPath && fragment == o.fragment &&
+           vertex == o.vertex && generation == o.generation && loaded == o.loaded &&
+           values == o.values && pictures == o.pictures;
+  }
+};
+
+// A slot's program on the card: made in context `context` from the source's
+// generation `generation`; 0 when it did not compile or link.
+struct ShaderProgram {
+  unsigned program = 0;
+  int context = -1;
+  unsigned generation = 0;
+};
+
+// The OpenGL 2.0 program calls, as the driver gave them (null until the
+// first shader was made; `tried` once they were asked for).
+struct ShaderCalls {
+  int tried = 0;
+  void* fn[24] = {};
 };
 
 // clang-format off
@@ -52,15 +93,22 @@ struct FboCalls {
   X(int, TargetsRefused, )                                                     \
   X(int, ReplayTargetsRefused, )                                               \
   X(FboCalls, Fbo, )                                                           \
-  X(TargetCheck, TargetSupport, )
+  X(TargetCheck, TargetSupport, )                                              \
+  X(int, WalkShader, )
 
-#define TAVIK_GL_OBJECTS(X)
+#define TAVIK_GL_OBJECTS(X)                                                    \
+  X(ShaderSource, Shaders, [kShaderSlots])                                     \
+  X(std::vector<std::string>, ShaderNames, )                                   \
+  X(LineCounts, ShaderLinesSaid, )
 
 #define TAVIK_GL_DEVICE(X)                                                     \
   X(int, ContextGeneration, )                                                  \
   X(unsigned, TargetFbo, [kImageSlots])                                        \
   X(int, TargetFboContext, [kImageSlots])                                      \
-  X(double, DrawR, [kDrawRCapacity * kRecordWords])
+  X(double, DrawR, [kDrawRCapacity * kRecordWords])                           \
+  X(ShaderProgram, ShaderPrograms, [kShaderSlots])                             \
+  X(ShaderCalls, ShaderGL, )                                                   \
+  X(unsigned, ShaderLoads, )
 // clang-format on
 
 // What the entries mean, where the name does not say it all:
@@ -111,6 +159,17 @@ struct FboCalls {
 //   TargetFbo          each target's framebuffer object, made in the context
 //                      TargetFboContext names
 //   DrawR              the renderer's copy of the last handed-over queue
+//   WalkShader         the shader slot whose program the walk draws with, or
+//                      -1 (the described fixed-function drawing)
+//   ShaderGL           the program calls, loaded with the first shader made
+//   Shaders            each shader slot's files and the values its uniforms
+//                      were given (LoadShader, Uniform records)
+//   ShaderNames        the uniform names the game used, by their number
+//   ShaderLinesSaid    the shader problems logged already, so each is said once
+//   ShaderPrograms     each slot's program on the card
+//   ShaderLoads        shader loads and reloads in this process, which number
+//                      each (a program made from an earlier one is never
+//                      taken for a later one's, whatever the guard put back)
 //   ContextGeneration  OpenGL contexts made (one per window): a texture
 //                      object made in an earlier one went with it, so each
 //                      picture is uploaded again on first use

@@ -1,6 +1,6 @@
 // renderer.cpp — the hand-off copy of the command queue and its OpenGL walk.
 //
-// Owns: DrawR and the renderer globals, RenderBuffer, RenderSys,
+// Owns: DrawR and the renderer globals, RenderBuffer, RenderSys, BindPicture,
 // RenderIntoPictures (a replay's render of what a frame draws into pictures
 // alone), StartBatch, the resident textures and the per-type routines for
 // primitives and images.
@@ -348,8 +348,9 @@ int RecordKey(const TavikSys* sys, const double* w, int open) {
     case DrawType::Image: break;
     case DrawType::Blend:
     case DrawType::View:
-    case DrawType::Target: return kBatchNone;
-    default: return kRecordSkipped;
+    case DrawType::Target:
+    case DrawType::Shader: return kBatchNone;
+    default: return kRecordSkipped;  // a Uniform record too: the plan holds under no shader
   }
   const double slot = w[kWordSlot];
   const bool inTable = (slot >= 0 && slot < kPictureSlots) || (allowGrab && slot == kGrabSlot);
@@ -362,7 +363,8 @@ int RecordKey(const TavikSys* sys, const double* w, int open) {
 // Sets AlphaTestNext and TexReplaceNext for the batch of `key` that record
 // `from` opens.
 void PlanBatch(const TavikSys* sys, int from, int key) {
-  const bool onWindow = WalkBlend == kBlendAlpha && Wireframe != 1 && WalkTarget < 0;
+  const bool onWindow =
+      WalkBlend == kBlendAlpha && Wireframe != 1 && WalkTarget < 0 && WalkShader < 0;
   bool tested = onWindow && (key == kBatchWhite || (key < kImageSlots && RenderMode == GL_NEAREST));
   bool white = key != kBatchWhite;
   const int end = WalkCount();
@@ -480,6 +482,7 @@ const InkBox* CutTo(const TavikSys* sys, int n, int f, const double* w, const fl
                     const Colour& a, const Colour& b, int c, InkBox& out) {
   const std::vector<FrameInk>& inks = FrameInks[n];
   if (Wireframe == 1 || RenderMode != GL_NEAREST || (size_t)f >= inks.size()) return nullptr;
+  if (WalkShader >= 0) return nullptr;  // a shader may draw beyond the ink, or sample around it
   if (WalkTarget >= 0) return nullptr;  // WalkToPixels maps onto the window
   if (w[kWordRotation] != 0) return nullptr;
   if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return nullptr;
@@ -742,6 +745,7 @@ void TavikSys::WalkQueue() {
   WalkBaseKept = 0;
   WalkTarget = -1;
   WalkSkip = WalkPicturesOnly;
+  EndShader();
 
   const int count = WalkCount();
   for (int c = 0; c < count; c++) {
@@ -749,7 +753,8 @@ void TavikSys::WalkQueue() {
     // No default: a type not listed falls through and is skipped, and the
     // compiler names any DrawType this switch forgets.
     const DrawType type = (DrawType)(int)DrawR[i + kWordType];
-    if (WalkSkip && type != DrawType::Target && type != DrawType::Blend && type != DrawType::View)
+    if (WalkSkip && type != DrawType::Target && type != DrawType::Blend && type != DrawType::View &&
+        type != DrawType::Shader && type != DrawType::Uniform)
       continue;
     switch (type) {
       case DrawType::Rect: RenderRect(i); break;
@@ -766,9 +771,18 @@ void TavikSys::WalkQueue() {
         EndBatch();
         RenderTarget(i);
         break;
+      case DrawType::Shader:
+        EndBatch();
+        RenderShader(i);
+        break;
+      case DrawType::Uniform:
+        if (WalkShader >= 0 && DrawR[i + kWordShaderSlot] == WalkShader) EndBatch();
+        RenderUniform(i);
+        break;
     }
   }
   EndBatch();
+  EndShader();
   UseAlphaTest(0);
   UseTexReplace(0);
   if (WalkTarget >= 0 || WalkSkip) WalkOnScreen(*this);
@@ -778,11 +792,38 @@ void TavikSys::WalkQueue() {
 }
 
 // ------------------------------------------------------------------ batching
-// Draws the open batch, then binds the key's texture, uploading only what
-// changed since it was last uploaded in this context: everything when the
-// texture is new here or the pixels were replaced, the dirty rectangle when
-// only small writes happened, and nothing at all otherwise.
+// Draws the open batch, then binds the key's texture (BindPicture).
 void TavikSys::StartBatch(int key) {
+  if (TexUse != kBatchNone) DrawBatch();
+  TexUse = key;
+  TriCount = 0;
+  BatchCount++;
+  // Blending and modulating unless PrepareImage asked otherwise just now.
+  UseAlphaTest(AlphaTestNext);
+  AlphaTestNext = 0;
+  if (key != kBatchWhite) UseTexReplace(TexReplaceNext);  // shapes take no texels
+  TexReplaceNext = 0;
+
+  // Shapes are drawn untextured: sampling the white block only multiplies
+  // each colour by one, and skipping it makes every filled pixel cheaper on
+  // a software renderer. (Wireframe draws everything untextured.) A shader
+  // samples the white block for them, as its pictures for sprites.
+  const int untextured = key == kBatchWhite && WalkShader < 0 ? 1 : 0;
+  if (Wireframe != 1 && untextured != Untextured) {
+    if (untextured)
+      glDisable(GL_TEXTURE_2D);
+    else
+      glEnable(GL_TEXTURE_2D);
+  }
+  Untextured = untextured;
+  if (!untextured) BindPicture(key);
+}
+
+// Binds the key's texture, uploading only what changed since it was last
+// uploaded in this context: everything when the texture is new here or the
+// pixels were replaced, the dirty rectangle when only small writes happened,
+// and nothing at all otherwise.
+void TavikSys::BindPicture(int key) {
   const unsigned char* pixels = WhiteBlock;
   int side = 8;
   unsigned generation = 0;
@@ -801,29 +842,6 @@ void TavikSys::StartBatch(int key) {
     generation = iGeneration[key];
     dirty = &iDirty[key];
   }
-  if (TexUse != kBatchNone) DrawBatch();
-  TexUse = key;
-  TriCount = 0;
-  BatchCount++;
-  // Blending and modulating unless PrepareImage asked otherwise just now.
-  UseAlphaTest(AlphaTestNext);
-  AlphaTestNext = 0;
-  if (key != kBatchWhite) UseTexReplace(TexReplaceNext);  // shapes take no texels
-  TexReplaceNext = 0;
-
-  // Shapes are drawn untextured: sampling the white block only multiplies
-  // each colour by one, and skipping it makes every filled pixel cheaper on
-  // a software renderer. (Wireframe draws everything untextured.)
-  const int untextured = key == kBatchWhite ? 1 : 0;
-  if (Wireframe != 1 && untextured != Untextured) {
-    if (untextured)
-      glDisable(GL_TEXTURE_2D);
-    else
-      glEnable(GL_TEXTURE_2D);
-  }
-  Untextured = untextured;
-  if (untextured) return;
-
   Resident& r = Textures[ResidentIndex(key)];
   if (r.name == 0 || r.context != ContextGeneration) {
     r = Resident{};

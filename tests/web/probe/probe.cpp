@@ -23,9 +23,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "checks.h"
+#include "shader_glsl.h"
 
 namespace {
 constexpr int kSide = 256;  // the canvas, square
@@ -291,6 +293,70 @@ void DrawChecks() {
     std::snprintf(all, sizeof all, "status 0x%04x, read back %s; on the screen: %s", status,
                   read ? "right" : "WRONG", detail);
     DrawCheck("gl-framebuffer", status == GL_FRAMEBUFFER_COMPLETE && read && shown, all);
+  }
+
+  // A game's shader (src/platform/gl/shaders.cpp): a fragment shader in the framework's
+  // text (shader_glsl.h) with a float uniform, and the framework's vertex shader, made a
+  // program through the emulation's calls and fed by the same client arrays and matrices;
+  // and a broken one, whose message must name the game's own line.
+  {
+    auto compile = [](GLenum stage, const char* head, const char* body, std::string& log) {
+      const GLuint sh = glCreateShader(stage);
+      const char* parts[2] = {head, body};
+      glShaderSource(sh, 2, parts, nullptr);
+      glCompileShader(sh);
+      GLint ok = 0;
+      glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+      char text[512] = {};
+      glGetShaderInfoLog(sh, sizeof text, nullptr, text);
+      log = text;
+      return ok ? sh : 0u;
+    };
+    const std::string fragHead = std::string(kVersionLines) + kFragmentPrecision + kFragmentNames;
+    const std::string vertHead = std::string(kVersionLines) + kVertexNames;
+    std::string flog, vlog, blog;
+    const GLuint f = compile(GL_FRAGMENT_SHADER, fragHead.c_str(),
+                             "uniform float amount;\n"
+                             "void main() {\n"
+                             "  vec4 c = texture2D(tavik_picture, tavik_uv) * tavik_tint;\n"
+                             "  gl_FragColor = vec4(amount - c.rgb, c.a);\n"
+                             "}\n",
+                             flog);
+    const GLuint v = compile(GL_VERTEX_SHADER, vertHead.c_str(), kDefaultVertex, vlog);
+    const GLuint broken =
+        compile(GL_FRAGMENT_SHADER, fragHead.c_str(),
+                "void main() {\n  gl_FragColor = vec4(1.0);\n  nothing = 2.0;\n}\n", blog);
+    GLint linked = 0;
+    const GLuint program = glCreateProgram();
+    if (f && v) {
+      glAttachShader(program, f);
+      glAttachShader(program, v);
+      glLinkProgram(program);
+      glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    }
+    Clear(0, 0, 1);
+    if (linked) {
+      glUseProgram(program);
+      glUniform1i(glGetUniformLocation(program, "tavik_picture"), 0);
+      glUniform1f(glGetUniformLocation(program, "amount"), 1.0f);
+      glEnable(GL_TEXTURE_2D);
+      glBindTexture(GL_TEXTURE_2D, FourTexels);
+      Replace(false);
+      AlphaTest(false);
+      Quad(16, 16, 80, 80, {1, 0.5f, 1, 1});
+      glUseProgram(0);
+    }
+    const Expect e[] = {{"red inverted", 32, 32, 0, 255, 255},
+                        {"clear", 64, 32, 0, 0, 255},
+                        {"green inverted", 32, 64, 255, 127, 255},
+                        {"half-white inverted", 64, 64, 0, 64, 128}};
+    const bool drawn = linked && Pixels(e, 4, detail, sizeof detail, 3);
+    const bool line3 = !broken && blog.find(":3:") != std::string::npos;
+    char all[900];
+    std::snprintf(all, sizeof all, "%s%s; the broken one: %s",
+                  linked ? "" : "not made: ", linked ? detail : (flog + " " + vlog).c_str(),
+                  blog.c_str());
+    DrawCheck("gl-shader", drawn && line3, all);
   }
 
   // Two things the desktop renderer does that the emulation does not take;
