@@ -122,7 +122,7 @@ class TavikCore {
   void InkRot(float h, float s);               // hue h, saturation s 0..1
   void InkRot(float h, float s, float v);      // hue h, saturation s, value v 0..1
   void HSV2RGB(double h, double s, double v);  // the same as InkRot(h, s, v)
-  void SetBlend(int mode);                     // kBlendAlpha, kBlendAdd or kBlendInverse
+  void SetBlend(int mode);                     // a kBlend mode of TavikNumbers.h (1 to 8)
   void SetCLS(float r, float g, float b);      // the frame's clear colour 0..255, at once
   void CLS(float r, float g, float b);         // the same as SetCLS
   // The clear colour eases toward r, g, b: each render closes 1/speed of the gap.

@@ -486,6 +486,10 @@ const InkBox* CutTo(const TavikSys* sys, int n, int f, const double* w, const fl
   if (WalkTarget >= 0) return nullptr;  // WalkToPixels maps onto the window
   if (w[kWordRotation] != 0) return nullptr;
   if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return nullptr;
+  // Where a clear texel may change its pixel, or which texels draw alike is
+  // not measured, the whole cell is drawn.
+  if (WalkBlend != kBlendAlpha && WalkBlend != kBlendAdd && WalkBlend != kBlendInverse)
+    return nullptr;
   out = WalkBlend == kBlendInverse ? inks[f].any : inks[f].opaque;
   if (out.Empty()) return &out;
   out.x0 = out.x0 > 0 ? out.x0 - 1 : 0;
@@ -604,15 +608,53 @@ void ClearFrame(float* set) {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-// A Blend record closes the open batch; a mode it does not know leaves the
-// blending as it was.
+// glBlendEquation is OpenGL 1.4 (Windows' opengl32 gives only 1.1), so it
+// is asked of the current context each time subtracting starts or stops;
+// false where the driver has none.
+bool UseBlendEquation(GLenum equation) {
+  using EquationFn = void (*)(GLenum);
+  const EquationFn fn = (EquationFn)glfwGetProcAddress("glBlendEquation");
+  if (!fn) return false;
+  fn(equation);
+  return true;
+}
+constexpr GLenum kFuncAdd = 0x8006;              // GL_FUNC_ADD
+constexpr GLenum kFuncReverseSubtract = 0x800B;  // GL_FUNC_REVERSE_SUBTRACT
+
+// Whether a blend mode changes a pixel under a texel of alpha 0: those
+// would show the colour a clear texel keeps beside a sprite's edge (the
+// loader gives them their neighbours'), so the alpha test drops them.
+inline bool DropsClearTexels(int mode) {
+  return mode == kBlendMultiply || mode == kBlendScreen || mode == kBlendPremultiplied;
+}
+
+// A Blend record closes the open batch; a mode it does not know (or
+// subtracting, where the driver cannot) leaves the blending as it was.
 void ApplyBlend(double mode) {
   EndBatch();
-  switch ((BlendMode)(int)mode) {
+  const BlendMode m = (BlendMode)(int)mode;
+  if (m == kBlendSubtract && WalkBlend != kBlendSubtract && !UseBlendEquation(kFuncReverseSubtract))
+    return;
+  switch (m) {
     case kBlendAlpha: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
     case kBlendAdd: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
     case kBlendInverse: glBlendFunc(GL_ONE_MINUS_SRC_COLOR, GL_ONE); break;
+    case kBlendMultiply: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
+    case kBlendScreen: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
+    case kBlendSubtract: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+    case kBlendPremultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    case kBlendErase: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
     default: return;
+  }
+  if (WalkBlend == kBlendSubtract && m != kBlendSubtract) UseBlendEquation(kFuncAdd);
+  if (DropsClearTexels(m) != DropsClearTexels(WalkBlend)) {
+    UseAlphaTest(0);  // an unblended batch of the alpha blend is over
+    if (DropsClearTexels(m)) {
+      glAlphaFunc(GL_GREATER, 0);
+      glEnable(GL_ALPHA_TEST);
+    } else {
+      glDisable(GL_ALPHA_TEST);
+    }
   }
   WalkBlend = (int)mode;
 }
@@ -645,6 +687,7 @@ void ApplyView(const double* w) {
 // scale (sx, sy) on the matrix stack.
 void BeginQueueState(const TavikSys& s, float sx, float sy) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // kBlendAlpha, as CurBlend expects
+  UseBlendEquation(kFuncAdd);  // whatever the last walk (or another context) left
   WalkBlend = kBlendAlpha;
   glEnable(GL_BLEND);
   glDisable(GL_ALPHA_TEST);
