@@ -344,7 +344,8 @@ int RecordKey(const TavikSys* sys, const double* w, int open) {
     case DrawType::Fan:
     case DrawType::Tri: return kBatchWhite;
     case DrawType::ImageBlur: keyBase = kBatchBlur; break;
-    case DrawType::QuadImage: allowGrab = false; break;
+    case DrawType::QuadImage:
+    case DrawType::ImagePart: allowGrab = false; break;
     case DrawType::Image: break;
     case DrawType::Blend:
     case DrawType::View:
@@ -377,8 +378,8 @@ void PlanBatch(const TavikSys* sys, int from, int key) {
     tested = tested && a.a == 1 && b.a == 1;
     if (key == kBatchWhite) continue;
     const DrawType type = (DrawType)(int)w[kWordType];
-    white = white && type != DrawType::QuadImage && a.r == 1 && a.g == 1 && a.b == 1 && a.a == 1 &&
-            b.r == 1 && b.g == 1 && b.b == 1 && b.a == 1;
+    white = white && type != DrawType::QuadImage && type != DrawType::ImagePart && a.r == 1 &&
+            a.g == 1 && a.b == 1 && a.a == 1 && b.r == 1 && b.g == 1 && b.b == 1 && b.a == 1;
     if (!tested) continue;
     const int n = (int)w[kWordSlot];
     const double frame = w[kWordFrame];
@@ -808,6 +809,7 @@ void TavikSys::WalkQueue() {
       case DrawType::Image: RenderImage(i); break;
       case DrawType::QuadImage: RenderQuadImage(i); break;
       case DrawType::ImageBlur: RenderImageBlur(i); break;
+      case DrawType::ImagePart: RenderImagePart(i); break;
       case DrawType::Blend: ApplyBlend(DrawR[i + kWordBlendMode]); break;
       case DrawType::View: ApplyView(DrawR + i); break;
       case DrawType::Target:
@@ -1055,6 +1057,26 @@ void TavikSys::RenderQuadImage(int i) {
   float p[kCornerWords];
   Corners(w, 4, p);
   EmitQuad(p, ColourA(w), ColourB(w), c.uL, c.uR, c.vT, c.vB);
+  TriCount += 1;
+  PolyCount += 2;
+}
+
+// A part of a frame on four corners, mapped as QuadImage maps the frame:
+// P1 takes the part's top-left corner, P4 its bottom-left. A part that no
+// longer lies inside its frame (the slot loaded again since) draws nothing.
+void TavikSys::RenderImagePart(int i) {
+  double* w = DrawR + i;
+  const int n = PrepareImage(this, w, false, 0);
+  if (n < 0) return;
+  const PixelArea a = FrameArea(*this, n, (int)w[kWordFrame]);
+  const double sx = w[kWordPartLeft], sy = w[kWordPartTop];
+  const double sw = w[kWordPartWidth], sh = w[kWordPartHeight];
+  if (!PartInside(a, sx, sy, sw, sh)) return;
+  const double t = 1.0 / iSize[n];
+  float p[kCornerWords];
+  Corners(w, 4, p);
+  EmitQuad(p, ColourA(w), ColourB(w), (a.x + sx) * t, (a.x + sx + sw) * t, (a.y + sy) * t,
+           (a.y + sy + sh) * t);
   TriCount += 1;
   PolyCount += 2;
 }
