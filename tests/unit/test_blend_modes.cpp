@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kIcons = 50, kTarget = 41;
+constexpr int kIcons = 50, kTarget = 41, kMask = 43, kLightMap = 44;
 
 class BlendModes : public DrawnFrames {};
 
@@ -154,6 +154,56 @@ TEST_F(BlendModes, EveryModeOverOneBackdropMatchesItsGolden) {
     g.Text(x, y - 125, panels[k].label, 1);
   }
   EXPECT_TRUE(MatchesGolden("blend_modes", Frame()));
+}
+
+// The two light masks the reference describes, over one scene: on the left a
+// darkness picture with soft holes erased where the lights are, drawn over
+// with alpha; on the right a light map of an ambient colour with coloured
+// lights added, drawn over with the multiply blend.
+TEST_F(BlendModes, LightMasksMatchTheirGolden) {
+  MyGame& g = ThisGame;
+  ASSERT_EQ(g.CreateTargetRect(kMask, 400, 600), 1);
+  ASSERT_EQ(g.CreateTargetRect(kLightMap, 400, 600), 1);
+  const float lights[3][3] = {{120, 180, 150}, {300, 330, 110}, {190, 480, 130}};
+  g.BeginTarget(kMask, 1);
+  g.SetCol(0, 0, 8, 1);
+  g.Rect(200, 300, 400, 600);
+  g.SetBlend(kBlendErase);
+  for (const auto& l : lights) {
+    g.SetGradient(0, 0, 0, 0, 0, 0, 0, 1);
+    g.Oval(l[0], l[1], 2 * l[2], 2 * l[2]);
+  }
+  g.SetBlend(kBlendAlpha);
+  g.EndTarget();
+  g.BeginTarget(kLightMap, 1);
+  g.SetCol(40, 40, 80, 1);
+  g.Rect(200, 300, 400, 600);
+  g.SetBlend(kBlendAdd);
+  const float colours[3][3] = {{255, 200, 120}, {120, 200, 255}, {255, 90, 200}};
+  for (int k = 0; k < 3; k++) {
+    g.SetGradient(0, 0, 0, 0, colours[k][0], colours[k][1], colours[k][2], 1);
+    g.Oval(lights[k][0], lights[k][1], 2 * lights[k][2], 2 * lights[k][2]);
+  }
+  g.SetBlend(kBlendAlpha);
+  g.EndTarget();
+  g.ResetDraw();
+  // The scene, twice: a lit room of tiles and icons.
+  for (int k = 0; k < 48; k++) {
+    g.InkRot(30.0f * (k % 8) + 7 * (k / 8), 0.35f, 0.95f);
+    g.Rect_UL(100.0f * (k % 8), 100.0f * (k / 8), 96, 96);
+  }
+  for (int k = 0; k < 24; k++)
+    g.DrawImg(kIcons, 50 + 100.0f * (k % 8), 100 + 150.0f * (k / 8), k % 12);
+  g.SetAlpha(0.92f);
+  g.DrawImg(kMask, 200, 300);
+  g.ResetDraw();
+  g.SetBlend(kBlendMultiply);
+  g.DrawImg(kLightMap, 600, 300);
+  g.SetBlend(kBlendAlpha);
+  g.SetSize(0.5f);
+  g.Text(16, 16, "darkness erased, drawn with alpha");
+  g.Text(416, 16, "a light map, drawn with multiply");
+  EXPECT_TRUE(MatchesGolden("light_masks", Frame()));
 }
 
 }  // namespace
