@@ -610,8 +610,8 @@ void ClearFrame(float* set) {
 }
 
 // glBlendEquation is OpenGL 1.4 (Windows' opengl32 gives only 1.1), so it
-// is asked of the current context each time subtracting starts or stops;
-// false where the driver has none.
+// is asked of the current context where it is set: as a walk starts, and as
+// subtracting starts or stops. False where the driver has none.
 bool UseBlendEquation(GLenum equation) {
   using EquationFn = void (*)(GLenum);
   const EquationFn fn = (EquationFn)glfwGetProcAddress("glBlendEquation");
