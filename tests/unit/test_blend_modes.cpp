@@ -60,6 +60,21 @@ TEST_F(BlendModes, EachModeGivesItsFormula) {
     }
 }
 
+// A frame that ends subtracting leaves the next one adding: its alpha blend
+// draws as ever.
+TEST_F(BlendModes, SubtractingEndsWithItsFrame) {
+  MyGame& g = ThisGame;
+  g.SetBlend(kBlendSubtract);
+  g.SetCol(50, 50, 50);
+  g.Rect(400, 300, 100, 100);
+  Frame();
+  g.SetCol(200, 100, 50, 0.5f);
+  g.Rect(400, 300, 100, 100);
+  const std::vector<unsigned char> f = Frame();
+  EXPECT_NEAR(At(f, 400, 300)[0], (200 + 12) / 2, 1);
+  EXPECT_NEAR(At(f, 400, 300)[1], (100 + 18) / 2, 1);
+}
+
 // The erase takes the alpha out of a picture drawn into, which is what
 // makes a mask: a hole is as clear as the erasing colour is opaque.
 TEST_F(BlendModes, EraseCutsAPicturesAlpha) {

@@ -73,6 +73,7 @@ float WalkWindowBase[16] = {};
 int WalkTarget = -1;
 int WalkSkip = 0;
 int WalkPicturesOnly = 0;
+int SubtractContext = -1;
 
 namespace {
 
@@ -609,18 +610,21 @@ void ClearFrame(float* set) {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
+constexpr GLenum kFuncAdd = 0x8006;              // GL_FUNC_ADD
+constexpr GLenum kFuncReverseSubtract = 0x800B;  // GL_FUNC_REVERSE_SUBTRACT
+
 // glBlendEquation is OpenGL 1.4 (Windows' opengl32 gives only 1.1), so it
-// is asked of the current context where it is set: as a walk starts, and as
-// subtracting starts or stops. False where the driver has none.
+// is asked of the current context only as subtracting starts or stops (or a
+// walk starts in a context a subtraction was left in). False where the
+// driver has none.
 bool UseBlendEquation(GLenum equation) {
   using EquationFn = void (*)(GLenum);
   const EquationFn fn = (EquationFn)glfwGetProcAddress("glBlendEquation");
   if (!fn) return false;
   fn(equation);
+  SubtractContext = equation == kFuncReverseSubtract ? ContextGeneration : -1;
   return true;
 }
-constexpr GLenum kFuncAdd = 0x8006;              // GL_FUNC_ADD
-constexpr GLenum kFuncReverseSubtract = 0x800B;  // GL_FUNC_REVERSE_SUBTRACT
 
 // Whether a blend mode changes a pixel under a texel of alpha 0: those
 // would show the colour a clear texel keeps beside a sprite's edge (the
@@ -688,7 +692,7 @@ void ApplyView(const double* w) {
 // scale (sx, sy) on the matrix stack.
 void BeginQueueState(const TavikSys& s, float sx, float sy) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // kBlendAlpha, as CurBlend expects
-  UseBlendEquation(kFuncAdd);  // whatever the last walk (or another context) left
+  if (SubtractContext == ContextGeneration) UseBlendEquation(kFuncAdd);  // the last walk's
   WalkBlend = kBlendAlpha;
   glEnable(GL_BLEND);
   glDisable(GL_ALPHA_TEST);
