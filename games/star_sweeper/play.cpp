@@ -347,6 +347,7 @@ void DrawPlay(MyGame& g) {
   DrawShip(g);
   DrawNova(g);
   g.PopView();
+  DrawLights(g);
   DrawRadar(g);
   DrawCorner(g);
   if (P.mouseAimTimer > 0 && P.ship.alive) {

@@ -41,6 +41,10 @@ bool MyGame::GameLoaderStep(int at) {
     LoadBannerShader(*this);
     return true;
   }
+  if (k == kSoundCount + 5) {
+    MakeLights(*this);
+    return true;
+  }
   return false;
 }
 

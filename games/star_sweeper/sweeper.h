@@ -63,6 +63,8 @@ constexpr int kRadarSide = 96;
 constexpr int kImgBanner = 3;  // DejaVu Sans (a TrueType font of the data) for the wave banners
 constexpr float kBannerPixels = 56;
 constexpr int kShaderBanner = 0;  // banner.frag: a glint across the wave banners
+constexpr int kImgLights = 4;     // a picture drawn into every update: the light map (lights.cpp)
+constexpr int kLightsW = 800, kLightsH = 800;  // the field in virtual units, at most
 
 constexpr const char* kMusic = "Sweeper.ogg";
 
@@ -197,6 +199,11 @@ void MakeRadar(MyGame& g);
 void LoadBannerFont(MyGame& g);
 // Loads the banners' shader; where it does not load the banners are drawn plain.
 void LoadBannerShader(MyGame& g);
+
+// The darkness and its lights (lights.cpp): the light map's picture, made
+// while loading (without one, no darkness), and drawn over the field.
+void MakeLights(MyGame& g);
+void DrawLights(MyGame& g);
 void PaintStars(MyGame& g);
 
 // A line of the play log on the console.

@@ -122,7 +122,7 @@ class TavikCore {
   void InkRot(float h, float s);               // hue h, saturation s 0..1
   void InkRot(float h, float s, float v);      // hue h, saturation s, value v 0..1
   void HSV2RGB(double h, double s, double v);  // the same as InkRot(h, s, v)
-  void SetBlend(int mode);                     // kBlendAlpha, kBlendAdd or kBlendInverse
+  void SetBlend(int mode);                     // a kBlend mode of TavikNumbers.h (1 to 8)
   void SetCLS(float r, float g, float b);      // the frame's clear colour 0..255, at once
   void CLS(float r, float g, float b);         // the same as SetCLS
   // The clear colour eases toward r, g, b: each render closes 1/speed of the gap.
@@ -157,6 +157,13 @@ class TavikCore {
   // A frame stretched onto four corners: top-left, top-right, bottom-right, bottom-left.
   void QuadImg(int slot, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                float y4, int frame);
+  // A part of a frame (sx, sy, sw, sh: pixels from the frame's top left, inside it) stretched
+  // onto a rectangle centred on (x, y), w x h times the size factor, turned by the rotation.
+  void DrawPart(int slot, int frame, float sx, float sy, float sw, float sh, float x, float y,
+                float w, float h);
+  // The same part stretched onto four corners: top-left, top-right, bottom-right, bottom-left.
+  void QuadPart(int slot, int frame, float sx, float sy, float sw, float sh, float x1, float y1,
+                float x2, float y2, float x3, float y3, float x4, float y4);
 
   // ============================================================ outlines (outlines.cpp)
   // Bands `width` virtual units wide, centred on the path, in the current
@@ -192,10 +199,11 @@ class TavikCore {
   // Drawing into a picture: a slot made a target is drawn into by every call
   // between BeginTarget and EndTarget (in its pixels, (0, 0) its top left),
   // and drawn like any picture. CreateTarget is 0 where the driver cannot.
-  int CreateTarget(int slot, int side);        // slot 0..99 a clear side x side target; 1 done
-  void BeginTarget(int slot);                  // following draws go into the picture
-  void BeginTarget(int slot, int clear);       // the same, cleared first when clear is 1
-  void EndTarget();                            // following draws go to the screen again
+  int CreateTarget(int slot, int side);          // slot 0..99 a clear side x side target; 1 done
+  int CreateTargetRect(int slot, int w, int h);  // the same, a w x h target (drawn at w x h)
+  void BeginTarget(int slot);                    // following draws go into the picture
+  void BeginTarget(int slot, int clear);         // the same, cleared first when clear is 1
+  void EndTarget();                              // following draws go to the screen again
   int ReadTarget(int slot);                    // into the slot's pixels, as the last frame drew it
   int SaveTarget(int slot, std::string name);  // a PNG in the home folder
 

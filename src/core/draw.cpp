@@ -6,6 +6,7 @@
 // replays the handed-over copy. Leans on: the virtual-screen values of the
 // display (rw2, rh2, ViewScale, TargetScale), Sin/Cos, Text for the statistics
 // line and the image table (iFrames) for the missing-image check.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -324,6 +325,57 @@ void TavikCore::QuadImg(int slot, float x1, float y1, float x2, float y2, float 
   r[kWordSlot] = slot;
   r[kWordFrame] = frame;
   Commit(r);
+}
+
+// A part must lie inside the frame it is taken from (frame 0 for a frame
+// the slot lacks, as DrawImg draws).
+void TavikCore::QuadPart(int slot, int frame, float sx, float sy, float sw, float sh, float x1,
+                         float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
+  char line[64];
+  if (slot < 0 || slot >= kPictureSlots || ASys.iFrames[slot] < 0) {
+    snprintf(line, sizeof(line), "Missing Image %i", slot);
+    Debuglog(line);
+    return;
+  }
+  if (frame < 0 || frame >= ASys.iFrames[slot]) frame = 0;
+  const PixelArea a = FrameArea(ASys, slot, frame);
+  if (!PartInside(a, sx, sy, sw, sh)) {
+    snprintf(line, sizeof(line), "Image part outside image %i", slot);
+    Debuglog(line);
+    return;
+  }
+  double* r = NewRecord(DrawType::ImagePart);
+  if (!r) return;
+  const float xy[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
+  RecordCorners(r, xy, 4);
+  r[kWordSlot] = slot;
+  r[kWordFrame] = frame;
+  r[kWordPartLeft] = sx;
+  r[kWordPartTop] = sy;
+  r[kWordPartWidth] = sw;
+  Getdef((int)(r - ASys.Draw));
+  r[kWordPartHeight] = sh;  // in the copy's word that is always 0
+  ASys.DrawTo++;
+}
+
+// The rectangle's corners about its centre, sized and turned as Rect's
+// (clockwise for a positive rotation; a negative size mirrors), with colour A
+// along its bottom as a rectangle's: the four-corner form puts it along the
+// top, as QuadImg does, so the two colours trade places around it.
+void TavikCore::DrawPart(int slot, int frame, float sx, float sy, float sw, float sh, float x,
+                         float y, float w, float h) {
+  const float hw = 0.5f * Kx() * w, hh = -0.5f * Ky() * h;
+  const float a = ASys.DrawSet[kSetRotation], c = Cos(a), s = Sin(a);
+  const float dx[4] = {-hw, hw, hw, -hw}, dy[4] = {-hh, -hh, hh, hh};
+  float p[8];
+  for (int k = 0; k < 4; k++) {
+    p[2 * k] = x + dx[k] * c - dy[k] * s;
+    p[2 * k + 1] = y + dx[k] * s + dy[k] * c;
+  }
+  float* set = ASys.DrawSet;
+  std::swap_ranges(set + kSetAlphaA, set + kSetBlueA + 1, set + kSetAlphaB);
+  QuadPart(slot, frame, sx, sy, sw, sh, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+  std::swap_ranges(set + kSetAlphaA, set + kSetBlueA + 1, set + kSetAlphaB);
 }
 
 // ------------------------------------------------------------------ hand-off and render

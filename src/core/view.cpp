@@ -2,7 +2,7 @@
 //
 // Owns: PushView, PopView, ResetView, PushCamera, ViewDepth, the
 // conversions between screen and world units, and the drawing-target calls
-// (CreateTarget, BeginTarget, EndTarget, ReadTarget, SaveTarget), which
+// (CreateTarget, CreateTargetRect, BeginTarget, EndTarget, ReadTarget, SaveTarget), which
 // write Target records the renderer follows. Each change of the map in
 // effect writes one View record holding it in the replay's units (relative
 // to the screen's centre), so the renderer applies it to every primitive,
@@ -140,6 +140,9 @@ float TavikCore::MouseWorldX() { return ScreenToWorldX(MouseX(), MouseY()); }
 
 // ------------------------------------------------------------------ drawing into pictures
 int TavikCore::CreateTarget(int slot, int side) { return ASys.Target_Create(slot, side); }
+int TavikCore::CreateTargetRect(int slot, int w, int h) {
+  return ASys.Target_CreateRect(slot, w, h);
+}
 
 void TavikCore::BeginTarget(int slot) { BeginTarget(slot, 0); }
 

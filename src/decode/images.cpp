@@ -664,6 +664,22 @@ bool TavikSys::IsSheet(int slot) const {
   return iSpriteSize[slot] > 0 && iSize[slot] >= iSpriteSize[slot] + 8;
 }
 
+// The pixels frame f of the slot shows, in its square: a sheet's frame
+// inside its cell's 4-pixel border (a rectangular one in the middle of the
+// square of its longer side), a target's picture (TargetArea), or a whole
+// single picture or buffer. Empty for an empty slot or no such frame.
+PixelArea FrameArea(const TavikSys& sys, int slot, int f) {
+  if (slot < 0 || slot >= kImageSlots || sys.iFrames[slot] < 0 || f < 0 || f >= sys.iFrames[slot] ||
+      iSize[slot] <= 0)
+    return {0, 0, 0, 0};
+  if (iTarget[slot]) return TargetArea(slot);
+  if (!sys.IsSheet(slot) || iFramesW[slot] <= 0) return {0, 0, iSize[slot], iSize[slot]};
+  const int s = sys.iSpriteSize[slot], cell = s + 8;
+  const int fw = iFrameW[slot] > 0 ? iFrameW[slot] : s, fh = iFrameH[slot] > 0 ? iFrameH[slot] : s;
+  return {f % iFramesW[slot] * cell + 4 + (s - fw) / 2,
+          f / iFramesW[slot] * cell + 4 + (s - fh) / 2, fw, fh};
+}
+
 namespace {
 
 // Packs a w-wide picture of fw x fh frames (channels bytes a pixel) into the

@@ -19,7 +19,7 @@ constexpr int kDrawStateSlots = 50;  // floats of DrawSet
 constexpr double kDegToRad = 0.017453;
 
 // ------------------------------------------------------------ command types
-// Word 0 of a record. The gaps (4, 7..10, 16..39, 42..49) are no command:
+// Word 0 of a record. The gaps (4, 7..10, 17..39, 42..49) are no command:
 // the renderer skips any type not listed.
 enum class DrawType : int {
   Rect = 1,        // centre and size, rotated
@@ -32,6 +32,7 @@ enum class DrawType : int {
   ImageBlur = 13,  // a frame of the blurred copy, centred on a point
   View = 14,       // the view transform from here on; no state copy
   Target = 15,     // draws go into a picture from here on; no state copy
+  ImagePart = 16,  // a part of a frame on four corners
   Shader = 40,     // draws go through a game's shader from here on (or none); no state copy
   Uniform = 41,    // a value for one of a shader's uniforms; no state copy
   Blend = 50,      // blend mode change; no state copy
@@ -63,6 +64,14 @@ enum RecordWord : int {
   kWordUniformCount = 3,
   kWordUniformValues = 4,
   kUniformValueWords = 4,
+  // Type ImagePart only: the part of frame kWordFrame drawn, in its pixels
+  // from its top left: left, top and width in words the other types leave
+  // unfilled, the height in the state copy's word that is always 0 (written
+  // after the copy). Its corners run as QuadImage's.
+  kWordPartLeft = 9,
+  kWordPartTop = 26,
+  kWordPartWidth = 27,
+  kWordPartHeight = 20,
   // Words kWordState .. kWordState + kStateCopySlots - 1 hold DrawSet slots
   // 0 .. kStateCopySlots - 1, copied by Getdef.
   kWordState = 10,
@@ -112,6 +121,9 @@ static_assert(kWordRotation == kWordState + kSetRotation, "the rotation word fol
 static_assert(kWordCorners + kCornerWords <= kWordState, "corners end before the state copy");
 static_assert(kWordState + kStateCopySlots <= kWordSlot, "state copy ends before the image words");
 static_assert(kWordFrame < kRecordWords, "a record holds every word");
+static_assert(
+    kWordPartHeight == kWordState + 10 && kWordPartLeft == kWordCorners + kCornerWords,
+    "a part's height takes the copy's unused slot 10, its left the word after the corners");
 static_assert(kSetSmooth < kDrawStateSlots && kSetClearDivisor < kDrawStateSlots,
               "DrawSet holds every slot");
 

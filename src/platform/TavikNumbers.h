@@ -15,6 +15,13 @@ enum BlendMode : int {
   kBlendAlpha = 1,    // source alpha over the frame; every frame starts with it
   kBlendAdd = 2,      // source alpha added
   kBlendInverse = 3,  // one minus the source colour, added
+  // Light and shadow: each takes the colour as drawn (texel times tint) as
+  // src, its alpha as a, and what is there as dst, alpha too.
+  kBlendMultiply = 4,       // src x dst + dst x (1 - a): darkens; a clear texel leaves dst
+  kBlendScreen = 5,         // src x a + dst x (1 - src): lightens
+  kBlendSubtract = 6,       // dst - src x a, never below 0
+  kBlendPremultiplied = 7,  // src + dst x (1 - a), for colours already times their alpha
+  kBlendErase = 8,          // dst x (1 - a): cuts the alpha out of a picture drawn into
 };
 
 // ------------------------------------------------------------ files

@@ -160,6 +160,7 @@ class TavikSys {
   void RenderImage(int i);
   void RenderImageBlur(int i);
   void RenderQuadImage(int i);
+  void RenderImagePart(int i);  // a part of a frame on four corners
 
   // ============================================================ images
   int iFrames[kImageSlots];
@@ -198,8 +199,9 @@ class TavikSys {
   // (targets.cpp) A picture slot made a drawing target keeps its pixels on the card; the slot's
   // pixel array holds them as last read back (Target_Read), which is also what a new window's
   // context gets (Target_Keep reads every target back before its window goes).
-  int Target_Create(int slot, int side);  // 1, or 0 where the driver cannot
-  int Target_Read(int slot);              // 1 when the pixels are in Image[slot]
+  int Target_Create(int slot, int side);          // 1, or 0 where the driver cannot
+  int Target_CreateRect(int slot, int w, int h);  // the same, w x h; logs a size it cannot make
+  int Target_Read(int slot);                      // 1 when the pixels are in Image[slot]
   int Target_Save(int slot, const char* path);
   void Target_Keep();
   void RenderTarget(int i);

@@ -271,9 +271,26 @@ void KeepWalkBase();
 // matrix, with no view.
 void WalkOnScreen(TavikSys& sys);
 
+// A picture's part of its slot's square, in pixels from the top left.
+struct PixelArea {
+  int x, y, w, h;
+};
+// Where a target's picture lies in its square (all of it unless the target
+// is rectangular, CreateTargetRect).
+PixelArea TargetArea(int slot);
+// The pixels frame f of the slot shows in its square (images.cpp); w and h
+// 0 for an empty slot or a frame it lacks.
+PixelArea FrameArea(const TavikSys& sys, int slot, int f);
+// Whether a part (ImagePart's words) lies inside such an area; NaN never does.
+inline bool PartInside(const PixelArea& a, double x, double y, double w, double h) {
+  return x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= a.w && y + h <= a.h;
+}
+
 // ------------------------------------------------------------------ buffers
 // SavePNG, with whether the file was written whole.
 bool SavePNGWritten(TavikSys& sys, const char* path, int slot, unsigned w, unsigned h);
+// The same for a part of the slot's square only.
+bool SavePNGPart(TavikSys& sys, const char* path, int slot, const PixelArea& a);
 
 // ------------------------------------------------------------------ music (ogg_stream.cpp)
 // The music stream's decoder (OggFile) over MusicFile from its first byte;

@@ -104,6 +104,17 @@ int QueuePolygons(const TavikSys& sys) {
         if (Drawable(sys, (int)slot, type == DrawType::ImageBlur)) polys += 2;
         break;
       }
+      case DrawType::ImagePart: {
+        // As RenderImagePart: nothing for a part no longer inside its frame.
+        const double slot = w[kWordSlot];
+        if (!(slot >= 0 && slot < kPictureSlots) || !Drawable(sys, (int)slot, false)) break;
+        const double f = w[kWordFrame];
+        const int frame = f >= 0 && f <= sys.iFrames[(int)slot] - 1 ? (int)f : 0;
+        const PixelArea a = FrameArea(sys, (int)slot, frame);
+        if (PartInside(a, w[kWordPartLeft], w[kWordPartTop], w[kWordPartWidth], w[kWordPartHeight]))
+          polys += 2;
+        break;
+      }
       case DrawType::Blend:
       case DrawType::View:
       case DrawType::Shader:

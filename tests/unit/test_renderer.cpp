@@ -206,7 +206,7 @@ TEST_F(Renderer, BlendModesAgainstAKnownBackground) {
       {1, {0, 0, 200}, {255, 0, 0}, 0.5f, {128, 0, 100}},  // normal
       {2, {100, 0, 0}, {100, 50, 0}, 0.5f, {150, 25, 0}},  // additive, alpha-weighted
       {3, {0, 100, 0}, {128, 0, 255}, 1, {64, 100, 0}},    // src * (1 - src) + dst
-      {7, {0, 0, 200}, {255, 0, 0}, 0.5f, {128, 0, 100}},  // unknown: stays normal
+      {9, {0, 0, 200}, {255, 0, 0}, 0.5f, {128, 0, 100}},  // unknown: stays normal
   };
   for (const BlendCase& c : cases) {
     ThisGame.CLS(c.background.r, c.background.g, c.background.b);

@@ -71,6 +71,10 @@ void DrawRadar(int pass, std::vector<unsigned char>* marked = nullptr) {
   g.EndTarget();
   g.ResetDraw();
   g.DrawImg(kRadar, 700, 500);
+  // A part of it in a blend of light and shadow: records of their own.
+  g.SetBlend(kBlendScreen);
+  g.DrawPart(kRadar, 0, 8, 8, 24, 16, 620, 500, 48, 32);
+  g.SetBlend(kBlendAlpha);
 }
 
 int DriverRefuses() { return 0; }

@@ -1,7 +1,8 @@
 // Drawing into pictures on the virtual display: a target drawn into and then
 // drawn turned, blended and blurred (a golden frame), steady frames that
 // upload nothing, the picture surviving full screen and back, reading it
-// back and saving it, and the refusal where the driver cannot.
+// back and saving it, a rectangular one (a golden frame) and the sizes it
+// cannot be, and the refusal where the driver cannot.
 #include <GL/gl.h>
 #include <lodepng.h>
 
@@ -143,6 +144,79 @@ TEST_F(Targets, SavedOnlyInsideTheHomeFolderAndOnlyWhenWritten) {
   std::filesystem::create_directory(home_.file("shots"));
   EXPECT_EQ(g.SaveTarget(kTarget, "shots/radar.png"), 1);
   EXPECT_TRUE(std::filesystem::is_regular_file(home_.file("shots/radar.png")));
+}
+
+// A 240 x 22 minimap: drawn into in its own pixels and no further (a shape
+// larger than it stays inside), drawn centred at its size, doubled, on four
+// corners and turned; read back in the middle of its square and saved at its
+// own size.
+TEST_F(Targets, ARectangularPictureIsDrawnIntoAndDrawnAtItsShape) {
+  MyGame& g = ThisGame;
+  constexpr int kW = 240, kH = 22;
+  ASSERT_EQ(g.CreateTargetRect(kTarget, kW, kH), 1);
+  g.BeginTarget(kTarget, 1);
+  g.SetCol(20, 40, 90);
+  g.Rect(kW / 2, kH / 2, kW + 100, kH + 100);  // spills past every side
+  g.SetCol(255, 255, 255);
+  g.RectOutline(kW / 2, kH / 2, kW - 2, kH - 2, 2);
+  g.SetCol(255, 80, 60);
+  g.Circle(30, 11, 6);
+  g.SetCol(90, 255, 120);
+  g.Rect(200, 11, 8);
+  g.SetCol(255, 0, 255);
+  g.Plot(0.5f, 0.5f);  // the top left pixel
+  g.EndTarget();
+  g.ResetDraw();
+  g.DrawImg(kTarget, 400, 60);
+  g.SetSize(2);
+  g.DrawImg(kTarget, 400, 140);
+  g.ResetDraw();
+  g.QuadImg(kTarget, 100, 220, 700, 240, 680, 300, 120, 280, 0);
+  g.SetRot(20);
+  g.DrawImg(kTarget, 400, 420);
+  g.ResetDraw();
+  g.SetSize(0.5f);
+  g.Text(16, 570, "a 240 x 22 picture drawn into");
+  const std::vector<unsigned char> f = Frame();
+  EXPECT_TRUE(MatchesGolden("target_rect", f));
+  // At size 1 it covers 280..519 x 49..70 and nothing beside.
+  EXPECT_EQ(At(f, 280, 49)[0], 255);  // the magenta plot
+  EXPECT_EQ(At(f, 280, 49)[1], 0);
+  EXPECT_EQ(At(f, 300, 60)[2], 90);
+  for (const auto& p : {std::pair{279, 60}, {520, 60}, {400, 48}, {400, 71}})
+    EXPECT_EQ(At(f, p.first, p.second)[2], 48) << p.first << "," << p.second;
+
+  ASSERT_EQ(g.ReadTarget(kTarget), 1);
+  ASSERT_EQ(iSize[kTarget], kW);  // a square of the longer side
+  const size_t top = (kW - kH) / 2;
+  EXPECT_EQ(Image[kTarget][(top * kW) * 4 + 3], 255);
+  EXPECT_EQ(Image[kTarget][((top - 1) * kW) * 4 + 3], 0);  // clear above the picture
+  EXPECT_EQ(Image[kTarget][((top + kH) * kW + 100) * 4 + 3], 0);
+  ASSERT_EQ(g.SaveTarget(kTarget, "minimap"), 1);
+  std::vector<unsigned char> png;
+  unsigned w = 0, h = 0;
+  ASSERT_EQ(lodepng::decode(png, w, h, home_.file("minimap.png")), 0u);
+  EXPECT_EQ(w, (unsigned)kW);
+  EXPECT_EQ(h, (unsigned)kH);
+  EXPECT_TRUE(std::equal(png.begin(), png.end(), Image[kTarget].begin() + top * kW * 4));
+}
+
+// Sizes that cannot be made are refused with a line naming them; the slot
+// is left as it was. Out of the table, the square form's line.
+TEST_F(Targets, ARectangularPictureOfNoSizeOrTooLargeIsRefused) {
+  MyGame& g = ThisGame;
+  for (const auto& size :
+       {std::pair{0, 10}, {10, 0}, {-5, 10}, {10, -1}, {8193, 4}, {4, 8193}, {1 << 30, 1 << 30}}) {
+    SCOPED_TRACE(::testing::Message() << size.first << " x " << size.second);
+    const std::string log =
+        Logged([&] { EXPECT_EQ(g.CreateTargetRect(kTarget, size.first, size.second), 0); });
+    EXPECT_NE(log.find("Target size out of bounds"), std::string::npos) << log;
+    EXPECT_EQ(iTarget[kTarget], 0);
+  }
+  const std::string log = Logged([&] { EXPECT_EQ(g.CreateTargetRect(100, 10, 10), 0); });
+  EXPECT_NE(log.find("Image number out of bounds"), std::string::npos) << log;
+  TargetSupport = [] { return 0; };
+  EXPECT_EQ(g.CreateTargetRect(kTarget, 64, 16), 0);
 }
 
 // Where the driver cannot draw into pictures, making one is refused with a

@@ -286,6 +286,29 @@ void TavikSys::SavePNG(const char* path, int slot, unsigned w, unsigned h) {
   SavePNGWritten(*this, path, slot, w, h);
 }
 
+// A part of a square slot, copied out row by row (a rectangular target's
+// picture, without the clear square around it).
+bool SavePNGPart(TavikSys& sys, const char* path, int slot, const PixelArea& a) {
+  const int side = slot >= 0 && slot < kImageSlots ? iSize[slot] : 0;
+  if (a.x == 0 && a.y == 0 && a.w == side && a.h == side)
+    return SavePNGWritten(sys, path, slot, (unsigned)side, (unsigned)side);
+  const char* name = path ? path : "";
+  sys.Debuglog(sys.fstrSys("Saving Image - %ix%i  ~ %s", a.w, a.h, name));
+  unsigned error = 84;  // lodepng's own code: too few pixels for the size given
+  if (a.x >= 0 && a.y >= 0 && a.w > 0 && a.h > 0 && a.x + a.w <= side && a.y + a.h <= side &&
+      Image[slot].size() >= (size_t)side * side * 4) {
+    std::vector<unsigned char> part((size_t)a.w * a.h * 4);
+    for (int y = 0; y < a.h; y++)
+      std::memcpy(&part[(size_t)y * a.w * 4], &Image[slot][((size_t)(a.y + y) * side + a.x) * 4],
+                  (size_t)a.w * 4);
+    error = EncodeRgba(name, part.data(), (unsigned)a.w, (unsigned)a.h);
+  }
+  if (error != 0)
+    sys.Debuglog(
+        sys.fstrSys("The image save didn't work.  All the images are unsaved!! %i", (int)error));
+  return error == 0;
+}
+
 bool SavePNGWritten(TavikSys& sys, const char* path, int slot, unsigned w, unsigned h) {
   const char* name = path ? path : "";
   sys.Debuglog(sys.fstrSys("Saving Image - %ix%i  ~ %s", (int)w, (int)h, name));

@@ -103,6 +103,7 @@ struct ShaderCalls {
 
 #define TAVIK_GL_DEVICE(X)                                                     \
   X(int, ContextGeneration, )                                                  \
+  X(int, SubtractContext, )                                                    \
   X(unsigned, TargetFbo, [kImageSlots])                                        \
   X(int, TargetFboContext, [kImageSlots])                                      \
   X(double, DrawR, [kDrawRCapacity * kRecordWords])                           \
@@ -158,6 +159,9 @@ struct ShaderCalls {
 //                      (DriverDrawsIntoPictures, which also loads Fbo)
 //   TargetFbo          each target's framebuffer object, made in the context
 //                      TargetFboContext names
+//   SubtractContext    the ContextGeneration whose blend equation a walk
+//                      left subtracting (kBlendSubtract), or -1: the next
+//                      walk there sets it back to adding
 //   DrawR              the renderer's copy of the last handed-over queue
 //   WalkShader         the shader slot whose program the walk draws with, or
 //                      -1 (the described fixed-function drawing)

@@ -73,6 +73,7 @@ float WalkWindowBase[16] = {};
 int WalkTarget = -1;
 int WalkSkip = 0;
 int WalkPicturesOnly = 0;
+int SubtractContext = -1;
 
 namespace {
 
@@ -344,7 +345,8 @@ int RecordKey(const TavikSys* sys, const double* w, int open) {
     case DrawType::Fan:
     case DrawType::Tri: return kBatchWhite;
     case DrawType::ImageBlur: keyBase = kBatchBlur; break;
-    case DrawType::QuadImage: allowGrab = false; break;
+    case DrawType::QuadImage:
+    case DrawType::ImagePart: allowGrab = false; break;
     case DrawType::Image: break;
     case DrawType::Blend:
     case DrawType::View:
@@ -377,8 +379,8 @@ void PlanBatch(const TavikSys* sys, int from, int key) {
     tested = tested && a.a == 1 && b.a == 1;
     if (key == kBatchWhite) continue;
     const DrawType type = (DrawType)(int)w[kWordType];
-    white = white && type != DrawType::QuadImage && a.r == 1 && a.g == 1 && a.b == 1 && a.a == 1 &&
-            b.r == 1 && b.g == 1 && b.b == 1 && b.a == 1;
+    white = white && type != DrawType::QuadImage && type != DrawType::ImagePart && a.r == 1 &&
+            a.g == 1 && a.b == 1 && a.a == 1 && b.r == 1 && b.g == 1 && b.b == 1 && b.a == 1;
     if (!tested) continue;
     const int n = (int)w[kWordSlot];
     const double frame = w[kWordFrame];
@@ -486,6 +488,10 @@ const InkBox* CutTo(const TavikSys* sys, int n, int f, const double* w, const fl
   if (WalkTarget >= 0) return nullptr;  // WalkToPixels maps onto the window
   if (w[kWordRotation] != 0) return nullptr;
   if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return nullptr;
+  // Where a clear texel may change its pixel, or which texels draw alike is
+  // not measured, the whole cell is drawn.
+  if (WalkBlend != kBlendAlpha && WalkBlend != kBlendAdd && WalkBlend != kBlendInverse)
+    return nullptr;
   out = WalkBlend == kBlendInverse ? inks[f].any : inks[f].opaque;
   if (out.Empty()) return &out;
   out.x0 = out.x0 > 0 ? out.x0 - 1 : 0;
@@ -604,15 +610,56 @@ void ClearFrame(float* set) {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-// A Blend record closes the open batch; a mode it does not know leaves the
-// blending as it was.
+constexpr GLenum kFuncAdd = 0x8006;              // GL_FUNC_ADD
+constexpr GLenum kFuncReverseSubtract = 0x800B;  // GL_FUNC_REVERSE_SUBTRACT
+
+// glBlendEquation is OpenGL 1.4 (Windows' opengl32 gives only 1.1), so it
+// is asked of the current context only as subtracting starts or stops (or a
+// walk starts in a context a subtraction was left in). False where the
+// driver has none.
+bool UseBlendEquation(GLenum equation) {
+  using EquationFn = void (*)(GLenum);
+  const EquationFn fn = (EquationFn)glfwGetProcAddress("glBlendEquation");
+  if (!fn) return false;
+  fn(equation);
+  SubtractContext = equation == kFuncReverseSubtract ? ContextGeneration : -1;
+  return true;
+}
+
+// Whether a blend mode changes a pixel under a texel of alpha 0: those
+// would show the colour a clear texel keeps beside a sprite's edge (the
+// loader gives them their neighbours'), so the alpha test drops them.
+inline bool DropsClearTexels(int mode) {
+  return mode == kBlendMultiply || mode == kBlendScreen || mode == kBlendPremultiplied;
+}
+
+// A Blend record closes the open batch; a mode it does not know (or
+// subtracting, where the driver cannot) leaves the blending as it was.
 void ApplyBlend(double mode) {
   EndBatch();
-  switch ((BlendMode)(int)mode) {
+  const BlendMode m = (BlendMode)(int)mode;
+  if (m == kBlendSubtract && WalkBlend != kBlendSubtract && !UseBlendEquation(kFuncReverseSubtract))
+    return;
+  switch (m) {
     case kBlendAlpha: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
     case kBlendAdd: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
     case kBlendInverse: glBlendFunc(GL_ONE_MINUS_SRC_COLOR, GL_ONE); break;
+    case kBlendMultiply: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
+    case kBlendScreen: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
+    case kBlendSubtract: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+    case kBlendPremultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    case kBlendErase: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
     default: return;
+  }
+  if (WalkBlend == kBlendSubtract && m != kBlendSubtract) UseBlendEquation(kFuncAdd);
+  if (DropsClearTexels(m) != DropsClearTexels(WalkBlend)) {
+    UseAlphaTest(0);  // an unblended batch of the alpha blend is over
+    if (DropsClearTexels(m)) {
+      glAlphaFunc(GL_GREATER, 0);
+      glEnable(GL_ALPHA_TEST);
+    } else {
+      glDisable(GL_ALPHA_TEST);
+    }
   }
   WalkBlend = (int)mode;
 }
@@ -645,6 +692,7 @@ void ApplyView(const double* w) {
 // scale (sx, sy) on the matrix stack.
 void BeginQueueState(const TavikSys& s, float sx, float sy) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // kBlendAlpha, as CurBlend expects
+  if (SubtractContext == ContextGeneration) UseBlendEquation(kFuncAdd);  // the last walk's
   WalkBlend = kBlendAlpha;
   glEnable(GL_BLEND);
   glDisable(GL_ALPHA_TEST);
@@ -765,6 +813,7 @@ void TavikSys::WalkQueue() {
       case DrawType::Image: RenderImage(i); break;
       case DrawType::QuadImage: RenderQuadImage(i); break;
       case DrawType::ImageBlur: RenderImageBlur(i); break;
+      case DrawType::ImagePart: RenderImagePart(i); break;
       case DrawType::Blend: ApplyBlend(DrawR[i + kWordBlendMode]); break;
       case DrawType::View: ApplyView(DrawR + i); break;
       case DrawType::Target:
@@ -1012,6 +1061,26 @@ void TavikSys::RenderQuadImage(int i) {
   float p[kCornerWords];
   Corners(w, 4, p);
   EmitQuad(p, ColourA(w), ColourB(w), c.uL, c.uR, c.vT, c.vB);
+  TriCount += 1;
+  PolyCount += 2;
+}
+
+// A part of a frame on four corners, mapped as QuadImage maps the frame:
+// P1 takes the part's top-left corner, P4 its bottom-left. A part that no
+// longer lies inside its frame (the slot loaded again since) draws nothing.
+void TavikSys::RenderImagePart(int i) {
+  double* w = DrawR + i;
+  const int n = PrepareImage(this, w, false, 0);
+  if (n < 0) return;
+  const PixelArea a = FrameArea(*this, n, (int)w[kWordFrame]);
+  const double sx = w[kWordPartLeft], sy = w[kWordPartTop];
+  const double sw = w[kWordPartWidth], sh = w[kWordPartHeight];
+  if (!PartInside(a, sx, sy, sw, sh)) return;
+  const double t = 1.0 / iSize[n];
+  float p[kCornerWords];
+  Corners(w, 4, p);
+  EmitQuad(p, ColourA(w), ColourB(w), (a.x + sx) * t, (a.x + sx + sw) * t, (a.y + sy) * t,
+           (a.y + sy + sh) * t);
   TriCount += 1;
   PolyCount += 2;
 }

@@ -1,8 +1,8 @@
 // targets.cpp — drawing into pictures: framebuffer objects over the slots' textures.
 //
 // Owns: the framebuffer tables (TargetFbo, iTarget, ...), TargetsRefused,
-// ReplayTargetsRefused, Target_Create, RenderTarget (the walk's Target
-// record), WalkOnScreen, Target_Read, Target_Save and Target_Keep, and
+// ReplayTargetsRefused, Target_Create and Target_CreateRect, TargetArea, RenderTarget (the walk's
+// Target record), WalkOnScreen, Target_Read, Target_Save and Target_Keep, and
 // DriverDrawsIntoPictures behind the TargetSupport seam. A target's pixels
 // live in its slot's resident texture, drawn into through
 // GL_EXT_framebuffer_object; its pixel array is filled only when read back (a
@@ -90,19 +90,27 @@ int DriverDrawsIntoPictures() {
 TargetCheck TargetSupport = DriverDrawsIntoPictures;
 
 // ------------------------------------------------------------------ making one
-// A clear picture of side x side, drawable like any; its texture and
-// framebuffer are made when it is first drawn into.
-int TavikSys::Target_Create(int slot, int side) {
+namespace {
+
+// A clear picture of w x h, drawable like any; its texture and framebuffer
+// are made when it is first drawn into. It is held in a square of the longer
+// side with the picture in its middle, as a sheet holds a rectangular frame,
+// so that DrawImg centres it and QuadImg stretches it alone. `sayWhy` logs a
+// size that cannot be made (the square form has always said nothing).
+int MakeTarget(TavikSys& sys, int slot, int w, int h, bool sayWhy) {
   if (slot < 0 || slot >= kPictureSlots) {
-    Debuglog("Image number out of bounds");
+    sys.Debuglog("Image number out of bounds");
     return 0;
   }
-  if (side <= 0 || side > kMaxImageSide) return 0;
+  if (w <= 0 || w > TavikSys::kMaxImageSide || h <= 0 || h > TavikSys::kMaxImageSide) {
+    if (sayWhy) sys.Debuglog(sys.fstrSys("Target size out of bounds: %i x %i", w, h));
+    return 0;
+  }
   // Asked whenever there is a window, since the check also loads the calls.
   const bool driver = window && TargetSupport && TargetSupport();
   if (Tape.mode != kTapeReplaying && window && !driver) TargetsRefused = 1;
   if (Tape.mode == kTapeReplaying ? ReplayTargetsRefused != 0 : !driver) {
-    Debuglog("Drawing into pictures is not supported by the graphics driver");
+    sys.Debuglog("Drawing into pictures is not supported by the graphics driver");
     return 0;
   }
   // A framebuffer made for the slot before is given back: the texture it
@@ -111,9 +119,32 @@ int TavikSys::Target_Create(int slot, int side) {
     ((DeleteFn)Fbo.del)(1, &TargetFbo[slot]);
   TargetFbo[slot] = 0;
   TargetFboContext[slot] = -1;
-  Buffer_Create(slot, side);
+  sys.Buffer_Create(slot, std::max(w, h));
+  if (w != h) {
+    iFrameW[slot] = w;
+    iFrameH[slot] = h;
+  }
   iTarget[slot] = 1;
   return 1;
+}
+
+}  // namespace
+
+int TavikSys::Target_Create(int slot, int side) {
+  return MakeTarget(*this, slot, side, side, false);
+}
+
+int TavikSys::Target_CreateRect(int slot, int w, int h) {
+  return MakeTarget(*this, slot, w, h, true);
+}
+
+// Where a target's picture lies in its square: all of it, or the middle of
+// a rectangular one.
+PixelArea TargetArea(int slot) {
+  const int side = iSize[slot], w = iFrameW[slot], h = iFrameH[slot];
+  if (!iTarget[slot] || w <= 0 || h <= 0 || w == h || w > side || h > side)
+    return {0, 0, side, side};
+  return {(side - w) / 2, (side - h) / 2, w, h};
 }
 
 // -------------------------------------------------------------------- the walk
@@ -144,10 +175,12 @@ void TavikSys::RenderTarget(int i) {
   const GLuint fbo = FramebufferOf(*this, slot);
   if (fbo == 0) return;
   BindFramebuffer(fbo);
-  glViewport(0, 0, side, side);
+  // Only the picture's part of the square is drawn into; the rest stays clear.
+  const PixelArea a = TargetArea(slot);
+  glViewport(a.x, a.y, a.w, a.h);
   glLoadIdentity();
   glTranslatef(-1, -1, 0);
-  glScalef(2.0f / side, 2.0f / side, 1);
+  glScalef(2.0f / a.w, 2.0f / a.h, 1);
   glTranslatef((float)rw2, (float)rh2, 0);
   glGetFloatv(GL_MODELVIEW_MATRIX, WalkBase);
   if (w[kWordTargetClear] == 1) {
@@ -197,7 +230,8 @@ int TavikSys::Target_Save(int slot, const char* path) {
     ReplayTakesNoPictures();
     return 1;
   }
-  return SavePNGWritten(*this, path, slot, (unsigned)iSize[slot], (unsigned)iSize[slot]) ? 1 : 0;
+  const PixelArea a = TargetArea(slot);
+  return SavePNGPart(*this, path, slot, a) ? 1 : 0;
 }
 
 // Before a window and its context go: every picture drawn into since it was
