@@ -371,6 +371,7 @@ int TavikSys::CommitFile_Sys() {
   if (fflush(f) != 0 || ferror(f)) ok = false;
   if (kind != OpenKind::Safe) {
     if (fclose(f) != 0) ok = false;
+    if (ok && kind == OpenKind::Write) FileCommitted(nullptr);
     return ok ? 1 : 0;
   }
 
