@@ -24,11 +24,9 @@
 // page load began; OUT/figures.txt gets the times measured. Exit status 0,
 // 1 when a step failed.
 import fs from "node:fs";
-import http from "node:http";
 import path from "node:path";
 import process from "node:process";
-import zlib from "node:zlib";
-import { createRequire } from "node:module";
+import { decodePng, launch, serve, titleMenuUp } from "./lib.mjs";
 
 const args = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
@@ -36,74 +34,12 @@ if (!args["node-dir"] || !args.serve || !args.out) {
   process.stderr.write("usage: game.mjs --node-dir DIR --serve FOLDER --out DIR\n");
   process.exit(2);
 }
-const { chromium } = createRequire(path.join(path.resolve(args["node-dir"]), "package.json"))("playwright-core");
-const root = path.resolve(args.serve);
 fs.mkdirSync(args.out, { recursive: true });
 const HOME = "/home/web_user/.local/share/Test Game";
 // The last phase the benchmark table names (games/test_game/benchmark_phases.def).
 const phases = fs.readFileSync(new URL("../../games/test_game/benchmark_phases.def", import.meta.url), "utf8");
 const LAST_PHASE = Math.max(...[...phases.matchAll(/^BENCH_PHASE\(\d+, (\d+),/gm)].map((m) => Number(m[1])));
 const LIMIT_MS = 120000;
-
-// ------------------------------------------------------------------ the server
-const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm" };
-const server = http.createServer((req, res) => {
-  const file = path.join(root, path.normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)));
-  if (!file.startsWith(root + path.sep)) return res.writeHead(403).end();
-  fs.readFile(file, (err, body) => {
-    if (err) return res.writeHead(404).end();
-    res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
-    res.end(body);
-  });
-});
-await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-
-// ------------------------------------------------------------------ pixels
-// The RGB(A) pixels of a PNG as Chromium writes its screenshots (8 bits,
-// not interlaced).
-function decodePng(buf) {
-  let at = 8, width = 0, height = 0, channels = 0;
-  const idat = [];
-  while (at < buf.length) {
-    const len = buf.readUInt32BE(at), type = buf.toString("latin1", at + 4, at + 8);
-    const data = buf.subarray(at + 8, at + 8 + len);
-    if (type === "IHDR") {
-      width = data.readUInt32BE(0);
-      height = data.readUInt32BE(4);
-      channels = { 2: 3, 6: 4 }[data[9]];
-      if (data[8] !== 8 || !channels || data[12] !== 0) throw new Error("unexpected PNG format");
-    } else if (type === "IDAT") idat.push(data);
-    at += 12 + len;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * channels, out = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; y++) {
-    const f = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let x = 0; x < stride; x++) {
-      const a = x >= channels ? out[y * stride + x - channels] : 0;
-      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][f];
-      out[y * stride + x] = (line[x] + pred) & 255;
-    }
-  }
-  return { width, height, channels, px: out, rgb: (x, y) => [...out.subarray((y * width + x) * channels, (y * width + x) * channels + 3)] };
-}
-
-// The title items are drawn: the green Start disc at the bottom centre (as
-// tools/harness/window_watch.py tells it on the desktop).
-function titleMenuUp(img) {
-  const scale = img.width / 800, cx = img.width >> 1, cy = Math.round(img.height - 96 * scale), r = Math.round(40 * scale);
-  let green = 0, total = 0;
-  for (let y = Math.max(0, cy - r); y <= Math.min(img.height - 1, cy + r); y += 4)
-    for (let x = Math.max(0, cx - r); x <= Math.min(img.width - 1, cx + r); x += 4) {
-      const [red, grn, blu] = img.rgb(x, y);
-      total++;
-      if (grn >= 140 && grn >= red + 60 && grn >= blu + 60) green++;
-    }
-  return total > 0 && green >= 0.6 * total;
-}
 
 // ------------------------------------------------------------------ the run
 const log = fs.openSync(path.join(args.out, "console.log"), "w");
@@ -128,16 +64,8 @@ const until = async (what, test, limit = LIMIT_MS) => {
 };
 const seen = (re) => lines.some((l) => re.test(l));
 
-// Chromium will not start as root with its sandbox, and it is worth keeping
-// for everyone else.
-const asRoot = process.getuid?.() === 0;
-const browser = await chromium.launch({
-  executablePath: process.env.TAVIK_CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  chromiumSandbox: !asRoot,
-  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
-    "--disable-component-update", "--no-first-run"],
-});
+const server = await serve(args.serve);
+const browser = await launch(args["node-dir"]);
 let status = 0;
 let page = null;
 try {
@@ -177,7 +105,7 @@ try {
   };
 
   // 1. the loading screen, then the title menu.
-  await load(() => page.goto(`http://127.0.0.1:${server.address().port}/index.html`));
+  await load(() => page.goto(`${server.url}/index.html`));
   await until("the page's loading screen", () => seen(/^page: loading$/));
   await until("the game's loader", () => seen(/> Load (Image|Font) +: /));
   await until("the title menu", async () => titleMenuUp(await canvas()));

@@ -9,6 +9,9 @@
 #   game.sh unit WEB SOURCE      the unit tests that need no window, built
 #                                with emscripten in WEB/games and run under
 #                                node, shuffled, less tests/web/unit/left_out.txt
+#   game.sh input WEB SOURCE     the input probe's page (built in WEB/games)
+#                                in headless Chromium (tests/web/input.mjs):
+#                                keys, text, mouse, wheel, clipboard, a pad
 #   game.sh play WEB SOURCE      the Test Game's page in headless Chromium
 #                                (tests/web/game.mjs): the loading screen,
 #                                the title menu, a run's phase lines, an
@@ -20,7 +23,7 @@
 set -euo pipefail
 shopt -s inherit_errexit
 
-verb="${1:?usage: game.sh package|unit|play|star WEB SOURCE}"
+verb="${1:?usage: game.sh package|unit|input|play|star WEB SOURCE}"
 WEB="$(mkdir -p "${2:?}" && cd "$2" && pwd)"
 SRC="$(cd "${3:?}" && pwd)"
 page_of() { printf '%s/dist/%s-%s-web\n' "$WEB" "$1" "$(sed -n 's/^version *= *//p' "$SRC/games/$2/package.ini")"; }
@@ -37,6 +40,15 @@ case "$verb" in
     left_out="$(grep -v '^#' "$SRC/tests/web/unit/left_out.txt" | grep . | paste -sd:)"
     cd "$WEB/games"
     node --no-experimental-fetch unit_tests_node.js --gtest_shuffle --gtest_filter="-$left_out"
+    ;;
+  input)
+    cmake --build "$WEB/games" -j "${JOBS:-2}" --target InputProbe
+    out="$WEB/input"
+    rm -rf "$out"
+    node "$SRC/tests/web/input.mjs" --node-dir "$WEB/node" --serve "$WEB/games" --out "$out" || {
+      tail -n 30 "$out/console.log" >&2
+      exit 1
+    }
     ;;
   play)
     out="$WEB/game"
@@ -60,7 +72,7 @@ case "$verb" in
     cat "$out/figures.txt"
     ;;
   *)
-    echo "usage: game.sh package|unit|play|star WEB SOURCE" >&2
+    echo "usage: game.sh package|unit|input|play|star WEB SOURCE" >&2
     exit 2
     ;;
 esac

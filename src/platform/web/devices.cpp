@@ -10,6 +10,10 @@
 //   desktop's gamepad layout, XInput order (GamepadToPad's), sticks positive
 //   up, triggers -1 released to 1 held as GLFW gives them; any other keeps
 //   the browser's own numbering, as an unmapped pad keeps GLFW's.
+// - Wheel: emscripten's GLFW hands on the browser's raw deltas (pixels,
+//   positive down), so the page's own wheel events are counted here in the
+//   desktop's steps instead (100 pixels or 3 lines a step, positive away
+//   from the player and to the left, as GLFW's on X11).
 // - Clipboard: a page may write it only in answer to a key or a click, and
 //   read it only with the player's leave; it gets what the page last
 //   copied or what the player last pasted (Ctrl+V) into it, kept by
@@ -36,6 +40,23 @@ EM_JS(void, CopyToPage, (const char* text), {
     if (navigator.clipboard) navigator.clipboard.writeText(t).catch(() => {});
   } catch (e) {
   }
+});
+// clang-format on
+
+// Steps since the last call into x and y; the first call starts counting.
+// clang-format off
+EM_JS(void, TakeWheelSteps, (float* x, float* y), {
+  if (!Module.tavikWheel) {
+    Module.tavikWheel = {x: 0, y: 0};
+    Module.canvas.addEventListener("wheel", (e) => {
+      const per = e.deltaMode == 0 ? 100 : e.deltaMode == 1 ? 3 : 1;
+      Module.tavikWheel.x -= e.deltaX / per;
+      Module.tavikWheel.y -= e.deltaY / per;
+    }, true);
+  }
+  HEAPF32[x >> 2] = Module.tavikWheel.x;
+  HEAPF32[y >> 2] = Module.tavikWheel.y;
+  Module.tavikWheel.x = Module.tavikWheel.y = 0;
 });
 // clang-format on
 
@@ -82,6 +103,7 @@ void ReadPad(const EmscriptenGamepadEvent& g, PadSnapshot& pad) {
 
 void ReadSystemDevices(DeviceSnapshot& s) {
   s.focused = PageFocused();
+  TakeWheelSteps(&s.wheelX, &s.wheelY);
   // The browser's list may have holes (a pad let go keeps its index): pads
   // 0..3 are its first four indices, as GLFW's joystick ids are.
   if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
