@@ -78,4 +78,8 @@ function(tavik_game_data target number)
   endif()
   add_custom_target(${target}_data DEPENDS ${copies})
   add_dependencies(${target} ${target}_data)
+  # In the browser the program is a page with Data/<number>/ packed beside it.
+  if(COMMAND tavik_web_page)
+    tavik_web_page(${target} ${number} "${out}")
+  endif()
 endfunction()

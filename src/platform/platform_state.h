@@ -312,6 +312,14 @@ bool OggHeadersReadable(FILE* f);
 // Presents a GLFW gamepad state (15 buttons, 6 axes) in the framework's pad
 // layout: XInput button order, sticks with Y positive for up.
 void GamepadToPad(const unsigned char* buttons, const float* axes, PadSnapshot& pad);
+// The window's focus and pads 0..3 into a snapshot of an open window
+// (glfw/devices.cpp; the browser's page and Gamepad API, web/devices.cpp).
+void ReadSystemDevices(DeviceSnapshot& s);
+// After a frame's swap: nothing on a desktop, whose swap waits for the screen
+// (glfw/present.cpp); in a browser, which shows nothing and delivers no event
+// until the program gives it its turn, the wait for its next frame
+// (web/present.cpp).
+void FramePresented();
 // A fed poll's devices: Feed.devices, with the fed pointer in window pixels
 // through the window's scale (as a real mouse there reports it); its wheel
 // steps and typed text are this poll's only, as the window's events are.

@@ -20,6 +20,8 @@ import tempfile
 
 GL = ("src/platform/gl/", "src/platform/glfw/")
 OS = ("src/platform/os/",)
+# The browser: the page's devices and frames, and its system's part.
+WEB = ("src/platform/web/", "src/platform/os/web/")
 # A header's pattern, and the folders whose files may include it.
 RULES = [
     (r"GLFW/.*", GL),
@@ -34,6 +36,7 @@ RULES = [
      r"errno|termios|sched|strings|syslog|grp|glob|fnmatch|wordexp)\.h", OS),
     (r"(sys|arpa|netinet|net|linux)/.*", OS),
     (r"(windows|winsock2|ws2tcpip|shlobj|direct|io)\.h", OS),
+    (r"emscripten\.h|emscripten/.*", WEB),
 ]
 STANDARD = set(
     """algorithm any array atomic bit bitset cassert cctype cerrno cfenv cfloat charconv
@@ -119,6 +122,8 @@ def main():
         ("src/platform/glfw/input.cpp", "#include <vorbis/codec.h>", "src/decode/"),
         ("games/test_game/test_game.cpp", "#include <unistd.h>", "src/platform/os/"),
         ("src/shell/options.cpp", "#include <zlib.h>", "belongs to no room"),
+        ("src/platform/gl/renderer.cpp", "#include <emscripten.h>", "src/platform/web/"),
+        ("src/platform/os/posix/files.cpp", "#include <emscripten/html5.h>", "src/platform/web/"),
         ("src/shell/loop.cpp", '#include "platform_state.h"', "ask the core"),
         ("games/star_sweeper/play.cpp", '#include "recording.h"', "ask the core"),
     ]

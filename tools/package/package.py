@@ -2,6 +2,7 @@
 """package.py — a game made with TavikFrame, ready for players.
 
     package.py [--out DIR] [--jobs N] [--no-build] [--lintian] GAME...
+    package.py --web [--web-build DIR] GAME...   the game for the browser (web.py)
     package.py --describe GAME...     what the packages say about the games
 
 GAME is a folder of this tree's games/ (test_game), a program's name
@@ -545,6 +546,11 @@ def main(argv):
     p.add_argument("--jobs", type=int, default=2)
     p.add_argument("--no-build", action="store_true", help="take the programs as they are built")
     p.add_argument("--lintian", action="store_true", help="check each Debian package with lintian")
+    p.add_argument("--web", action="store_true",
+                   help="the game for the browser instead: a folder and a zip to serve (tools/package/web.py)")
+    p.add_argument("--web-build", metavar="DIR", help="the emscripten build tree (default: build-web/)")
+    p.add_argument("--web-deps", metavar="DIR", help="where tools/web/deps.sh keeps the libraries "
+                   "(default: the build tree's deps/)")
     p.add_argument("--describe", action="store_true",
                    help="print what the packages say about each game (name<TAB>value lines), make nothing")
     args = p.parse_args(argv)
@@ -563,6 +569,19 @@ def main(argv):
             print("player_folder\t%s" % game.player_folder())
             print("archive\t%s-%s-linux-%s.tar.gz" % (game.program, game.version, ARCH))
             print("deb\t%s_%s_%s.deb" % (game.name, game.version, DEB_ARCH))
+            continue
+        if args.web:
+            import web  # noqa: E402 (beside this file)
+            built = args.web_build or os.path.join(ROOT if game.in_tree else game.folder, "build-web")
+            if not args.no_build:
+                built = web.build(game, args.jobs, args.web_build, args.web_deps)
+            out = os.path.abspath(args.out or os.path.join(ROOT if game.in_tree else game.folder, "dist"))
+            os.makedirs(out, exist_ok=True)
+            folder, archive = web.package(game, built, out)
+            print("%s %s (game %d, %s) for the browser:" % (game.title, game.version, game.number, game.program))
+            for f in sorted(os.listdir(folder)):
+                print("  %s  %s bytes" % (os.path.join(folder, f), format(os.path.getsize(os.path.join(folder, f)), ",")))
+            print("  %s  %s bytes" % (archive, format(os.path.getsize(archive), ",")))
             continue
         built = os.path.join(ROOT, "build") if game.in_tree else os.path.join(game.folder, "build-release")
         if not args.no_build:

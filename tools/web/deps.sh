@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # deps.sh — the framework's libraries for the browser: libogg, libvorbis
-# (with vorbisfile), libdeflate and lodepng, each built with Debian's
+# (with vorbisfile), libdeflate, lodepng and FreeType, and GoogleTest for the
+# unit suite under node, each built with Debian's
 # emscripten from Debian's own source package into OUT/prefix as a static
 # library, with its headers and a pkg-config file.
 #
@@ -28,7 +29,7 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # another number is built again.
 RECIPE=1
 # The libraries in the order they build (libvorbis needs libogg).
-LIBRARIES=(libogg libvorbis libdeflate lodepng)
+LIBRARIES=(libogg libvorbis libdeflate lodepng freetype googletest)
 
 # emcc's JavaScript optimizer needs Debian's acorn; a node that is not
 # Debian's does not look in /usr/share/nodejs by itself.
@@ -166,6 +167,21 @@ build_lodepng() {
   emar rcs "$PREFIX/lib/liblodepng.a" "$obj"
   install -D -m 0644 "$1/lodepng.h" "$PREFIX/include/lodepng.h"
   write_pc lodepng "$2"
+}
+
+# FreeType with none of its optional helpers: the framework hands it whole
+# font files (no zlib, bzip2 or brotli streams) and draws no colour glyphs
+# (no libpng) nor shapes text (no HarfBuzz). Its own install writes
+# freetype2.pc.
+build_freetype() {
+  cmake_build "$1" freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+# GoogleTest without GoogleMock (the suite uses none) and without threads
+# (the suite runs on one); its own install writes GTestConfig.cmake.
+build_googletest() {
+  cmake_build "$1" googletest -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
 }
 
 mkdir -p "$OUT/build" "$PREFIX/stamps"

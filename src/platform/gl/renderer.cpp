@@ -759,6 +759,7 @@ void TavikSys::RenderSys(float overscan) {
   glfwSwapInterval(1);
   glfwSwapBuffers(window);
   if (Button[kFixedScreenshot] != 0) Screenshot();
+  FramePresented();  // after the screenshot: a browser clears the frame it shows
   glfwPollEvents();
 }
 

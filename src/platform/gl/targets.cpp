@@ -17,6 +17,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform_state.h"
@@ -72,16 +73,23 @@ GLuint FramebufferOf(TavikSys& sys, int slot) {
   return name;
 }
 
-// Whether the current context can draw into textures: OpenGL 3 or the
-// extension, with every call it needs. Loads the calls into Fbo.
+// Whether the current context can draw into textures: the extension, or the
+// same calls under their core names (OpenGL 3, WebGL), with every call it
+// needs. Loads the calls into Fbo. The extension's enum values are the core
+// ones.
 int DriverDrawsIntoPictures() {
   if (!glfwGetCurrentContext()) return 0;
-  if (!glfwExtensionSupported("GL_EXT_framebuffer_object")) return 0;
-  Fbo.gen = (void*)glfwGetProcAddress("glGenFramebuffersEXT");
-  Fbo.bind = (void*)glfwGetProcAddress("glBindFramebufferEXT");
-  Fbo.attach = (void*)glfwGetProcAddress("glFramebufferTexture2DEXT");
-  Fbo.status = (void*)glfwGetProcAddress("glCheckFramebufferStatusEXT");
-  Fbo.del = (void*)glfwGetProcAddress("glDeleteFramebuffersEXT");
+  const char* suffix = glfwExtensionSupported("GL_EXT_framebuffer_object") ? "EXT" : "";
+  const auto load = [suffix](const char* name) {
+    char full[64];
+    snprintf(full, sizeof(full), "%s%s", name, suffix);
+    return (void*)glfwGetProcAddress(full);
+  };
+  Fbo.gen = load("glGenFramebuffers");
+  Fbo.bind = load("glBindFramebuffer");
+  Fbo.attach = load("glFramebufferTexture2D");
+  Fbo.status = load("glCheckFramebufferStatus");
+  Fbo.del = load("glDeleteFramebuffers");
   return Fbo.gen && Fbo.bind && Fbo.attach && Fbo.status && Fbo.del ? 1 : 0;
 }
 

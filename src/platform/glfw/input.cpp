@@ -2,9 +2,9 @@
 //
 // Owns: PollInputB, ReadDevices (the only GLFW half), TakeFeed (the test
 // seam's half), ApplyDevices (the rules on a snapshot), FlushKeys, IsBut,
-// BumpCursorSys, PadCounts, GamepadToPad and the F1 latch DebugToggle.
-// Leans on: display (FlipFull, SetScreen, the virtual-screen values),
-// renderer (Wireframe), bindings (PollRedef).
+// BumpCursorSys, PadCounts and the F1 latch DebugToggle.
+// Leans on: devices.cpp or the browser's web/devices.cpp (ReadSystemDevices), display (FlipFull,
+// SetScreen, the virtual-screen values), renderer (Wireframe), bindings (PollRedef).
 #include <GLFW/glfw3.h>
 
 #include <cstring>
@@ -142,29 +142,6 @@ void WatchWindowInput(GLFWwindow* w, int cursorMode) {
 }
 
 // ------------------------------------------------------------------ pads
-void GamepadToPad(const unsigned char* buttons, const float* axes, PadSnapshot& pad) {
-  // XInput order first; the guide button, which XInput never reported, last.
-  static const int order[15] = {GLFW_GAMEPAD_BUTTON_A,           GLFW_GAMEPAD_BUTTON_B,
-                                GLFW_GAMEPAD_BUTTON_X,           GLFW_GAMEPAD_BUTTON_Y,
-                                GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER,
-                                GLFW_GAMEPAD_BUTTON_BACK,        GLFW_GAMEPAD_BUTTON_START,
-                                GLFW_GAMEPAD_BUTTON_LEFT_THUMB,  GLFW_GAMEPAD_BUTTON_RIGHT_THUMB,
-                                GLFW_GAMEPAD_BUTTON_DPAD_UP,     GLFW_GAMEPAD_BUTTON_DPAD_RIGHT,
-                                GLFW_GAMEPAD_BUTTON_DPAD_DOWN,   GLFW_GAMEPAD_BUTTON_DPAD_LEFT,
-                                GLFW_GAMEPAD_BUTTON_GUIDE};
-  pad.buttonCount = 15;
-  for (int i = 0; i < 15; i++) pad.buttons[i] = buttons[order[i]] == GLFW_PRESS ? 1 : 0;
-  // GLFW's gamepad sticks are positive downwards; XInput's were positive up,
-  // and the inversion setting expects that.
-  pad.axisCount = 6;
-  pad.axes[kPadLeftStickX - kPadAxes] = axes[GLFW_GAMEPAD_AXIS_LEFT_X];
-  pad.axes[kPadLeftStickY - kPadAxes] = -axes[GLFW_GAMEPAD_AXIS_LEFT_Y];
-  pad.axes[kPadRightStickX - kPadAxes] = axes[GLFW_GAMEPAD_AXIS_RIGHT_X];
-  pad.axes[kPadRightStickY - kPadAxes] = -axes[GLFW_GAMEPAD_AXIS_RIGHT_Y];
-  pad.axes[kPadLeftTrigger - kPadAxes] = axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER];
-  pad.axes[kPadRightTrigger - kPadAxes] = axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER];
-}
-
 int TavikSys::PadCounts(int j) const {
   if (j < 0 || j >= kPads) return 0;
   return Joy[j][kPadReady] == 1 && Joy[j][kPadPresent] == 1 ? 1 : 0;
@@ -227,7 +204,6 @@ void TavikSys::ReadDevices(DeviceSnapshot& s) {
   std::memcpy(s.text, TextEvents, TextEventsLength + 1);
   ClearInputEvents();
   glfwGetCursorPos(window, &s.cursorX, &s.cursorY);
-  s.focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) ? 1 : 0;
   s.closeRequest = glfwWindowShouldClose(window) ? 1 : 0;
   // The desktop size only matters to the Q + digit keys, and asking for it
   // costs the X server several round trips: only while Q is held.
@@ -238,29 +214,8 @@ void TavikSys::ReadDevices(DeviceSnapshot& s) {
       s.monitorH = mode->height;
     }
   }
-  // Pads 0..3 only: the framework has four records, and out-of-range ids
-  // abort inside Debian's GLFW.
-  for (int j = 0; j < kPads; j++) {
-    PadSnapshot& pad = s.pads[j];
-    const int id = GLFW_JOYSTICK_1 + j;
-    if (!glfwJoystickPresent(id)) continue;
-    pad.present = 1;
-    const char* name = glfwGetJoystickName(id);
-    snprintf(pad.name, sizeof(pad.name), "%s", name ? name : "");
-    GLFWgamepadstate state;
-    if (glfwJoystickIsGamepad(id) && glfwGetGamepadState(id, &state)) {
-      GamepadToPad(state.buttons, state.axes, pad);
-      continue;
-    }
-    // A pad GLFW has no mapping for keeps its raw numbering.
-    int n = 0;
-    const float* axes = glfwGetJoystickAxes(id, &n);
-    pad.axisCount = axes ? Clamp(n, 0, kPadInputs) : 0;
-    for (int a = 0; a < pad.axisCount; a++) pad.axes[a] = axes[a];
-    const unsigned char* buttons = glfwGetJoystickButtons(id, &n);
-    pad.buttonCount = buttons ? Clamp(n, 0, kPadInputs) : 0;
-    for (int b = 0; b < pad.buttonCount; b++) pad.buttons[b] = buttons[b] == GLFW_PRESS ? 1 : 0;
-  }
+  // The pads, and what else only the system in hand can tell.
+  ReadSystemDevices(s);
 }
 
 void TavikSys::ApplyDevices(const DeviceSnapshot& s, int invert) {
@@ -457,24 +412,10 @@ void TavikSys::BumpCursorSys() {
     glfwSetCursorPos(window, CanvasWidth + 16, CanvasHeight / 2);
 }
 
-// ------------------------------------------------------------------ cursor and clipboard
+// ------------------------------------------------------------------ cursor
 void TavikSys::SetCursorMode_Sys(int mode) {
   if (mode != kCursorHidden && mode != kCursorCaptured) mode = kCursorNormal;
   CursorMode = mode;
   if (window && Tape.mode != kTapeReplaying)
     glfwSetInputMode(window, GLFW_CURSOR, GlfwCursorMode(mode));
-}
-
-std::string TavikSys::GetClipboard_Sys() {
-  if (!window) return "";
-  // An empty clipboard or one holding no text is an error to GLFW; to the
-  // game it is simply no text.
-  GLFWerrorfun was = glfwSetErrorCallback(nullptr);
-  const char* text = glfwGetClipboardString(window);
-  glfwSetErrorCallback(was);
-  return text ? text : "";
-}
-
-void TavikSys::SetClipboard_Sys(const char* text) {
-  if (window && Tape.mode != kTapeReplaying) glfwSetClipboardString(window, text ? text : "");
 }

@@ -28,6 +28,11 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes);
 // Writes the bytes to a new file beside path and renames it over path: a link,
 // a FIFO or a hard link planted at the name is replaced, never written through.
 bool ReplaceFile(const char* path, const void* bytes, size_t size);
+// Called once a written file is whole under its name (a save's commit, a
+// replaced file, its path; a plain write's close, null): nothing on a
+// desktop; the browser keeps its files in memory and copies them to
+// IndexedDB here (os/web/home.cpp).
+void FileCommitted(const char* path);
 // Why name cannot be a file of its own inside the folder home, for the calls
 // that take a name to write (SaveTarget, RecordPlay): empty, absolute, leading
 // out through "..", naming a folder, a part longer than a file's name may be,

@@ -6,8 +6,8 @@
 // leaves a truncated save), including the clean-up of temporary files that a
 // killed save left behind; the door every read and write of the game's files
 // goes through (regular files only, never written through a planted link),
-// and the names that the writers taking one keep to (RefusedHomeName); the
-// home folder's lock; where the program is and the folders a player's
+// and the names that the writers taking one keep to (RefusedHomeName);
+// where the program is and the folders a player's
 // files may go in. Leans on: C stdio and POSIX (fsync, rename, flock,
 // directory reading).
 #include <dirent.h>
@@ -31,7 +31,6 @@ FILE* MyOpenFile = nullptr;
 int FileOpen = 0;
 std::vector<unsigned char> ReadFileBytes;
 void (*FileCommitHook)(const char* path) = nullptr;
-int HomeLockFd = -1;
 
 namespace {
 
@@ -194,6 +193,7 @@ bool ReplaceFile(const char* path, const void* bytes, size_t size) {
   if (ok && rename(temp.c_str(), path) != 0) ok = false;
   if (!ok) unlink(temp.c_str());
   ::close(fd);
+  if (ok) FileCommitted(path);
   return ok;
 }
 
@@ -371,6 +371,7 @@ int TavikSys::CommitFile_Sys() {
   if (fflush(f) != 0 || ferror(f)) ok = false;
   if (kind != OpenKind::Safe) {
     if (fclose(f) != 0) ok = false;
+    if (ok && kind == OpenKind::Write) FileCommitted(nullptr);
     return ok ? 1 : 0;
   }
 
@@ -388,36 +389,8 @@ int TavikSys::CommitFile_Sys() {
     ReportWriteError();
     return 0;
   }
+  FileCommitted(SafeTarget.c_str());
   return 1;
-}
-
-// ------------------------------------------------------------------ the home folder
-// flock, not a file that says "in use": the lock goes with the process, so a
-// copy that crashed or was killed never leaves the folder locked.
-int TavikSys::LockHome_Sys(const char* path) {
-  if (HomeLockFd >= 0) return 1;
-  if (!path) return 1;
-  const mode_t mask = umask(0);
-  umask(mask);
-  const int fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666 & ~mask);
-  if (fd < 0) return 1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return 1;
-  }
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    HomeLockFd = fd;
-    return 1;
-  }
-  const bool held = errno == EWOULDBLOCK;
-  ::close(fd);
-  return held ? 0 : 1;
-}
-
-void TavikSys::UnlockHome_Sys() {
-  if (HomeLockFd >= 0) ::close(HomeLockFd);
-  HomeLockFd = -1;
 }
 
 int TavikSys::IsFolder_Sys(const char* path) {
