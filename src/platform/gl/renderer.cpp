@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -109,28 +110,61 @@ struct BatchVertex {
   Colour c;
 };
 
-// The open batch's vertices; the storage is kept from frame to frame.
+// The open batch's vertices and the triangles that join them (three indices
+// each); the storage is kept from frame to frame. A quad's two triangles
+// share two corners, so it sends four vertices, not six: the same triangles
+// from the same corner values, a third fewer for the driver to copy, fetch
+// and transform.
 struct BatchArrays {
   std::vector<BatchVertex> store;
+  std::vector<uint32_t> indexStore;
   BatchVertex* at = nullptr;  // next free vertex
   BatchVertex* end = nullptr;
+  uint32_t* index = nullptr;  // next free index
+  uint32_t* indexEnd = nullptr;
   size_t Count() const { return store.empty() ? 0 : (size_t)(at - store.data()); }
-  // Room for n more vertices; returns where they go.
+  size_t Indices() const { return indexStore.empty() ? 0 : (size_t)(index - indexStore.data()); }
+  // Room for n more vertices of n / 3 triangles of their own; returns where
+  // they go.
   BatchVertex* Take(size_t n) {
-    if ((size_t)(end - at) < n) Grow(n);
+    BatchVertex* p = Room(n, n);
+    uint32_t k = (uint32_t)(p - store.data());
+    for (size_t j = 0; j < n; j++) *index++ = k++;
+    return p;
+  }
+  // Room for a quad's corners P1..P4, drawn as (P1, P2, P3) and (P1, P3, P4).
+  BatchVertex* TakeQuad() {
+    BatchVertex* p = Room(4, 6);
+    const uint32_t k = (uint32_t)(p - store.data());
+    index[0] = k;
+    index[1] = k + 1;
+    index[2] = k + 2;
+    index[3] = k;
+    index[4] = k + 2;
+    index[5] = k + 3;
+    index += 6;
+    return p;
+  }
+  BatchVertex* Room(size_t n, size_t indices) {
+    if ((size_t)(end - at) < n) Grow(store, at, end, n);
+    if ((size_t)(indexEnd - index) < indices) Grow(indexStore, index, indexEnd, indices);
     BatchVertex* p = at;
     at += n;
     return p;
   }
-  void Grow(size_t n) {
-    const size_t used = Count();
-    size_t size = store.size() < 4096 ? 4096 : store.size();
+  template <class T>
+  static void Grow(std::vector<T>& v, T*& next, T*& last, size_t n) {
+    const size_t used = v.empty() ? 0 : (size_t)(next - v.data());
+    size_t size = v.size() < 4096 ? 4096 : v.size();
     while (size < used + n) size *= 2;
-    store.resize(size);
-    at = store.data() + used;
-    end = store.data() + size;
+    v.resize(size);
+    next = v.data() + used;
+    last = v.data() + size;
   }
-  void Clear() { at = store.empty() ? nullptr : store.data(); }
+  void Clear() {
+    at = store.empty() ? nullptr : store.data();
+    index = indexStore.empty() ? nullptr : indexStore.data();
+  }
 };
 BatchArrays Batch;
 
@@ -142,16 +176,16 @@ inline void Put(BatchVertex* p, double u, double v, const Colour& c, float x, fl
   p->c = c;
 }
 
-// Draws the open batch's vertices with one call and empties the arrays.
+// Draws the open batch's triangles with one call and empties the arrays.
 void DrawBatch() {
-  const size_t n = Batch.Count();
+  const size_t n = Batch.Indices();
   if (n == 0) return;
   const BatchVertex* v = Batch.store.data();
   const GLsizei stride = sizeof(BatchVertex);
   glTexCoordPointer(2, GL_FLOAT, stride, &v->u);
   glVertexPointer(2, GL_FLOAT, stride, &v->x);
   glColorPointer(4, GL_FLOAT, stride, &v->c);
-  glDrawArrays(GL_TRIANGLES, 0, (GLsizei)n);
+  glDrawElements(GL_TRIANGLES, (GLsizei)n, GL_UNSIGNED_INT, Batch.indexStore.data());
   Batch.Clear();
 }
 
@@ -195,13 +229,11 @@ void UseTexReplace(int on) {
 // texture (u0,v0) at P1, (u1,v0) at P2, (u1,v1) at P3, (u0,v1) at P4.
 inline void EmitQuad(const float* p, const Colour& a, const Colour& b, double u0, double u1,
                      double v0, double v1) {
-  BatchVertex* q = Batch.Take(6);
+  BatchVertex* q = Batch.TakeQuad();
   Put(q + 0, u0, v0, a, p[0], p[1]);
   Put(q + 1, u1, v0, a, p[2], p[3]);
   Put(q + 2, u1, v1, b, p[4], p[5]);
-  Put(q + 3, u0, v0, a, p[0], p[1]);
-  Put(q + 4, u1, v1, b, p[4], p[5]);
-  Put(q + 5, u0, v1, b, p[6], p[7]);
+  Put(q + 3, u0, v1, b, p[6], p[7]);
 }
 
 // ------------------------------------------------------------------ resident textures
