@@ -12,8 +12,9 @@
 // their change counts, and Screenshot for F10.
 //
 // The cut: a sprite's or glyph's quad covers only its ink (FrameCost's `cut` counts them)
-// (a texel around the opaque part, or around everything with a colour in inverse blending) instead
-// of their whole atlas cell, border included: fewer pixels to blend, the same picture. The
+// (the opaque part, or everything with a colour in inverse blending, a texel out where the cut's
+// own edge would lie on pixel centres) instead of their whole atlas cell, border included:
+// fewer pixels to blend, the same picture. The
 // renderer cuts only where every pixel provably keeps what it shows: nearest filtering, no
 // rotation, one colour, and no pixel centre inside the cut within 1/512 of a texel of a texel
 // edge, unless the texels either side of that edge draw alike (equal bytes, or both clear;
@@ -460,10 +461,11 @@ int PrepareImage(TavikSys* sys, double* w, bool allowGrab, int keyBase) {
 // turns that into the same texel, unless a pixel's centre falls on a texel
 // edge (and the texels either side of it differ); linear sampling turns it
 // into a different weight, so a smoothed frame is always drawn whole. The cut
-// runs a texel outside the ink, so the pixels along it, which the rasteriser
-// may take or leave, show nothing, and so do the pixels outside it, which
-// sample texels outside the ink in the whole quad, edges or not. Where
-// centres fall is CentresClearOfEdges' question (cut_check.h).
+// runs along the ink where no pixel centre lies near its edge, so the pixels
+// outside it sample clear texels in the whole quad, and a texel outside the
+// ink where one does, so the pixels along it, which the rasteriser may take
+// or leave, show nothing. Where centres fall is CentresClearOfEdges'
+// question (cut_check.h) and, for the cut's own edges, CutEdgeClear's.
 
 // Which texel edges of each frame of slot n have texels that draw apart on
 // either side (FrameEdges): for every frame, a bit per column edge 0..c, then
@@ -503,8 +505,24 @@ const uint64_t* FrameEdgesOf(const TavikSys* sys, int n, int f, int c) {
   return &edges[(size_t)f * 2 * words];
 }
 
+// Whether texel edge e of a quad whose sides lie at window places a and b
+// (`texels` apart) lies clear of every pixel centre, so that a cut along it
+// leaves the rasteriser no pixel to take or leave: the pixels inside it
+// sample the texels the whole quad samples there, and those outside sample
+// clear texels in the whole quad. The clearance allows for the snapping of
+// vertices to a 256th of a pixel and the rounding of texture coordinates.
+bool CutEdgeClear(double a, double b, int texels, int e) {
+  const double size = (b - a) / texels;
+  const double at = a + size * e - 0.5;  // from a pixel centre
+  if (!(std::fabs(at) < 0x1p40)) return false;
+  const double clearance = std::max(1.0 / 64, std::fabs(size) * kEdgeClearance);
+  const double off = at - std::floor(at);
+  return off > clearance && off < 1 - clearance;
+}
+
 // The part of frame f of slot n that its quad must cover, in texels of its
-// cell of c: the ink a texel out, or null for the whole cell. The whole cell
+// cell of c: the ink (a texel out on a side whose edge lies on pixel
+// centres), or null for the whole cell. The whole cell
 // is drawn when no ink is known (a picture drawn into, a grab, a blurred
 // copy), for a gradient (its colours sit at the cell's corners), a rotated
 // or smoothed frame, a pixel centre on a texel edge, and in wireframe.
@@ -517,10 +535,6 @@ const InkBox* CutTo(const TavikSys* sys, int n, int f, const double* w, const fl
   if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return nullptr;
   out = WalkBlend == kBlendInverse ? inks[f].any : inks[f].opaque;
   if (out.Empty()) return &out;
-  out.x0 = out.x0 > 0 ? out.x0 - 1 : 0;
-  out.y0 = out.y0 > 0 ? out.y0 - 1 : 0;
-  out.x1 = (uint16_t)std::min(c, out.x1 + 1);
-  out.y1 = (uint16_t)std::min(c, out.y1 + 1);
   if (out.x0 == 0 && out.y0 == 0 && out.x1 == c && out.y1 == c) return nullptr;
   // Corner 1 is (left, low), corner 3 (right, high), in the walk's units,
   // which a view moves and zooms first (one that turns draws whole cells).
@@ -529,10 +543,17 @@ const InkBox* CutTo(const TavikSys* sys, int n, int f, const double* w, const fl
   const float* m = WalkToPixels;
   auto px = [&](float x) { return (x * v[0] + v[4]) * m[0] + m[1]; };
   auto py = [&](float y) { return (y * v[3] + v[5]) * m[2] + m[3]; };
+  const double x0 = px(corners[0]), x1 = px(corners[4]), y0 = py(corners[1]), y1 = py(corners[5]);
+  // The cut runs along the ink's own edges where no pixel centre lies on
+  // them (CutEdgeClear), and a texel further out where one does.
+  if (out.x0 > 0 && !CutEdgeClear(x0, x1, c, out.x0)) out.x0--;
+  if (out.x1 < c && !CutEdgeClear(x0, x1, c, out.x1)) out.x1++;
+  if (out.y0 > 0 && !CutEdgeClear(y0, y1, c, c - out.y0)) out.y0--;
+  if (out.y1 < c && !CutEdgeClear(y0, y1, c, c - out.y1)) out.y1++;
+  if (out.x0 == 0 && out.y0 == 0 && out.x1 == c && out.y1 == c) return nullptr;
   // Only edges inside the cut count; corner 1 sits at the cell's left and
   // bottom, so a row edge e from it is edge c - e from the top. Where some
   // centre falls on one, the edges whose texels draw alike are let through.
-  const double x0 = px(corners[0]), x1 = px(corners[4]), y0 = py(corners[1]), y1 = py(corners[5]);
   const int colFirst = out.x0 + 1, colLast = out.x1 - 1;
   const int rowFirst = c - out.y1 + 1, rowLast = c - out.y0 - 1;
   auto clear = [&](double from, double to, int first, int last, const auto& matters) {
