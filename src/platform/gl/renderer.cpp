@@ -733,8 +733,12 @@ void TavikSys::RenderSys(float overscan) {
 
   RenderMode = DrawSet[kSetSmooth] == 1 ? GL_LINEAR : GL_NEAREST;
 
-  // A replay draws at the size the recording drew at (RenderFrame).
-  if (Tape.mode != kTapeReplaying) glfwGetFramebufferSize(window, &CanvasWidth, &CanvasHeight);
+  // A replay draws at the size the recording drew at (RenderFrame); the size
+  // is the one the window's events last gave (no round trip to the server).
+  if (Tape.mode != kTapeReplaying) {
+    CanvasWidth = WindowFramebufferW;
+    CanvasHeight = WindowFramebufferH;
+  }
   float sx = 0, sy = 0;
   BeginView(overscan, &sx, &sy);
   glViewport(0, 0, CanvasWidth, CanvasHeight);
