@@ -54,7 +54,8 @@ struct FboCalls {
   X(FboCalls, Fbo, )                                                           \
   X(TargetCheck, TargetSupport, )
 
-#define TAVIK_GL_OBJECTS(X)
+#define TAVIK_GL_OBJECTS(X)                                                    \
+  X(std::vector<double>, DrawQueueStore, )
 
 #define TAVIK_GL_DEVICE(X)                                                     \
   X(int, ContextGeneration, )                                                  \

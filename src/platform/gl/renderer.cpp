@@ -50,6 +50,7 @@
 #include "recording.h"
 
 double DrawR[kDrawRCapacity * kRecordWords];
+std::vector<double> DrawQueueStore;
 int DrawToRT = 0;
 int TexUse = kBatchNone;
 int TriCount = 0;
@@ -636,10 +637,41 @@ void EaseClearColour(float* set) {
 void TavikSys::RenderBuffer() {
   int n = DrawTo;
   if (n < 0) n = 0;
-  if (n > kDrawCapacity) n = kDrawCapacity;
+  if (n > DrawCapacity) n = DrawCapacity;
   if (n > kDrawRCapacity) n = kDrawRCapacity;
   DrawToRT = n;
   std::memcpy(DrawR, Draw, (size_t)n * kRecordWords * sizeof(double));
+  DrawDropped = 0;
+}
+
+void TavikSys::DropDraw() {
+  DrawDropped = 1;
+  char line[128];
+  snprintf(line, sizeof(line), "Draw queue full: %d draws this update, the rest dropped",
+           DrawCapacity);
+  Debuglog(line);
+}
+
+// The queue's records so far move with it; the storage is taken here, once,
+// never while frames are drawn.
+int TavikSys::SetDrawQueue(int records) {
+  if (records < kDrawCapacity) records = kDrawCapacity;
+  if (records > kDrawRCapacity) records = kDrawRCapacity;
+  if (records < DrawTo) records = DrawTo;
+  if (records == DrawCapacity) return DrawCapacity;
+  const size_t words = (size_t)DrawTo * kRecordWords;
+  if (records > kDrawCapacity) {
+    const bool moving = Draw == DrawBuiltIn;
+    DrawQueueStore.resize((size_t)records * kRecordWords);  // keeps what it held
+    if (moving) std::memcpy(DrawQueueStore.data(), DrawBuiltIn, words * sizeof(double));
+    Draw = DrawQueueStore.data();
+  } else {
+    if (Draw != DrawBuiltIn) std::memcpy(DrawBuiltIn, Draw, words * sizeof(double));
+    Draw = DrawBuiltIn;
+    std::vector<double>().swap(DrawQueueStore);
+  }
+  DrawCapacity = records;
+  return DrawCapacity;
 }
 
 // ------------------------------------------------------------------ one frame
