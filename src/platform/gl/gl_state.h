@@ -65,6 +65,8 @@ struct FboCalls {
 // clang-format on
 
 // What the entries mean, where the name does not say it all:
+//   DrawQueueStore     the draw queue when a game asked for one larger than
+//                      the described size (SetDrawQueue); empty otherwise
 //   WalkBlend          the blend mode the walk has reached, which decides
 //                      what part of a frame can show
 //   Untextured         1 while the walk draws shapes with texturing off
