@@ -89,7 +89,16 @@ constexpr double kPlainView[kViewWords] = {1, 0, 0, 1, 0, 0};
 struct Colour {
   float r, g, b, a;
 };
-inline float ByteColour(double word) { return (float)(unsigned char)(int)word / 255.0f; }
+// b / 255 for every byte b, worked out once: a record's eight colour words
+// are read twice a draw (as its batch is planned and as it is drawn).
+struct ByteFloats {
+  float f[256];
+  ByteFloats() {
+    for (int b = 0; b < 256; b++) f[b] = (float)b / 255.0f;
+  }
+};
+const ByteFloats kByteFloats;
+inline float ByteColour(double word) { return kByteFloats.f[(unsigned char)(int)word]; }
 
 // A record's colour words truncated to integers; only the low 8 bits count.
 inline Colour ColourA(const double* w) {
