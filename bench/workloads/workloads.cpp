@@ -8,6 +8,9 @@
 //     --only runs the named workloads alone (grid, fans, reload, text, mixed,
 //     sprites1000, sprites4000, sprites16000, and clear: the clear and swap
 //     alone, the floor under every frame)
+//   Workloads [frames] --pixels [--only NAME]...
+//     no timing: a checksum of every frame's pixels, a line per workload, so
+//     that two builds of the framework can be shown to draw the same frames
 //
 // An 800 x 600 window, no 16 ms pacing: a frame is timed from before its
 // update (where the clear is recorded) to after the buffer swap and glFinish.
@@ -292,7 +295,20 @@ double ThreadCpuMs() {
 struct Result {
   std::vector<double> frame, cpu, main;
   double faultsPerFrame = 0;
+  uint64_t pixels = 1469598103934665603ull;  // FNV-1a over the frames, with --pixels
 };
+
+bool HashPixels = false;
+std::vector<unsigned char> FramePixels;
+
+// Folds the frame just shown into the workload's checksum.
+void AddFramePixels(uint64_t& hash) {
+  FramePixels.resize((size_t)800 * 600 * 4);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, FramePixels.data());
+  for (unsigned char b : FramePixels) hash = (hash ^ b) * 1099511628211ull;
+}
 
 Result Measure(Workload w, int warmUp, int frames) {
   MyGame& g = ThisGame;
@@ -311,6 +327,7 @@ Result Measure(Workload w, int warmUp, int frames) {
     const Clock::time_point t1 = Clock::now();
     const double m1 = ThreadCpuMs(), c1 = ProcessCpuMs();
     if (i < warmUp) continue;
+    if (HashPixels) AddFramePixels(r.pixels);
     r.frame.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     r.cpu.push_back(c1 - c0);
     r.main.push_back(m1 - m0);
@@ -361,6 +378,8 @@ int main(int argc, char** argv) {
         usage = true;
       else
         only[k] = anyOnly = true;
+    } else if (std::strcmp(argv[a], "--pixels") == 0) {
+      HashPixels = true;
     } else if (argv[a][0] != '-') {
       frames = std::atoi(argv[a]);
     } else {
@@ -369,7 +388,7 @@ int main(int argc, char** argv) {
   }
   if (frames < 10 || usage) {
     std::fprintf(stderr,
-                 "usage: %s [frames, at least 10] [--only grid|fans|reload|text|mixed|"
+                 "usage: %s [frames, at least 10] [--pixels] [--only grid|fans|reload|text|mixed|"
                  "sprites1000|sprites4000|sprites16000|clear]...\n",
                  argv[0]);
     return 2;
@@ -401,6 +420,13 @@ int main(int argc, char** argv) {
     if (!anyOnly || only[w]) results[w] = Measure((Workload)w, warmUp, frames);
   const bool stopped = g.GameBreak != 0;
   g.Terminate();
+  if (HashPixels) {
+    for (int w = 0; w < kWorkloads; w++)
+      if (!results[w].frame.empty())
+        std::printf("pixels %-*s %016llx\n", kNameWidth, kNames[w],
+                    (unsigned long long)results[w].pixels);
+    return stopped ? 1 : 0;
+  }
 
   std::printf("\nWorkloads: %d frames each after %d warm-up frames, no pacing\n", frames, warmUp);
   std::printf("OpenGL renderer: %s\n\n", renderer.c_str());

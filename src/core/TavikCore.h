@@ -131,6 +131,10 @@ class TavikCore {
   void Smooth(int n);      // 1 linear texture filtering, else nearest pixel
   void SetSmooth(int n);   // the same as Smooth
   void SetFont(int slot);  // makes a slot loaded with LoadFont the font
+  // Draws an update may queue: 16,666 unless asked for more, up to 50,000
+  // (never fewer than already queued); returns the size now. Takes its
+  // memory in the call, none while frames are drawn.
+  int SetDrawQueue(int records);
 
   void Rect(float x, float y, float w, float h);     // rectangle centred on (x, y), w x h units
   void Rect(float x, float y, float s);              // square centred on (x, y), s x s units

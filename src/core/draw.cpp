@@ -179,6 +179,8 @@ void TavikCore::HSV2RGB(double h, double s, double v) {
   SetCol((float)(255 * r), (float)(255 * g), (float)(255 * b), 1);
 }
 
+int TavikCore::SetDrawQueue(int records) { return ASys.SetDrawQueue(records); }
+
 // Records only real changes; the hand-off resets CurBlend to the renderer's
 // starting mode, kBlendAlpha. A blend record carries no state copy.
 void TavikCore::SetBlend(int mode) {

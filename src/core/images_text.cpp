@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "TavikCore.h"
 #include "data_path.h"
@@ -256,9 +257,11 @@ int TavikCore::AnimFrame(int first, int count, float rate, int since, int loop) 
 }
 
 // ------------------------------------------------------------------ text
-void TavikCore::Text(float x, float y, std::string text) { Text(x, y, text, 0.0f, 1.0f); }
+void TavikCore::Text(float x, float y, std::string text) {
+  Text(x, y, std::move(text), 0.0f, 1.0f);
+}
 void TavikCore::Text(float x, float y, std::string text, float align) {
-  Text(x, y, text, align, 1.0f);
+  Text(x, y, std::move(text), align, 1.0f);
 }
 
 // One glyph command per byte, pen advancing along the rotated baseline; the

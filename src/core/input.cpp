@@ -66,9 +66,14 @@ void TavikCore::PollInput(int invert) {
   if (ASys.Button[kFixedQuit] == 1) GameBreak = 1;
   Active = ASys.Button[kFixedFocus];
 
-  // Rebuilt every poll, so a shot carries the time of the last poll.
-  snprintf(ASys.ScreenshotName, sizeof(ASys.ScreenshotName), "%s/Screenshot_%i_%s.png",
-           WritesHome(home), GameNum, DateTime_fileb().c_str());
+  // Rebuilt every poll, so a shot carries the time of the last poll: the
+  // time as DateTime_fileb writes it, formatted in place (a poll takes no
+  // memory).
+  const int sec = Time_Second(), min = Time_Minute(), hour = Time_Hour();
+  const int day = Date_Day(), month = Date_Month(), year = Date_Year();
+  snprintf(ASys.ScreenshotName, sizeof(ASys.ScreenshotName),
+           "%s/Screenshot_%i_%i-%02i-%02i_%02i-%02i-%02i.png", WritesHome(home), GameNum, year,
+           month, day, hour, min, sec);
 }
 
 // ------------------------------------------------------------------ keys and pads

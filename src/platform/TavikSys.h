@@ -127,15 +127,27 @@ class TavikSys {
   void EndView(float& w, float& h);
 
   // ============================================================ draw state
-  double Draw[kDrawWords];
+  double DrawBuiltIn[kDrawWords];
+  double* Draw = DrawBuiltIn;        // the queue: DrawBuiltIn, or a larger one (SetDrawQueue)
+  int DrawCapacity = kDrawCapacity;  // whole records Draw holds
+  int DrawDropped = 0;               // 1 once a draw of this update was dropped (and logged)
   int DrawTo = 0;
   float DrawSet[kDrawStateSlots];
   int CurBlend = kBlendAlpha;
   int CurShader = -1;  // the shader following draws go through, -1 for none; reset at the hand-off
   int FontImage = 0;
   // Index of the first word of the next record, or -1 when the queue is
-  // full (commands past the capacity are dropped).
-  int NextRecord() const { return DrawTo < kDrawCapacity ? DrawTo * kRecordWords : -1; }
+  // full (commands past the capacity are dropped, the first of an update
+  // with a line in the log).
+  int NextRecord() {
+    if (DrawTo < DrawCapacity) return DrawTo * kRecordWords;
+    if (!DrawDropped) DropDraw();
+    return -1;
+  }
+  void DropDraw();  // logs the update's first dropped draw
+  // Makes the queue hold `records` records an update (kDrawCapacity up to
+  // kDrawRCapacity, and never fewer than it holds now); returns the size.
+  int SetDrawQueue(int records);
 
   // ============================================================ renderer
   // Per-frame counters of the render in progress / the last finished render:

@@ -199,10 +199,10 @@ struct StateGuard::Saved {
   // before it is read), and what the resident textures are checked
   // against: the slots' change counts (they only go up) and the rectangles
   // that the next upload must send.
-  SavedBytes sys{
-      &ASys,
-      sizeof(ASys),
-      {Part(ASys.Draw), Part(ASys.iGeneration), Part(ASys.iBlurGeneration), Part(ASys.iDirty)}};
+  SavedBytes sys{&ASys,
+                 sizeof(ASys),
+                 {Part(ASys.DrawBuiltIn), Part(ASys.iGeneration), Part(ASys.iBlurGeneration),
+                  Part(ASys.iDirty)}};
   std::vector<SavedBytes> globals;
   SavedObjects objects;
   std::string scrollText;

@@ -327,6 +327,55 @@ TEST_F(DrawRecords, FullQueueDropsCommands) {
   EXPECT_EQ(ASys.DrawTo, 1);
 }
 
+// The first draw an update drops says so, once; a game may ask for a larger
+// queue (within the renderer's 50,000 records), which keeps what is queued
+// and hands every record over, and back to the described size.
+TEST_F(DrawRecords, LargerQueuesHoldMoreAndDropsAreLoggedOncePerUpdate) {
+  auto drops = [](const std::string& out) {
+    size_t n = 0;
+    for (size_t at = out.find("> Draw queue full: "); at != std::string::npos;
+         at = out.find("> Draw queue full: ", at + 1))
+      n++;
+    return n;
+  };
+  {
+    LogLines logged;
+    for (int k = 0; k < kDrawCapacity + 50; k++) ThisGame.Plot(1, 1);
+    ThisGame.BufferGame();
+    for (int k = 0; k < kDrawCapacity + 1; k++) ThisGame.Plot(1, 1);
+    EXPECT_EQ(drops(logged.text()), 2u) << logged.text();
+    EXPECT_NE(logged.text().find("> Draw queue full: 16666 draws this update, the rest dropped\n"),
+              std::string::npos);
+    ThisGame.BufferGame();
+  }
+  const struct {
+    int asked, got;
+  } sizes[] = {{0, kDrawCapacity}, {-5, kDrawCapacity}, {20000, 20000}, {1 << 30, kDrawRCapacity}};
+  for (const auto& c : sizes) {
+    EXPECT_EQ(ThisGame.SetDrawQueue(c.asked), c.got) << c.asked;
+    EXPECT_EQ(ThisGame.SetDrawQueue(kDrawCapacity), kDrawCapacity);
+  }
+  // Enlarged with records queued: they stay, and the rest fit.
+  ThisGame.SetCol(10, 20, 30);
+  ThisGame.Plot(7, 8);
+  const double first = Rec(0)[kWordX];
+  ASSERT_EQ(ThisGame.SetDrawQueue(20000), 20000);
+  EXPECT_EQ(Rec(0)[kWordX], first);
+  LogLines logged;
+  for (int k = 1; k < 20000; k++) ThisGame.Plot((float)k, 1);
+  EXPECT_EQ(drops(logged.text()), 0u);
+  ThisGame.Plot(1, 1);
+  EXPECT_EQ(ASys.DrawTo, 20000);
+  EXPECT_EQ(drops(logged.text()), 1u);
+  // Never below what is queued; back to the described size when empty.
+  EXPECT_EQ(ThisGame.SetDrawQueue(kDrawCapacity), 20000);
+  ThisGame.BufferGame();
+  EXPECT_EQ(DrawToRT, 20000);
+  EXPECT_EQ(DrawR[19999 * kRecordWords + kWordX], first + 19999 - 7);
+  EXPECT_EQ(ThisGame.SetDrawQueue(kDrawCapacity), kDrawCapacity);
+  EXPECT_TRUE(DrawQueueStore.empty());
+}
+
 TEST_F(DrawRecords, MissingImagesAreLoggedAndNotRecorded) {
   ASys.iFrames[8] = -1;
   LogLines logged;

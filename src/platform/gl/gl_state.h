@@ -99,7 +99,8 @@ struct ShaderCalls {
 #define TAVIK_GL_OBJECTS(X)                                                    \
   X(ShaderSource, Shaders, [kShaderSlots])                                     \
   X(std::vector<std::string>, ShaderNames, )                                   \
-  X(LineCounts, ShaderLinesSaid, )
+  X(LineCounts, ShaderLinesSaid, )                                             \
+  X(std::vector<double>, DrawQueueStore, )
 
 #define TAVIK_GL_DEVICE(X)                                                     \
   X(int, ContextGeneration, )                                                  \
@@ -113,6 +114,8 @@ struct ShaderCalls {
 // clang-format on
 
 // What the entries mean, where the name does not say it all:
+//   DrawQueueStore     the draw queue when a game asked for one larger than
+//                      the described size (SetDrawQueue); empty otherwise
 //   WalkBlend          the blend mode the walk has reached, which decides
 //                      what part of a frame can show
 //   Untextured         1 while the walk draws shapes with texturing off

@@ -12,8 +12,9 @@
 // their change counts, and Screenshot for F10.
 //
 // The cut: a sprite's or glyph's quad covers only its ink (FrameCost's `cut` counts them)
-// (a texel around the opaque part, or around everything with a colour in inverse blending) instead
-// of their whole atlas cell, border included: fewer pixels to blend, the same picture. The
+// (the opaque part, or everything with a colour in inverse blending, a texel out where the cut's
+// own edge would lie on pixel centres) instead of their whole atlas cell, border included:
+// fewer pixels to blend, the same picture. The
 // renderer cuts only where every pixel provably keeps what it shows: nearest filtering, no
 // rotation, one colour, and no pixel centre inside the cut within 1/512 of a texel of a texel
 // edge, unless the texels either side of that edge draw alike (equal bytes, or both clear;
@@ -40,6 +41,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -48,6 +50,7 @@
 #include "recording.h"
 
 double DrawR[kDrawRCapacity * kRecordWords];
+std::vector<double> DrawQueueStore;
 int DrawToRT = 0;
 int TexUse = kBatchNone;
 int TriCount = 0;
@@ -87,7 +90,16 @@ constexpr double kPlainView[kViewWords] = {1, 0, 0, 1, 0, 0};
 struct Colour {
   float r, g, b, a;
 };
-inline float ByteColour(double word) { return (float)(unsigned char)(int)word / 255.0f; }
+// b / 255 for every byte b, worked out once: a record's eight colour words
+// are read twice a draw (as its batch is planned and as it is drawn).
+struct ByteFloats {
+  float f[256];
+  ByteFloats() {
+    for (int b = 0; b < 256; b++) f[b] = (float)b / 255.0f;
+  }
+};
+const ByteFloats kByteFloats;
+inline float ByteColour(double word) { return kByteFloats.f[(unsigned char)(int)word]; }
 
 // A record's colour words truncated to integers; only the low 8 bits count.
 inline Colour ColourA(const double* w) {
@@ -110,28 +122,61 @@ struct BatchVertex {
   Colour c;
 };
 
-// The open batch's vertices; the storage is kept from frame to frame.
+// The open batch's vertices and the triangles that join them (three indices
+// each); the storage is kept from frame to frame. A quad's two triangles
+// share two corners, so it sends four vertices, not six: the same triangles
+// from the same corner values, a third fewer for the driver to copy, fetch
+// and transform.
 struct BatchArrays {
   std::vector<BatchVertex> store;
+  std::vector<uint32_t> indexStore;
   BatchVertex* at = nullptr;  // next free vertex
   BatchVertex* end = nullptr;
+  uint32_t* index = nullptr;  // next free index
+  uint32_t* indexEnd = nullptr;
   size_t Count() const { return store.empty() ? 0 : (size_t)(at - store.data()); }
-  // Room for n more vertices; returns where they go.
+  size_t Indices() const { return indexStore.empty() ? 0 : (size_t)(index - indexStore.data()); }
+  // Room for n more vertices of n / 3 triangles of their own; returns where
+  // they go.
   BatchVertex* Take(size_t n) {
-    if ((size_t)(end - at) < n) Grow(n);
+    BatchVertex* p = Room(n, n);
+    uint32_t k = (uint32_t)(p - store.data());
+    for (size_t j = 0; j < n; j++) *index++ = k++;
+    return p;
+  }
+  // Room for a quad's corners P1..P4, drawn as (P1, P2, P3) and (P1, P3, P4).
+  BatchVertex* TakeQuad() {
+    BatchVertex* p = Room(4, 6);
+    const uint32_t k = (uint32_t)(p - store.data());
+    index[0] = k;
+    index[1] = k + 1;
+    index[2] = k + 2;
+    index[3] = k;
+    index[4] = k + 2;
+    index[5] = k + 3;
+    index += 6;
+    return p;
+  }
+  BatchVertex* Room(size_t n, size_t indices) {
+    if ((size_t)(end - at) < n) Grow(store, at, end, n);
+    if ((size_t)(indexEnd - index) < indices) Grow(indexStore, index, indexEnd, indices);
     BatchVertex* p = at;
     at += n;
     return p;
   }
-  void Grow(size_t n) {
-    const size_t used = Count();
-    size_t size = store.size() < 4096 ? 4096 : store.size();
+  template <class T>
+  static void Grow(std::vector<T>& v, T*& next, T*& last, size_t n) {
+    const size_t used = v.empty() ? 0 : (size_t)(next - v.data());
+    size_t size = v.size() < 4096 ? 4096 : v.size();
     while (size < used + n) size *= 2;
-    store.resize(size);
-    at = store.data() + used;
-    end = store.data() + size;
+    v.resize(size);
+    next = v.data() + used;
+    last = v.data() + size;
   }
-  void Clear() { at = store.empty() ? nullptr : store.data(); }
+  void Clear() {
+    at = store.empty() ? nullptr : store.data();
+    index = indexStore.empty() ? nullptr : indexStore.data();
+  }
 };
 BatchArrays Batch;
 
@@ -143,16 +188,16 @@ inline void Put(BatchVertex* p, double u, double v, const Colour& c, float x, fl
   p->c = c;
 }
 
-// Draws the open batch's vertices with one call and empties the arrays.
+// Draws the open batch's triangles with one call and empties the arrays.
 void DrawBatch() {
-  const size_t n = Batch.Count();
+  const size_t n = Batch.Indices();
   if (n == 0) return;
   const BatchVertex* v = Batch.store.data();
   const GLsizei stride = sizeof(BatchVertex);
   glTexCoordPointer(2, GL_FLOAT, stride, &v->u);
   glVertexPointer(2, GL_FLOAT, stride, &v->x);
   glColorPointer(4, GL_FLOAT, stride, &v->c);
-  glDrawArrays(GL_TRIANGLES, 0, (GLsizei)n);
+  glDrawElements(GL_TRIANGLES, (GLsizei)n, GL_UNSIGNED_INT, Batch.indexStore.data());
   Batch.Clear();
 }
 
@@ -196,13 +241,11 @@ void UseTexReplace(int on) {
 // texture (u0,v0) at P1, (u1,v0) at P2, (u1,v1) at P3, (u0,v1) at P4.
 inline void EmitQuad(const float* p, const Colour& a, const Colour& b, double u0, double u1,
                      double v0, double v1) {
-  BatchVertex* q = Batch.Take(6);
+  BatchVertex* q = Batch.TakeQuad();
   Put(q + 0, u0, v0, a, p[0], p[1]);
   Put(q + 1, u1, v0, a, p[2], p[3]);
   Put(q + 2, u1, v1, b, p[4], p[5]);
-  Put(q + 3, u0, v0, a, p[0], p[1]);
-  Put(q + 4, u1, v1, b, p[4], p[5]);
-  Put(q + 5, u0, v1, b, p[6], p[7]);
+  Put(q + 3, u0, v1, b, p[6], p[7]);
 }
 
 // ------------------------------------------------------------------ resident textures
@@ -432,10 +475,11 @@ int PrepareImage(TavikSys* sys, double* w, bool allowGrab, int keyBase) {
 // turns that into the same texel, unless a pixel's centre falls on a texel
 // edge (and the texels either side of it differ); linear sampling turns it
 // into a different weight, so a smoothed frame is always drawn whole. The cut
-// runs a texel outside the ink, so the pixels along it, which the rasteriser
-// may take or leave, show nothing, and so do the pixels outside it, which
-// sample texels outside the ink in the whole quad, edges or not. Where
-// centres fall is CentresClearOfEdges' question (cut_check.h).
+// runs along the ink where no pixel centre lies near its edge, so the pixels
+// outside it sample clear texels in the whole quad, and a texel outside the
+// ink where one does, so the pixels along it, which the rasteriser may take
+// or leave, show nothing. Where centres fall is CentresClearOfEdges'
+// question (cut_check.h) and, for the cut's own edges, CutEdgeClear's.
 
 // Which texel edges of each frame of slot n have texels that draw apart on
 // either side (FrameEdges): for every frame, a bit per column edge 0..c, then
@@ -475,8 +519,24 @@ const uint64_t* FrameEdgesOf(const TavikSys* sys, int n, int f, int c) {
   return &edges[(size_t)f * 2 * words];
 }
 
+// Whether texel edge e of a quad whose sides lie at window places a and b
+// (`texels` apart) lies clear of every pixel centre, so that a cut along it
+// leaves the rasteriser no pixel to take or leave: the pixels inside it
+// sample the texels the whole quad samples there, and those outside sample
+// clear texels in the whole quad. The clearance allows for the snapping of
+// vertices to a 256th of a pixel and the rounding of texture coordinates.
+bool CutEdgeClear(double a, double b, int texels, int e) {
+  const double size = (b - a) / texels;
+  const double at = a + size * e - 0.5;  // from a pixel centre
+  if (!(std::fabs(at) < 0x1p40)) return false;
+  const double clearance = std::max(1.0 / 64, std::fabs(size) * kEdgeClearance);
+  const double off = at - std::floor(at);
+  return off > clearance && off < 1 - clearance;
+}
+
 // The part of frame f of slot n that its quad must cover, in texels of its
-// cell of c: the ink a texel out, or null for the whole cell. The whole cell
+// cell of c: the ink (a texel out on a side whose edge lies on pixel
+// centres), or null for the whole cell. The whole cell
 // is drawn when no ink is known (a picture drawn into, a grab, a blurred
 // copy), for a gradient (its colours sit at the cell's corners), a rotated
 // or smoothed frame, a pixel centre on a texel edge, and in wireframe.
@@ -494,10 +554,6 @@ const InkBox* CutTo(const TavikSys* sys, int n, int f, const double* w, const fl
     return nullptr;
   out = WalkBlend == kBlendInverse ? inks[f].any : inks[f].opaque;
   if (out.Empty()) return &out;
-  out.x0 = out.x0 > 0 ? out.x0 - 1 : 0;
-  out.y0 = out.y0 > 0 ? out.y0 - 1 : 0;
-  out.x1 = (uint16_t)std::min(c, out.x1 + 1);
-  out.y1 = (uint16_t)std::min(c, out.y1 + 1);
   if (out.x0 == 0 && out.y0 == 0 && out.x1 == c && out.y1 == c) return nullptr;
   // Corner 1 is (left, low), corner 3 (right, high), in the walk's units,
   // which a view moves and zooms first (one that turns draws whole cells).
@@ -506,10 +562,17 @@ const InkBox* CutTo(const TavikSys* sys, int n, int f, const double* w, const fl
   const float* m = WalkToPixels;
   auto px = [&](float x) { return (x * v[0] + v[4]) * m[0] + m[1]; };
   auto py = [&](float y) { return (y * v[3] + v[5]) * m[2] + m[3]; };
+  const double x0 = px(corners[0]), x1 = px(corners[4]), y0 = py(corners[1]), y1 = py(corners[5]);
+  // The cut runs along the ink's own edges where no pixel centre lies on
+  // them (CutEdgeClear), and a texel further out where one does.
+  if (out.x0 > 0 && !CutEdgeClear(x0, x1, c, out.x0)) out.x0--;
+  if (out.x1 < c && !CutEdgeClear(x0, x1, c, out.x1)) out.x1++;
+  if (out.y0 > 0 && !CutEdgeClear(y0, y1, c, c - out.y0)) out.y0--;
+  if (out.y1 < c && !CutEdgeClear(y0, y1, c, c - out.y1)) out.y1++;
+  if (out.x0 == 0 && out.y0 == 0 && out.x1 == c && out.y1 == c) return nullptr;
   // Only edges inside the cut count; corner 1 sits at the cell's left and
   // bottom, so a row edge e from it is edge c - e from the top. Where some
   // centre falls on one, the edges whose texels draw alike are let through.
-  const double x0 = px(corners[0]), x1 = px(corners[4]), y0 = py(corners[1]), y1 = py(corners[5]);
   const int colFirst = out.x0 + 1, colLast = out.x1 - 1;
   const int rowFirst = c - out.y1 + 1, rowLast = c - out.y0 - 1;
   auto clear = [&](double from, double to, int first, int last, const auto& matters) {
@@ -592,10 +655,41 @@ void EaseClearColour(float* set) {
 void TavikSys::RenderBuffer() {
   int n = DrawTo;
   if (n < 0) n = 0;
-  if (n > kDrawCapacity) n = kDrawCapacity;
+  if (n > DrawCapacity) n = DrawCapacity;
   if (n > kDrawRCapacity) n = kDrawRCapacity;
   DrawToRT = n;
   std::memcpy(DrawR, Draw, (size_t)n * kRecordWords * sizeof(double));
+  DrawDropped = 0;
+}
+
+void TavikSys::DropDraw() {
+  DrawDropped = 1;
+  char line[128];
+  snprintf(line, sizeof(line), "Draw queue full: %d draws this update, the rest dropped",
+           DrawCapacity);
+  Debuglog(line);
+}
+
+// The queue's records so far move with it; the storage is taken here, once,
+// never while frames are drawn.
+int TavikSys::SetDrawQueue(int records) {
+  if (records < kDrawCapacity) records = kDrawCapacity;
+  if (records > kDrawRCapacity) records = kDrawRCapacity;
+  if (records < DrawTo) records = DrawTo;
+  if (records == DrawCapacity) return DrawCapacity;
+  const size_t words = (size_t)DrawTo * kRecordWords;
+  if (records > kDrawCapacity) {
+    const bool moving = Draw == DrawBuiltIn;
+    DrawQueueStore.resize((size_t)records * kRecordWords);  // keeps what it held
+    if (moving) std::memcpy(DrawQueueStore.data(), DrawBuiltIn, words * sizeof(double));
+    Draw = DrawQueueStore.data();
+  } else {
+    if (Draw != DrawBuiltIn) std::memcpy(DrawBuiltIn, Draw, words * sizeof(double));
+    Draw = DrawBuiltIn;
+    std::vector<double>().swap(DrawQueueStore);
+  }
+  DrawCapacity = records;
+  return DrawCapacity;
 }
 
 // ------------------------------------------------------------------ one frame
@@ -731,8 +825,12 @@ void TavikSys::RenderSys(float overscan) {
 
   RenderMode = DrawSet[kSetSmooth] == 1 ? GL_LINEAR : GL_NEAREST;
 
-  // A replay draws at the size the recording drew at (RenderFrame).
-  if (Tape.mode != kTapeReplaying) glfwGetFramebufferSize(window, &CanvasWidth, &CanvasHeight);
+  // A replay draws at the size the recording drew at (RenderFrame); the size
+  // is the one the window's events last gave (no round trip to the server).
+  if (Tape.mode != kTapeReplaying) {
+    CanvasWidth = WindowFramebufferW;
+    CanvasHeight = WindowFramebufferH;
+  }
   float sx = 0, sy = 0;
   BeginView(overscan, &sx, &sy);
   glViewport(0, 0, CanvasWidth, CanvasHeight);

@@ -1,6 +1,5 @@
 // devices.cpp — what the window's poll reads beside the keys and the mouse
-// on a desktop, the window's focus and the pads, and the clipboard, through
-// GLFW.
+// on a desktop, the pads, and the clipboard, through GLFW.
 //
 // Owns: ReadSystemDevices, GamepadToPad, GetClipboard_Sys, SetClipboard_Sys.
 // The browser's own (the page's focus, the Gamepad API, the page's
@@ -40,7 +39,7 @@ void GamepadToPad(const unsigned char* buttons, const float* axes, PadSnapshot& 
 }
 
 void ReadSystemDevices(DeviceSnapshot& s) {
-  s.focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) ? 1 : 0;
+  // The focus is the poll's already (kept from the window's events).
   // Pads 0..3 only: the framework has four records, and out-of-range ids
   // abort inside Debian's GLFW.
   for (int j = 0; j < kPads; j++) {

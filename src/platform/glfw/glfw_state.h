@@ -22,6 +22,11 @@ struct InputFeed {
   float pointerX = 0, pointerY = 0;
 };
 
+// What the next poll asks GLFW for (WindowAsk): the cursor once (after a warp,
+// a cursor mode change, a new window), the cursor at every poll while it is
+// outside the window, the focus once.
+constexpr int kAskCursor = 1, kAskCursorAway = 2, kAskFocus = 4;
+
 // clang-format off
 #define TAVIK_GLFW_PLAIN(X)                                                    \
   X(char, GameTitleSys, [1024])                                                \
@@ -49,7 +54,13 @@ struct InputFeed {
 #define TAVIK_GLFW_DEVICE(X)                                                   \
   X(GLFWwindow*, window, )                                                     \
   X(int, GlfwReady, )                                                          \
-  X(int, isFullscreen, )
+  X(int, isFullscreen, )                                                       \
+  X(int, WindowFramebufferW, )                                                 \
+  X(int, WindowFramebufferH, )                                                 \
+  X(double, WindowCursorX, )                                                   \
+  X(double, WindowCursorY, )                                                   \
+  X(int, WindowFocused, )                                                      \
+  X(int, WindowAsk, )
 // clang-format on
 
 // What the entries mean, where the name does not say it all:
@@ -61,3 +72,9 @@ struct InputFeed {
 //                      per key and mouse button, wheel steps, typed text
 //   GlfwReady          GLFW started (SysInit); without a display it does not,
 //                      and nothing else of it is called
+//   WindowFramebufferW ... the window's framebuffer size, cursor position (in
+//                      screen coordinates from its top left) and focus as its
+//                      events last gave them (input.cpp), read by the render
+//                      and the poll instead of asking the display server
+//   WindowAsk          kAsk... bits: what the next poll must ask GLFW for,
+//                      as the events may not have told it

@@ -19,6 +19,10 @@ unsigned char MousePressEvents[kMouseButtons];
 float WheelEventsX = 0, WheelEventsY = 0;
 char TextEvents[kTextBytes];
 int TextEventsLength = 0;
+int WindowFramebufferW = 0, WindowFramebufferH = 0;
+double WindowCursorX = 0, WindowCursorY = 0;
+int WindowFocused = 0;
+int WindowAsk = 0;
 
 static_assert(kMouseLeft == GLFW_MOUSE_BUTTON_LEFT && kMouseRight == GLFW_MOUSE_BUTTON_RIGHT &&
               kMouseMiddle == GLFW_MOUSE_BUTTON_MIDDLE);
@@ -112,6 +116,33 @@ void OnChar(GLFWwindow*, unsigned int c) {
   TextEvents[TextEventsLength] = 0;
 }
 
+// What the window says of itself, kept so that neither a render nor a poll
+// waits on the display server: asking GLFW for the framebuffer size, the
+// cursor or the focus is a round trip on X11 each time. The events carry the
+// same values. Where they may not (the cursor outside the window, which then
+// reports no motion; just after a warp or a cursor mode change, which GLFW
+// reports no motion for; a change of focus, whose event does not say whether
+// the window now holds the focus as the display server counts it), the next
+// poll asks, as every poll used to.
+void OnFramebufferSize(GLFWwindow*, int w, int h) {
+  WindowFramebufferW = w;
+  WindowFramebufferH = h;
+}
+
+void OnCursorPos(GLFWwindow*, double x, double y) {
+  WindowCursorX = x;
+  WindowCursorY = y;
+}
+
+void OnCursorEnter(GLFWwindow*, int entered) {
+  if (entered)
+    WindowAsk = (WindowAsk & ~kAskCursorAway) | kAskCursor;
+  else
+    WindowAsk |= kAskCursorAway;
+}
+
+void OnFocus(GLFWwindow*, int) { WindowAsk |= kAskFocus; }
+
 void ClearInputEvents() {
   std::memset(KeyPressEvents, 0, sizeof(KeyPressEvents));
   std::memset(MousePressEvents, 0, sizeof(MousePressEvents));
@@ -138,7 +169,15 @@ void WatchWindowInput(GLFWwindow* w, int cursorMode) {
   glfwSetMouseButtonCallback(w, OnMouseButton);
   glfwSetScrollCallback(w, OnScroll);
   glfwSetCharCallback(w, OnChar);
+  glfwSetFramebufferSizeCallback(w, OnFramebufferSize);
+  glfwSetCursorPosCallback(w, OnCursorPos);
+  glfwSetCursorEnterCallback(w, OnCursorEnter);
+  glfwSetWindowFocusCallback(w, OnFocus);
   glfwSetInputMode(w, GLFW_CURSOR, GlfwCursorMode(cursorMode));
+  // Once for the new window; its events keep them from here on.
+  glfwGetFramebufferSize(w, &WindowFramebufferW, &WindowFramebufferH);
+  WindowAsk = kAskCursor | kAskFocus;
+  if (!glfwGetWindowAttrib(w, GLFW_HOVERED)) WindowAsk |= kAskCursorAway;
 }
 
 // ------------------------------------------------------------------ pads
@@ -203,7 +242,13 @@ void TavikSys::ReadDevices(DeviceSnapshot& s) {
   s.wheelY = WheelEventsY;
   std::memcpy(s.text, TextEvents, TextEventsLength + 1);
   ClearInputEvents();
-  glfwGetCursorPos(window, &s.cursorX, &s.cursorY);
+  if (WindowAsk & (kAskCursor | kAskCursorAway))
+    glfwGetCursorPos(window, &WindowCursorX, &WindowCursorY);
+  if (WindowAsk & kAskFocus) WindowFocused = glfwGetWindowAttrib(window, GLFW_FOCUSED) ? 1 : 0;
+  WindowAsk &= kAskCursorAway;
+  s.cursorX = WindowCursorX;
+  s.cursorY = WindowCursorY;
+  s.focused = WindowFocused;
   s.closeRequest = glfwWindowShouldClose(window) ? 1 : 0;
   // The desktop size only matters to the Q + digit keys, and asking for it
   // costs the X server several round trips: only while Q is held.
@@ -408,14 +453,18 @@ int TavikSys::IsBut(int k) { return k >= 0 && k < kButtons ? Button[k] : 0; }
 void TavikSys::BumpCursorSys() {
   // Just outside the right edge, away from every menu entry. A replay leaves
   // the player's cursor alone.
-  if (window && Tape.mode != kTapeReplaying)
+  if (window && Tape.mode != kTapeReplaying) {
     glfwSetCursorPos(window, CanvasWidth + 16, CanvasHeight / 2);
+    WindowAsk |= kAskCursor;
+  }
 }
 
 // ------------------------------------------------------------------ cursor
 void TavikSys::SetCursorMode_Sys(int mode) {
   if (mode != kCursorHidden && mode != kCursorCaptured) mode = kCursorNormal;
   CursorMode = mode;
-  if (window && Tape.mode != kTapeReplaying)
+  if (window && Tape.mode != kTapeReplaying) {
     glfwSetInputMode(window, GLFW_CURSOR, GlfwCursorMode(mode));
+    WindowAsk |= kAskCursor;
+  }
 }

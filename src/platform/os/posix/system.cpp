@@ -41,7 +41,7 @@ void SleepMs(int ms) { SleepSink(ms); }
 
 // ------------------------------------------------------------------ object
 TavikSys::TavikSys() : URLGrabbed(URLGrabbedStore) {
-  std::memset(Draw, 0, sizeof(Draw));
+  std::memset(DrawBuiltIn, 0, sizeof(DrawBuiltIn));
   std::memset(DrawSet, 0, sizeof(DrawSet));
   DrawSet[kSetClearDivisor] = 1;  // the clear colour starts as an immediate change
   for (int i = 0; i < kImageSlots; i++) {
