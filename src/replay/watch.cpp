@@ -407,7 +407,7 @@ FILE* OpenMusicFile(const char* path) {
     for (const WatchedFile& f : WatchedFiles)
       if (f.kind == kWatchMusic && f.useKept && f.path == path && !f.kept.empty()) {
         MusicKeptBytes = f.kept;
-        return fmemopen(MusicKeptBytes.data(), MusicKeptBytes.size(), "rb");
+        return OpenBytes(MusicKeptBytes);
       }
   return OpenRegularFile(path);
 }

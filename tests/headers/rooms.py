@@ -19,7 +19,11 @@ import sys
 import tempfile
 
 GL = ("src/platform/gl/", "src/platform/glfw/")
-OS = ("src/platform/os/",)
+# Each operating system has its room beside the other, behind the same
+# interfaces (src/platform/os/os_*.h): POSIX's headers in posix/, Windows' in
+# windows/; the C runtime's fcntl.h (its O_ flags) is in both.
+POSIX = ("src/platform/os/posix/",)
+WINDOWS = ("src/platform/os/windows/",)
 # A header's pattern, and the folders whose files may include it.
 RULES = [
     (r"GLFW/.*", GL),
@@ -30,10 +34,12 @@ RULES = [
     (r"ft2build\.h|freetype/.*", ("src/decode/",)),
     # The tape compresses its own chunks; the pictures inflate with it.
     (r"libdeflate\.h", ("src/decode/", "src/replay/")),
-    (r"(unistd|fcntl|dirent|pwd|netdb|poll|spawn|link|malloc|dlfcn|pthread|signal|"
-     r"errno|termios|sched|strings|syslog|grp|glob|fnmatch|wordexp)\.h", OS),
-    (r"(sys|arpa|netinet|net|linux)/.*", OS),
-    (r"(windows|winsock2|ws2tcpip|shlobj|direct|io)\.h", OS),
+    (r"fcntl\.h", POSIX + WINDOWS),
+    (r"(unistd|dirent|pwd|netdb|poll|spawn|link|malloc|dlfcn|pthread|signal|"
+     r"errno|termios|sched|strings|syslog|grp|glob|fnmatch|wordexp)\.h", POSIX),
+    (r"(sys|arpa|netinet|net|linux)/.*", POSIX),
+    (r"(windows|winsock2|ws2tcpip|shlobj|shellapi|knownfolders|objbase|direct|io|"
+     r"winioctl|lmcons)\.h", WINDOWS),
 ]
 STANDARD = set(
     """algorithm any array atomic bit bitset cassert cctype cerrno cfenv cfloat charconv
@@ -114,10 +120,13 @@ def main():
         ("src/shell/loop.cpp", "#include <GLFW/glfw3.h>", "src/platform/gl/"),
         ("src/core/draw.cpp", "#include <lodepng.h>", "src/decode/"),
         ("src/platform/gl/renderer.cpp", "#include <AL/al.h>", "src/platform/al/"),
-        ("src/replay/tape_file.cpp", "#include <link.h>", "src/platform/os/"),
-        ("src/decode/wav.cpp", "  #  include <sys/stat.h>", "src/platform/os/"),
+        ("src/replay/tape_file.cpp", "#include <link.h>", "src/platform/os/posix/"),
+        ("src/decode/wav.cpp", "  #  include <sys/stat.h>", "src/platform/os/posix/"),
+        ("src/core/files.cpp", "#include <windows.h>", "src/platform/os/windows/"),
+        ("src/platform/os/posix/files.cpp", "#include <winsock2.h>", "src/platform/os/windows/"),
+        ("src/platform/os/windows/files.cpp", "#include <unistd.h>", "src/platform/os/posix/"),
         ("src/platform/glfw/input.cpp", "#include <vorbis/codec.h>", "src/decode/"),
-        ("games/test_game/test_game.cpp", "#include <unistd.h>", "src/platform/os/"),
+        ("games/test_game/test_game.cpp", "#include <unistd.h>", "src/platform/os/posix/"),
         ("src/shell/options.cpp", "#include <zlib.h>", "belongs to no room"),
         ("src/shell/loop.cpp", '#include "platform_state.h"', "ask the core"),
         ("games/star_sweeper/play.cpp", '#include "recording.h"', "ask the core"),

@@ -36,6 +36,7 @@ PACKAGES=(
   openal-soft:trixie
   libdeflate:bookworm
   lodepng:bookworm
+  freetype:bookworm
 )
 # Debian packages this script runs (the cross compiler, CMake, make,
 # dpkg-source). ./tavik's PACKAGES installs them too.
@@ -205,6 +206,14 @@ Version: ${2%-*}
 Libs: -L\${libdir} -llodepng
 Cflags: -I\${includedir}
 EOF
+}
+
+build_freetype() {
+  # The fonts the framework reads are plain TrueType and OpenType files:
+  # no compressed fonts, no PNG glyphs, no shaping library, so nothing
+  # beyond FreeType itself is linked.
+  cmake_package "$1" "$1/../build" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
 started=$SECONDS

@@ -5,6 +5,7 @@
 // TempstrSys, Debuglog and fstrSys.
 #include <link.h>
 #include <malloc.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -157,4 +158,23 @@ const std::string& ProgramBuildId() {
     return found.empty() ? std::string("unknown") : found;
   }();
   return id;
+}
+
+// ------------------------------------------------------------------ time and signals
+bool LocalTimeOf(time_t t, struct tm* out) { return localtime_r(&t, out) != nullptr; }
+
+namespace {
+volatile int* QuitFlag = nullptr;
+void OnQuitSignal(int) {
+  if (QuitFlag) *QuitFlag = 1;
+}
+}  // namespace
+
+void CatchQuitRequests(volatile int* flag) {
+  QuitFlag = flag;
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof(sa));
+  sa.sa_handler = OnQuitSignal;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
 }
