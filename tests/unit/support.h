@@ -11,6 +11,7 @@
 
 #include "../start_up.h"
 #include "MyGame.h"
+#include "portable.h"
 #include "platform_state.h"  // the platform tables the tests look into
 #include "test_game.h"       // the unit suite runs the Test Game
 

@@ -37,6 +37,7 @@ PACKAGES=(
   libdeflate:bookworm
   lodepng:bookworm
   freetype:bookworm
+  googletest:bookworm
 )
 # Debian packages this script runs (the cross compiler, CMake, make,
 # dpkg-source). ./tavik's PACKAGES installs them too.
@@ -214,6 +215,12 @@ build_freetype() {
   # beyond FreeType itself is linked.
   cmake_package "$1" "$1/../build" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+build_googletest() {
+  # For the unit suite built for Windows (tests/windows/unit.sh): GoogleTest
+  # alone, without GoogleMock, which no test uses.
+  cmake_package "$1" "$1/../build" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
 }
 
 started=$SECONDS

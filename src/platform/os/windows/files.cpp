@@ -24,6 +24,7 @@
 #undef ReplaceFile
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -60,7 +61,10 @@ void ReportWriteError() { LogWrite("Error Writing File\n"); }
 
 HANDLE OpenW(const char* path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
   std::wstring w;
-  if (!path || !WideOf(path, w) || w.empty()) return INVALID_HANDLE_VALUE;
+  if (!path || !WideOf(path, w) || w.empty()) {
+    SetLastError(ERROR_INVALID_NAME);  // no file has such a name
+    return INVALID_HANDLE_VALUE;
+  }
   return CreateFileW(w.c_str(), access, share, nullptr, disposition, flags, nullptr);
 }
 
@@ -260,11 +264,30 @@ size_t WideLength(const std::string& text) {
 }  // namespace
 
 // ------------------------------------------------------------------ the door
+// The callers name why a file did not open with errno, as on Linux: the C
+// library's numbers for Windows' reasons. A folder (which Windows refuses to
+// open as a file) or a device is no failure of opening, and leaves errno alone.
+static void SetErrnoFor(const char* path, DWORD error) {
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+      error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH || error == ERROR_INVALID_DRIVE)
+    errno = ENOENT;
+  else if (LookAt(path, true).node == Node::Folder)
+    return;
+  else if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+           error == ERROR_LOCK_VIOLATION)
+    errno = EACCES;
+  else
+    errno = EIO;
+}
+
 FILE* OpenRegularFile(const char* path) {
   // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a device or a
   // pipe opens, and is refused by its type.
   const HANDLE h = OpenW(path, GENERIC_READ, kShareAll, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  if (h == INVALID_HANDLE_VALUE) {
+    if (path) SetErrnoFor(path, GetLastError());
+    return nullptr;
+  }
   // A link was followed on opening: the handle holds what it leads to.
   if (!HoldsRegularFile(h)) {
     CloseHandle(h);
