@@ -76,6 +76,15 @@ struct Look {
   BY_HANDLE_FILE_INFORMATION info{};
 };
 
+// The attributes of the name itself, a link's own included (0 when it is not
+// there). Wine tells a link to a folder only here, not through a handle.
+DWORD OwnAttributes(const char* path) {
+  std::wstring w;
+  if (!path || !WideOf(path, w) || w.empty()) return 0;
+  const DWORD a = GetFileAttributesW(w.c_str());
+  return a == INVALID_FILE_ATTRIBUTES ? 0 : a;
+}
+
 // Opened for its attributes alone, which no other opener's sharing refuses:
 // a file another program holds is still seen.
 Look LookAt(const char* path, bool follow) {
@@ -90,7 +99,8 @@ Look LookAt(const char* path, bool follow) {
     look.node = Node::Pipe;
   } else if (type != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &look.info)) {
     look.node = Node::Other;
-  } else if (!follow && (look.info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+  } else if (!follow && ((look.info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+                         (OwnAttributes(path) & FILE_ATTRIBUTE_REPARSE_POINT))) {
     look.node = Node::Link;
   } else {
     look.node = (look.info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? Node::Folder : Node::File;
