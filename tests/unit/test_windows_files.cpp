@@ -400,3 +400,29 @@ TEST_F(WindowsFiles, TheHomeFolderLockKeepsASecondCopyOut) {
   EXPECT_EQ(ASys.LockHome_Sys(lock.c_str()), 1);
   ASys.UnlockHome_Sys();
 }
+
+// The program's identity as Windows gives it: the build ID from the linker's
+// CodeView record, the program's path in UTF-8 with '/', the user's name.
+TEST(WindowsSystem, TheProgramsIdentity) {
+  const std::string id = ProgramBuildId();
+  EXPECT_EQ(id.size(), 32u) << id;
+  EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+  EXPECT_NE(id, std::string(32, '0'));
+  const std::string self = ASys.ProgramFile_Sys();
+  EXPECT_EQ(self.substr(self.size() - 15), "/unit_tests.exe") << self;
+  EXPECT_EQ(self.find('\\'), std::string::npos) << self;
+  EXPECT_EQ(ASys.IsFile_Sys(self.c_str()), 1);
+  wchar_t name[257];
+  DWORD size = 257;
+  ASSERT_TRUE(GetUserNameW(name, &size));
+  EXPECT_EQ(fs::path(ASys.SystemUsername()).wstring(), std::wstring(name));
+}
+
+// The shell would open a program file or any registered kind of address:
+// only a web address is handed on.
+TEST(WindowsSystem, OnlyAWebAddressGoesToTheBrowser) {
+  for (const char* address : {"C:/Windows/notepad.exe", "notepad", "file:///C:/Windows/win.ini",
+                              "javascript:alert(1)", "-h", "", "mailto:someone@example.com",
+                              "http://two words", "https://tab\there", "\\\\server\\share"})
+    EXPECT_EQ(ASys.OpenBrowserSys(address), -1) << address;
+}
