@@ -239,6 +239,33 @@ TEST_F(WindowsFiles, AnExistingFileIsReplacedByEveryWriter) {
   EXPECT_TRUE(TempsOf(home.path(), "Notes.txt").empty());
 }
 
+// Windows replaces no file another handle holds open, whatever it shares: a
+// save while a reader (another program's, or the framework's own) has the
+// old file open is tried for a moment, then fails with the old file whole
+// and its temporary file gone; once the reader lets go, saving works again.
+TEST_F(WindowsFiles, ASaveWhileTheOldFileIsOpenElsewhereKeepsIt) {
+  ASSERT_TRUE(SaveWhole(save, 1));
+  for (const bool ours : {true, false}) {
+    SCOPED_TRACE(ours ? "the framework's reader" : "a reader that shares nothing");
+    FILE* reader = ours ? OpenRegularFile(save.c_str()) : nullptr;
+    const HANDLE holder = ours ? INVALID_HANDLE_VALUE
+                               : CreateFileW(fs::path(save).wstring().c_str(), GENERIC_READ, 0,
+                                             nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_TRUE(reader || holder != INVALID_HANDLE_VALUE);
+    {
+      LogLines log;
+      EXPECT_FALSE(SaveWhole(save, 2));
+      EXPECT_NE(log.text().find("Error Writing File"), std::string::npos);
+    }
+    if (reader) fclose(reader);
+    if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+    EXPECT_EQ(Generation(save), 1);
+    EXPECT_TRUE(TempsOf(home.path(), "Settings.sav").empty());
+  }
+  EXPECT_TRUE(SaveWhole(save, 3));
+  EXPECT_EQ(Generation(save), 3);
+}
+
 // Binary, never text mode: a line feed is not made CR LF, a CR LF is not
 // made a line feed, and 0x1A (the old end-of-file mark) does not end a read.
 TEST_F(WindowsFiles, EveryByteGoesThroughUnchanged) {

@@ -139,12 +139,25 @@ FILE* StreamOf(HANDLE h, bool write) {
 
 // Moves the file at from over to, whatever regular file or link stands there
 // (the name is replaced, never written through), in one step, not returning
-// before the move is on the disk.
+// before the move is on the disk. Another program that holds the old file
+// open without sharing its deletion (a virus scanner's look, a backup) makes
+// the move fail for as long as it does: it is tried again a few times, for a
+// fifth of a second at most, and then the save fails with the old file whole.
+constexpr int kMoveAttempts = 10;
+constexpr DWORD kMoveRetryMs = 20;
+
 bool MoveOver(const std::string& from, const std::string& to) {
   std::wstring wf, wt;
   if (!WideOf(from.c_str(), wf) || !WideOf(to.c_str(), wt)) return false;
-  return MoveFileExW(wf.c_str(), wt.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-         0;
+  for (int attempt = 1;; attempt++) {
+    if (MoveFileExW(wf.c_str(), wt.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+    const DWORD error = GetLastError();
+    if (attempt == kMoveAttempts ||
+        (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION))
+      return false;
+    Sleep(kMoveRetryMs);
+  }
 }
 
 void Remove(const std::string& path) {
