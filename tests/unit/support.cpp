@@ -5,6 +5,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -471,3 +473,25 @@ std::string ReadAll(const std::string& path) {
   ss << in.rdbuf();
   return ss.str();
 }
+
+// ------------------------------------------------------------------ held files
+#ifdef _WIN32
+HeldFile::HeldFile(const std::string& path) {
+  const HANDLE h = CreateFileW(std::filesystem::path(path).wstring().c_str(), GENERIC_READ, 0,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+  held_ = h != INVALID_HANDLE_VALUE;
+  if (held_) handle_ = (long long)(intptr_t)h;
+}
+HeldFile::~HeldFile() {
+  if (held_) CloseHandle((HANDLE)(intptr_t)handle_);
+}
+#else
+HeldFile::HeldFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  held_ = fd >= 0 && flock(fd, LOCK_EX) == 0;
+  handle_ = fd;
+}
+HeldFile::~HeldFile() {
+  if (handle_ >= 0) close((int)handle_);
+}
+#endif

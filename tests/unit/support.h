@@ -113,5 +113,21 @@ std::string Logged(F f) {
   return log.text();
 }
 
+// A file held as a save still running in another copy of the game holds its
+// temporary file, for the object's life: locked with flock on Linux, open and
+// shared with no one on Windows.
+class HeldFile {
+ public:
+  explicit HeldFile(const std::string& path);
+  ~HeldFile();
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  bool held_ = false;
+  long long handle_ = -1;
+};
+
 // Whole contents of a file as bytes ("" when missing).
 std::string ReadAll(const std::string& path);

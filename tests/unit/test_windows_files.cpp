@@ -187,14 +187,19 @@ class WindowsFiles : public testing::Test {
 
 // The old save stays whole while a new one is half written, and while the
 // new one waits, complete, to be moved into place; the temporary file the
-// killed writer left is removed by the next save.
+// killed writer left is removed by the next save. A save that another copy
+// is still writing keeps its temporary file while this one saves.
 TEST_F(WindowsFiles, ASaveKilledMidWriteLeavesTheOldFile) {
-  for (const char* mode : {"half", "hook"}) {
+  for (const std::string mode : {"half", "hook"}) {
     SCOPED_TRACE(mode);
     ASSERT_TRUE(SaveWhole(save, 3));
     {
       Writer w(mode, save);
-      ASSERT_EQ(w.Await(mode == std::string("half") ? "half" : "replacing"), 0);
+      ASSERT_EQ(w.Await(mode == "half" ? "half" : "replacing"), 0);
+      if (mode == "half") {
+        ASSERT_TRUE(SaveWhole(save, 3));                             // the same save, by this copy
+        EXPECT_EQ(TempsOf(home.path(), "Settings.sav").size(), 1u);  // theirs, left alone
+      }
       w.Kill();
     }
     EXPECT_EQ(Generation(save), 3);
