@@ -1,11 +1,12 @@
 // calendar.cpp — the local date and time as numbers and as texts.
 //
 // Owns: Date_Day .. Time_Second, the five date/time texts and WallClock.
-// Leans on: localtime_r and fstr. Every number reads the clock on its own, so
-// a text built just as a second turns may mix fields from both sides of it.
+// Leans on: the system's local time (LocalTimeOf) and fstr. Every number reads the clock on its
+// own, so a text built just as a second turns may mix fields from both sides of it.
 #include <ctime>
 
 #include "TavikCore.h"
+#include "os_system.h"
 #include "recording.h"
 
 static long long SystemWallClock() { return (long long)time(nullptr); }
@@ -20,7 +21,7 @@ struct tm LocalNow() {
   struct tm out = {};
   if (!TapeReplaying()) {
     const time_t now = (time_t)TavikCore::WallClock();
-    localtime_r(&now, &out);
+    LocalTimeOf(now, &out);
   }
   int f[6] = {out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, out.tm_hour, out.tm_min, out.tm_sec};
   TapeCalendar(f);

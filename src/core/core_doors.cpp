@@ -1,14 +1,17 @@
 // core_doors.cpp — the shell's doors through the core to the platform.
 //
-// Owns: ConsoleWrite, WindowMade, WatchDataSources and
+// Owns: ConsoleWrite, QuitOnRequests, WindowMade, WatchDataSources and
 // WatchDataStep. Leans on: LogWrite (the console), the window, --watch.
 #include "core_doors.h"
 
 #include <string>
 
+#include "os_system.h"
 #include "platform_state.h"
 
 void ConsoleWrite(const char* text) { LogWrite(text); }
+
+void QuitOnRequests(volatile int* flag) { CatchQuitRequests(flag); }
 
 bool WindowMade() { return window != nullptr; }
 

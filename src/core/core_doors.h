@@ -9,6 +9,9 @@
 
 // The one door to the console (LogWrite), for the shell's lines.
 void ConsoleWrite(const char* text);
+// Ctrl+C and a polite request to stop from outside set *flag (QuitRequested)
+// instead of ending the program.
+void QuitOnRequests(volatile int* flag);
 // Whether the platform made a window (a headless replay has none).
 bool WindowMade();
 // --watch: the data folder's sources followed (WatchSources), and one look at

@@ -9,7 +9,8 @@
 // Nothing is written anywhere else, and a player's folder that is not the
 // player's alone is refused. Leans on: the folder workers of ASys
 // (ProgramFile_Sys, IsFolder_Sys, IsWritableFolder_Sys, SameFolder_Sys,
-// MakeFolder_Sys, ForeignFolder_Sys, AccountHome_Sys), the data-path rules and the log.
+// MakeFolder_Sys, ForeignFolder_Sys, AccountHome_Sys, PlayerDataRoot_Sys), the
+// data-path rules and the log.
 #include "home_folder.h"
 
 #include <cstdlib>
@@ -31,6 +32,16 @@ std::string WithoutTrailingSlashes(std::string path) {
 }
 
 bool Absolute(const char* path) { return path && path[0] == '/'; }
+
+// The folder's name under the system's own folder (Windows): its file names
+// may not hold these either, nor end in a dot or a blank.
+std::string SystemFolderName(const std::string& title, int game) {
+  std::string name = PlayerFolderName(title, game);
+  for (char& c : name)
+    if (std::strchr("\\:*?\"<>|", c)) c = '_';
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.back() = '_';
+  return name;
+}
 }  // namespace
 
 // ------------------------------------------------------------------ the rules
@@ -110,8 +121,11 @@ int TavikCore::ChooseHome(const char* programPath) {
   std::string trouble;
   bool usable = true;  // the chosen folder may be the home; else none is
   if (installed || !ASys.IsWritableFolder_Sys(folder.c_str())) {
-    const std::string player = PlayerDataFolder(getenv("XDG_DATA_HOME"), getenv("HOME"),
-                                                ASys.AccountHome_Sys(), GameTitle, GameNum);
+    const std::string root = ASys.PlayerDataRoot_Sys();
+    const std::string player =
+        !root.empty() ? WithoutTrailingSlashes(root) + "/" + SystemFolderName(GameTitle, GameNum)
+                      : PlayerDataFolder(getenv("XDG_DATA_HOME"), getenv("HOME"),
+                                         ASys.AccountHome_Sys(), GameTitle, GameNum);
     if (!player.empty()) chosen = player;
     if (player.empty()) {
       trouble = " - no player's data folder is known";  // the program's folder, as ever

@@ -362,6 +362,10 @@ class TavikSys {
   std::string ForeignFolder_Sys(const char* path);
   // The user's home folder as the account database has it; "" when unknown.
   std::string AccountHome_Sys();
+  // The system's own folder for the players' files of applications, where it
+  // has one (Windows: the roaming application data, %APPDATA%); "" where the
+  // XDG rule decides (Linux).
+  std::string PlayerDataRoot_Sys();
 
   // ============================================================ net
   // Kept outside the object (platform_state.h lists it), so that the object

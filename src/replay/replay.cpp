@@ -131,7 +131,7 @@ void OpenWritesFolder() {
     return;
   }
   std::string folder = (std::filesystem::temp_directory_path(ec) / "tavik-replay-XXXXXX").string();
-  Replay.tempWrites = mkdtemp(&folder[0]) != nullptr;
+  Replay.tempWrites = MakeTempFolder(folder);
   // Without a temporary folder the saves go nowhere: a name no file can have.
   ReplayWritesFolder = Replay.tempWrites ? folder : "/nonexistent/tavik-replay";
 }

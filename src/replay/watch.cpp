@@ -40,7 +40,8 @@ constexpr int kRepeatsReported = 10;  // a text logged this often is reported wi
 std::string FullPath(const std::string& path) {
   std::error_code ec;
   const std::filesystem::path full = std::filesystem::absolute(path, ec).lexically_normal();
-  return ec ? path : full.string();
+  // generic_string: with '/' as every other path of the framework, on Windows too.
+  return ec ? path : full.generic_string();
 }
 
 void Stamp(const std::string& path, long long* out) { FileStamp(path.c_str(), out); }
@@ -448,7 +449,7 @@ FILE* OpenMusicFile(const char* path) {
     for (const WatchedFile& f : WatchedFiles)
       if (f.kind == kWatchMusic && f.useKept && f.path == path && !f.kept.empty()) {
         MusicKeptBytes = f.kept;
-        return fmemopen(MusicKeptBytes.data(), MusicKeptBytes.size(), "rb");
+        return OpenBytes(MusicKeptBytes);
       }
   return OpenRegularFile(path);
 }

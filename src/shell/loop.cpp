@@ -5,7 +5,6 @@
 // EndBanner, Heartbeat and the quit signal. Calls the game's own part
 // (kGameIdentity, GameLoaderStep, FlushGame) at launch and loading. Leans on
 // every screen file and on the framework for drawing, input, audio and files.
-#include <csignal>
 #include <cstring>
 
 #include "MyGame.h"
@@ -27,8 +26,6 @@ constexpr int kResyncMs = 10000;
 constexpr float kDeltaMinMs = 5, kDeltaMaxMs = 128;
 constexpr double kNominalStepMs = 16.666666666666668;
 
-static void OnQuitSignal(int) { QuitRequested = 1; }
-
 MyGame::MyGame() : CreditLine(CreditLineStore) {}
 
 void Heartbeat() { ThisGame.KeepAlive(); }
@@ -47,11 +44,7 @@ int MyGame::Launch(const char* path) {
   HomeFolderOf(path, home, sizeof(home));
 
   // Ctrl+C and a polite kill ask for the same orderly quit as F4.
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof(sa));
-  sa.sa_handler = OnQuitSignal;
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
+  QuitOnRequests(&QuitRequested);
 
   ReplayLaunchBegins(*this);
   Begin(kGameIdentity.number, kGameIdentity.title);

@@ -19,7 +19,12 @@ import sys
 import tempfile
 
 GL = ("src/platform/gl/", "src/platform/glfw/")
-OS = ("src/platform/os/",)
+# Each operating system has its room beside the other, behind the same
+# interfaces (src/platform/os/os_*.h): POSIX's headers in posix/ (and in the
+# browser's web/, whose C library is POSIX's too), Windows' in windows/; the
+# C runtime's fcntl.h (its O_ flags) is in all.
+POSIX = ("src/platform/os/posix/", "src/platform/os/web/")
+WINDOWS = ("src/platform/os/windows/",)
 # The browser: the page's devices and frames, and its system's part.
 WEB = ("src/platform/web/", "src/platform/os/web/")
 # A header's pattern, and the folders whose files may include it.
@@ -32,10 +37,12 @@ RULES = [
     (r"ft2build\.h|freetype/.*", ("src/decode/",)),
     # The tape compresses its own chunks; the pictures inflate with it.
     (r"libdeflate\.h", ("src/decode/", "src/replay/")),
-    (r"(unistd|fcntl|dirent|pwd|netdb|poll|spawn|link|malloc|dlfcn|pthread|signal|"
-     r"errno|termios|sched|strings|syslog|grp|glob|fnmatch|wordexp)\.h", OS),
-    (r"(sys|arpa|netinet|net|linux)/.*", OS),
-    (r"(windows|winsock2|ws2tcpip|shlobj|direct|io)\.h", OS),
+    (r"fcntl\.h", POSIX + WINDOWS),
+    (r"(unistd|dirent|pwd|netdb|poll|spawn|link|malloc|dlfcn|pthread|signal|"
+     r"errno|termios|sched|strings|syslog|grp|glob|fnmatch|wordexp)\.h", POSIX),
+    (r"(sys|arpa|netinet|net|linux)/.*", POSIX),
+    (r"(windows|winsock2|ws2tcpip|shlobj|shellapi|knownfolders|objbase|direct|io|"
+     r"winioctl|lmcons)\.h", WINDOWS),
     (r"emscripten\.h|emscripten/.*", WEB),
 ]
 STANDARD = set(
@@ -117,10 +124,13 @@ def main():
         ("src/shell/loop.cpp", "#include <GLFW/glfw3.h>", "src/platform/gl/"),
         ("src/core/draw.cpp", "#include <lodepng.h>", "src/decode/"),
         ("src/platform/gl/renderer.cpp", "#include <AL/al.h>", "src/platform/al/"),
-        ("src/replay/tape_file.cpp", "#include <link.h>", "src/platform/os/"),
-        ("src/decode/wav.cpp", "  #  include <sys/stat.h>", "src/platform/os/"),
+        ("src/replay/tape_file.cpp", "#include <link.h>", "src/platform/os/posix/"),
+        ("src/decode/wav.cpp", "  #  include <sys/stat.h>", "src/platform/os/posix/"),
+        ("src/core/files.cpp", "#include <windows.h>", "src/platform/os/windows/"),
+        ("src/platform/os/posix/files.cpp", "#include <winsock2.h>", "src/platform/os/windows/"),
+        ("src/platform/os/windows/files.cpp", "#include <unistd.h>", "src/platform/os/posix/"),
         ("src/platform/glfw/input.cpp", "#include <vorbis/codec.h>", "src/decode/"),
-        ("games/test_game/test_game.cpp", "#include <unistd.h>", "src/platform/os/"),
+        ("games/test_game/test_game.cpp", "#include <unistd.h>", "src/platform/os/posix/"),
         ("src/shell/options.cpp", "#include <zlib.h>", "belongs to no room"),
         ("src/platform/gl/renderer.cpp", "#include <emscripten.h>", "src/platform/web/"),
         ("src/platform/os/posix/files.cpp", "#include <emscripten/html5.h>", "src/platform/web/"),

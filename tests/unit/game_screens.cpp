@@ -147,7 +147,13 @@ const GameScreen& FindScreen(const std::string& name) {
 
 void LoadedGame::SetUp() {
   ASSERT_TRUE(StartPlatform());
+#ifdef _WIN32
+  // mingw's std::filesystem makes no links: a copy (a few megabytes).
+  std::filesystem::copy(TAVIK_BUILD_DIR "/Data", home_.file("Data"),
+                        std::filesystem::copy_options::recursive);
+#else
   std::filesystem::create_directory_symlink(TAVIK_BUILD_DIR "/Data", home_.file("Data"));
+#endif
   released_ = DeviceSnapshot{};
   released_.focused = 1;
   ASys.FeedDevices = &released_;

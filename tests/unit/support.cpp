@@ -2,8 +2,14 @@
 
 #include <GLFW/glfw3.h>
 #include <limits.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +26,9 @@
 
 #include "shell_state.h"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 // ------------------------------------------------------------------ platform
 namespace {
@@ -183,9 +191,25 @@ std::vector<std::string> Environment() {
 }
 
 std::string CurrentFolder() {
-  char buf[PATH_MAX];
-  return getcwd(buf, sizeof(buf)) ? buf : "";
+  std::error_code ec;
+  return std::filesystem::current_path(ec).string();
 }
+
+#ifdef _WIN32
+// Windows has no clearenv: each variable the test added goes, each it
+// changed or removed comes back.
+void SetEnvironmentTo(const std::vector<std::string>& saved) {
+  for (const std::string& e : Environment()) {
+    const std::string name = e.substr(0, e.find('=', 1));
+    if (!name.empty()) _putenv_s(name.c_str(), "");
+  }
+  for (const std::string& e : saved) {
+    const size_t eq = e.find('=', 1);
+    if (eq != std::string::npos) _putenv_s(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str());
+  }
+  _tzset();
+}
+#endif
 
 }  // namespace
 
@@ -257,15 +281,20 @@ struct StateGuard::Saved {
 
   void RestoreEnvironment() const {
     if (Environment() != environment) {
+#ifdef _WIN32
+      SetEnvironmentTo(environment);
+#else
       clearenv();
       for (const std::string& e : environment) {
         const size_t eq = e.find('=');
         setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
       }
       tzset();
+#endif
     }
-    if (!folder.empty() && CurrentFolder() != folder && chdir(folder.c_str()) != 0)
-      fprintf(stderr, "cannot return to %s\n", folder.c_str());
+    std::error_code ec;
+    if (!folder.empty() && CurrentFolder() != folder) std::filesystem::current_path(folder, ec);
+    if (ec) fprintf(stderr, "cannot return to %s\n", folder.c_str());
   }
 
   // The window and the sound device as they were: started again when a test
@@ -316,6 +345,31 @@ bool RanInAFreshProcess() {
   const std::string filter = "--gtest_filter=" + name;
   fflush(stdout);
   fflush(stderr);
+#ifdef _WIN32
+  // The program again, with the environment it inherits set for the lone test.
+  _putenv_s("GTEST_TOTAL_SHARDS", "");
+  _putenv_s("GTEST_SHARD_INDEX", "");
+  _putenv_s(kFreshVariable, name.c_str());
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string line = "\"" + std::string(self) + "\" " + filter;
+  STARTUPINFOA si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  const bool started =
+      CreateProcessA(self, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi) != 0;
+  _putenv_s(kFreshVariable, "");
+  EXPECT_TRUE(started);
+  DWORD code = 1;
+  if (started) {
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+  }
+  EXPECT_EQ(code, 0u) << "the test failed in its own process (output above)";
+  return true;
+#else
   const pid_t pid = fork();
   if (pid == 0) {
     // A shard's variables would leave the lone test out of its own run.
@@ -333,13 +387,30 @@ bool RanInAFreshProcess() {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "the test failed in its own process (output above)";
   return true;
+#endif
 }
 
 // ------------------------------------------------------------------ home and clock
 TempHome::TempHome() {
+#ifdef _WIN32
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  for (unsigned n = GetTickCount() ^ (GetCurrentProcessId() << 16);; n++) {
+    const std::filesystem::path dir = base / ("tavik-test-" + std::to_string(n));
+    if (std::filesystem::create_directory(dir, ec)) {
+      path_ = dir.generic_string();
+      break;
+    }
+    if (ec) {
+      path_ = base.generic_string();
+      break;
+    }
+  }
+#else
   char tmpl[] = "/tmp/tavik-test-XXXXXX";
   char* dir = mkdtemp(tmpl);
   path_ = dir ? dir : "/tmp";
+#endif
   saved_ = ThisGame.home;
   snprintf(ThisGame.home, sizeof(ThisGame.home), "%s", path_.c_str());
 }
@@ -402,3 +473,25 @@ std::string ReadAll(const std::string& path) {
   ss << in.rdbuf();
   return ss.str();
 }
+
+// ------------------------------------------------------------------ held files
+#ifdef _WIN32
+HeldFile::HeldFile(const std::string& path) {
+  const HANDLE h = CreateFileW(std::filesystem::path(path).wstring().c_str(), GENERIC_READ, 0,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+  held_ = h != INVALID_HANDLE_VALUE;
+  if (held_) handle_ = (long long)(intptr_t)h;
+}
+HeldFile::~HeldFile() {
+  if (held_) CloseHandle((HANDLE)(intptr_t)handle_);
+}
+#else
+HeldFile::HeldFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  held_ = fd >= 0 && flock(fd, LOCK_EX) == 0;
+  handle_ = fd;
+}
+HeldFile::~HeldFile() {
+  if (handle_ >= 0) close((int)handle_);
+}
+#endif

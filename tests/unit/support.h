@@ -12,7 +12,8 @@
 #include "../start_up.h"
 #include "MyGame.h"
 #include "platform_state.h"  // the platform tables the tests look into
-#include "test_game.h"       // the unit suite runs the Test Game
+#include "portable.h"
+#include "test_game.h"  // the unit suite runs the Test Game
 
 // The platform as the game starts it (window on the virtual display, OpenAL
 // Soft's output chosen by the environment). The suite's main starts it once
@@ -111,6 +112,22 @@ std::string Logged(F f) {
   f();
   return log.text();
 }
+
+// A file held as a save still running in another copy of the game holds its
+// temporary file, for the object's life: locked with flock on Linux, open and
+// shared with no one on Windows.
+class HeldFile {
+ public:
+  explicit HeldFile(const std::string& path);
+  ~HeldFile();
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  bool held_ = false;
+  long long handle_ = -1;
+};
 
 // Whole contents of a file as bytes ("" when missing).
 std::string ReadAll(const std::string& path);

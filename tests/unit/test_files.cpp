@@ -1,13 +1,17 @@
 // The sequential file calls: stored forms, end-of-file values, one open file
 // at a time, line reading and writing, and the safe-write mode.
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#ifndef _WIN32
 #include "disk_full.h"
+#endif
 #include "support.h"
 
 namespace {
@@ -249,6 +253,10 @@ TEST(SafeWrite, OldContentStaysUntilTheCommit) {
   EXPECT_EQ(ThisGame.CommitFile(), 0);  // nothing open
 }
 
+// Linux-only: a full disk is RLIMIT_FSIZE, and the other copy a fork;
+// test_windows_files.cpp has Windows' own copy of the second (a writer of
+// its own, killed).
+#ifndef _WIN32
 TEST(SafeWrite, AFullDiskKeepsTheOldFileAndSaysSo) {
   TempHome home;
   WriteRaw(home.file("big.sav"), "previous");
@@ -300,6 +308,7 @@ TEST(SafeWrite, AnotherCopysSaveInProgressIsLeftAlone) {
   EXPECT_TRUE(OtherFiles(home.path(), {"keep.sav"}).empty());
   for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
 }
+#endif
 
 TEST(SafeWrite, AFolderThatCannotBeWrittenFailsTheOpen) {
   TempHome home;

@@ -1,11 +1,6 @@
 // The settings and score files: first and later runs, the seal and the user
 // ID, the value filter and the ranges, saves that crash or fail part way and
 // what they leave behind, and the plays count.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -14,8 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
+#ifndef _WIN32
 #include "disk_full.h"
+#endif
 #include "support.h"
 
 namespace {
@@ -105,7 +103,8 @@ int IntAt(const std::string& path, long index) {
 // Every name in the folder, sorted (symbolic links and folders included).
 std::vector<std::string> Names(const std::string& dir) {
   std::vector<std::string> out;
-  for (auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename());
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    out.push_back(e.path().filename().string());
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -190,8 +189,9 @@ TEST_F(SaveFiles, AScoreFileThatDoesNotCheckOutIsCleared) {
          ThisGame.GameNum = 551;
          ThisGame.Save();
          ThisGame.GameNum = 550;
-         std::filesystem::copy_file(home.file("Save_551_Test Game.sav"), path,
-                                    std::filesystem::copy_options::overwrite_existing);
+         // Removed first: mingw's copy_file refuses to overwrite (GCC 12).
+         std::filesystem::remove(path);
+         std::filesystem::copy_file(home.file("Save_551_Test Game.sav"), path);
        }},
   };
   for (auto& c : cases) {
@@ -403,6 +403,10 @@ TEST_F(SaveFiles, ThePlaysCountStopsAtTheLargestInt) {
   }
 }
 
+// Linux-only: on Windows a death test runs the whole test again in a new
+// process, with a home folder of its own; test_windows_files.cpp kills a
+// writer of its own there.
+#ifndef _WIN32
 // A save killed at the moment a file is complete but not yet in place leaves
 // the previous file whole, so the next start loads without complaint.
 int commitsBeforeKill = 0;
@@ -442,6 +446,8 @@ TEST_F(SaveFiles, ASaveKilledBeforeTheRenameLosesNothing) {
   }
 }
 
+#endif
+
 // Loading (which saves) removes what killed saves of this game left behind,
 // and nothing else: not look-alike names, not another game's temporary file,
 // not a folder or a link, not a temporary file that a save still writes.
@@ -457,18 +463,22 @@ TEST_F(SaveFiles, StaleTemporaryFilesOfThisGameAreRemoved) {
   for (auto& name : kept) std::ofstream(home.file(name)) << "keep me";
   std::filesystem::create_directory(home.file("Settings.sav.Dir123"));
   std::ofstream(home.file("Settings.sav.Dir123/inside")) << "keep me";
+#ifndef _WIN32  // wine makes no links (test_windows_files.cpp has Unix ones)
   std::filesystem::create_symlink("notes.txt", home.file("Settings.sav.Lnk123"));
-  // A save still running in another copy of the game holds its file locked.
+#endif
+  // A save still running in another copy of the game holds its file.
   const std::string busy = home.file("Settings.sav.Busy12");
   std::ofstream(busy) << "being written";
-  const int fd = open(busy.c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  auto held = std::make_unique<HeldFile>(busy);
+  ASSERT_TRUE(held->held());
 
   Load();
   std::vector<std::string> expected = kept;
-  expected.insert(expected.end(), {kScores, "Settings.sav", "Settings.sav.Dir123",
-                                   "Settings.sav.Lnk123", "Settings.sav.Busy12"});
+  expected.insert(expected.end(),
+                  {kScores, "Settings.sav", "Settings.sav.Dir123", "Settings.sav.Busy12"});
+#ifndef _WIN32
+  expected.push_back("Settings.sav.Lnk123");
+#endif
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Names(home.path()), expected);
   for (auto& name : kept) EXPECT_EQ(ReadAll(home.file(name)), "keep me") << name;
@@ -476,12 +486,15 @@ TEST_F(SaveFiles, StaleTemporaryFilesOfThisGameAreRemoved) {
   EXPECT_EQ(std::filesystem::file_size(home.file(kScores)), 88404u);
 
   // Once that save has ended without its rename, the next save removes it.
-  close(fd);
+  held.reset();
   ThisGame.Save();
   EXPECT_FALSE(std::filesystem::exists(busy));
+#ifndef _WIN32
   EXPECT_TRUE(std::filesystem::is_symlink(home.file("Settings.sav.Lnk123")));
+#endif
 }
 
+#ifndef _WIN32  // a full disk: RLIMIT_FSIZE, which Windows lacks
 TEST_F(SaveFiles, AFailedSaveKeepsTheOldFileAndLogsIt) {
   PlayedInstallation();
   const std::string before = ReadAll(home.file(kScores));
@@ -506,6 +519,7 @@ TEST_F(SaveFiles, AFailedSaveKeepsTheOldFileAndLogsIt) {
   EXPECT_EQ(ThisGame.Settings[0], 4);
   EXPECT_EQ(ThisGame.ScoreTable[40], 500);
 }
+#endif
 
 TEST_F(SaveFiles, ASaveWhereNoFileCanBeMadeSaysSo) {
   snprintf(ThisGame.home, sizeof(ThisGame.home), "%s/no/such/folder", home.path().c_str());

@@ -36,6 +36,8 @@ PACKAGES=(
   openal-soft:trixie
   libdeflate:bookworm
   lodepng:bookworm
+  freetype:bookworm
+  googletest:bookworm
 )
 # Debian packages this script runs (the cross compiler, CMake, make,
 # dpkg-source). ./tavik's PACKAGES installs them too.
@@ -205,6 +207,20 @@ Version: ${2%-*}
 Libs: -L\${libdir} -llodepng
 Cflags: -I\${includedir}
 EOF
+}
+
+build_freetype() {
+  # The fonts the framework reads are plain TrueType and OpenType files:
+  # no compressed fonts, no PNG glyphs, no shaping library, so nothing
+  # beyond FreeType itself is linked.
+  cmake_package "$1" "$1/../build" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+build_googletest() {
+  # For the unit suite built for Windows (tests/windows/unit.sh): GoogleTest
+  # alone, without GoogleMock, which no test uses.
+  cmake_package "$1" "$1/../build" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
 }
 
 started=$SECONDS

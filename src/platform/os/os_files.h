@@ -1,7 +1,7 @@
 // os_files.h — the operating system's files, as every room sees them: what a
 // path names, a file's stamp, and the reading and replacing every file of the
-// game goes through. posix/files.cpp gives them on Linux; another system's
-// folder beside posix/ gives the same calls.
+// game goes through. posix/files.cpp gives them on Linux, windows/files.cpp
+// on Windows. Paths are UTF-8 on both.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +25,9 @@ long RegularFileSize(FILE* f);
 // be one).
 FILE* OpenRegularFile(const char* path);
 bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes);
+// A stream reading the bytes (which must outlive it) from the first: a
+// recorded file or a kept music piece read as if from its file.
+FILE* OpenBytes(const std::vector<unsigned char>& bytes);
 // Writes the bytes to a new file beside path and renames it over path: a link,
 // a FIFO or a hard link planted at the name is replaced, never written through.
 bool ReplaceFile(const char* path, const void* bytes, size_t size);
@@ -33,6 +36,9 @@ bool ReplaceFile(const char* path, const void* bytes, size_t size);
 // desktop; the browser keeps its files in memory and copies them to
 // IndexedDB here (os/web/home.cpp).
 void FileCommitted(const char* path);
+// Makes a new folder for this user alone at pattern, whose last six letters
+// "XXXXXX" become a name no folder had; false when none can be made.
+bool MakeTempFolder(std::string& pattern);
 // Why name cannot be a file of its own inside the folder home, for the calls
 // that take a name to write (SaveTarget, RecordPlay): empty, absolute, leading
 // out through "..", naming a folder, a part longer than a file's name may be,

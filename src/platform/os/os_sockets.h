@@ -1,6 +1,6 @@
 // os_sockets.h — the operating system's sockets, for the web fetch: the
 // deadline every exchange keeps and the host-name lookups left running.
-// posix/net.cpp gives them on Linux.
+// posix/net.cpp gives them on Linux, windows/net.cpp on Windows.
 #pragma once
 
 #include <cstddef>

@@ -173,6 +173,12 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes) {
   return ok;
 }
 
+// fmemopen refuses an empty buffer: nothing to read is /dev/null.
+FILE* OpenBytes(const std::vector<unsigned char>& bytes) {
+  if (bytes.empty()) return fopen("/dev/null", "rb");
+  return fmemopen((void*)bytes.data(), bytes.size(), "rb");
+}
+
 // Not synced: a screenshot is taken mid-frame, and a crash can at worst lose
 // the newest picture, never an older file.
 bool ReplaceFile(const char* path, const void* bytes, size_t size) {
@@ -196,6 +202,8 @@ bool ReplaceFile(const char* path, const void* bytes, size_t size) {
   if (ok) FileCommitted(path);
   return ok;
 }
+
+bool MakeTempFolder(std::string& pattern) { return mkdtemp(&pattern[0]) != nullptr; }
 
 const char* RefusedHomeName(const char* home, const std::string& name) {
   if (name.empty()) return "an empty name";
@@ -276,8 +284,7 @@ static FILE* OpenTaped(const char* path) {
   bool found = false;
   if (!TapeReplaying()) found = ReadWholeFile(path, ReadFileBytes);
   if (!TapeFile(found, ReadFileBytes)) return nullptr;
-  if (ReadFileBytes.empty()) return fopen("/dev/null", "rb");
-  return fmemopen(ReadFileBytes.data(), ReadFileBytes.size(), "rb");
+  return OpenBytes(ReadFileBytes);
 }
 
 int TavikSys::ReadFile_Sys(const char* path) {
@@ -452,6 +459,9 @@ std::string TavikSys::AccountHome_Sys() {
     return "";
   return found->pw_dir;
 }
+
+// The XDG rule (PlayerDataFolder) decides on Linux.
+std::string TavikSys::PlayerDataRoot_Sys() { return ""; }
 
 // ------------------------------------------------------------------ what a path is
 int PathKind(const char* path) {

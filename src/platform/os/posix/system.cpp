@@ -4,6 +4,7 @@
 // LogWrite/LogSink, GameStartTime, DebugMessages, the rate counters,
 // TempstrSys, Debuglog and fstrSys.
 #include <malloc.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -111,4 +112,23 @@ char* TavikSys::fstrSys(const char* format, ...) {
 void KeepFreedMemory() {
   mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
+
+// ------------------------------------------------------------------ time and signals
+bool LocalTimeOf(time_t t, struct tm* out) { return localtime_r(&t, out) != nullptr; }
+
+namespace {
+volatile int* QuitFlag = nullptr;
+void OnQuitSignal(int) {
+  if (QuitFlag) *QuitFlag = 1;
+}
+}  // namespace
+
+void CatchQuitRequests(volatile int* flag) {
+  QuitFlag = flag;
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof(sa));
+  sa.sa_handler = OnQuitSignal;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
 }
