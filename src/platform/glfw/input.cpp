@@ -177,7 +177,12 @@ void WatchWindowInput(GLFWwindow* w, int cursorMode) {
   // Once for the new window; its events keep them from here on.
   glfwGetFramebufferSize(w, &WindowFramebufferW, &WindowFramebufferH);
   WindowAsk = kAskCursor | kAskFocus;
+#ifdef GLFW_HOVERED
   if (!glfwGetWindowAttrib(w, GLFW_HOVERED)) WindowAsk |= kAskCursorAway;
+#else
+  WindowAsk |=
+      kAskCursorAway;  // a GLFW before 3.3 (the browser's) cannot tell: ask until it enters
+#endif
 }
 
 // ------------------------------------------------------------------ pads

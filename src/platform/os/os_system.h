@@ -7,6 +7,9 @@
 #include <ctime>
 #include <string>
 
+// Rests the calling thread for ms milliseconds (what SleepMs does unless a
+// test or the browser sets another rest).
+void ThreadSleepMs(int ms);
 // Keeps freed memory for the next frame instead of handing it back to the
 // system at once (set at every start-up).
 void KeepFreedMemory();

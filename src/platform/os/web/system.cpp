@@ -1,5 +1,5 @@
 // system.cpp — what the browser's system does otherwise than POSIX's, which
-// emscripten gives for the rest (os/posix/system.cpp: the clock, the log).
+// emscripten gives for the rest (src/platform/system.cpp: the clock, the log).
 //
 // Owns: ProgramBuildId (none: a page's program carries no build ID), the
 // browser's rest (a rest gives the browser its turn for as long as it lasts,
