@@ -453,8 +453,9 @@ TEST_F(Shaded, WatchReloadsAChangedTrueTypeFont) {
     }
     return testing::internal::GetCapturedStderr();
   };
-  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", font,
-                             std::filesystem::copy_options::overwrite_existing);
+  // Removed first: mingw's copy_file refuses to overwrite, whatever it is told.
+  std::filesystem::remove(font);
+  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", font);
   EXPECT_EQ(twoLooks(), "TavikFrame: reloaded '" + font + "' into font 80\n");
   const TtfFont& bold = TtfFonts.at(80);
   EXPECT_GT(bold.glyphs.at('W').advance, regular);

@@ -7,7 +7,7 @@
 // OpenGL 1.1 throughout: every picture (an image slot, its blurred copy, the
 // white block) keeps a texture object that is uploaded again only when its
 // pixels change or a new context appears, and each batch's vertices are
-// gathered into client-side arrays and drawn with one glDrawArrays.
+// gathered into client-side arrays and drawn with one glDrawElements.
 // Leans on: the virtual-screen arithmetic (BeginView), the image tables with
 // their change counts, and Screenshot for F10.
 //
@@ -122,42 +122,50 @@ struct BatchVertex {
   Colour c;
 };
 
+void DrawBatch();
+
 // The open batch's vertices and the triangles that join them (three indices
 // each); the storage is kept from frame to frame. A quad's two triangles
 // share two corners, so it sends four vertices, not six: the same triangles
 // from the same corner values, a third fewer for the driver to copy, fetch
-// and transform.
+// and transform. Indices are 16 bits, the only kind WebGL's emulation of
+// client-side arrays draws: a batch that would pass 65,536 vertices is drawn
+// and begun again under the same state, which draws the same triangles in
+// the same order.
+using BatchIndex = uint16_t;
+constexpr size_t kBatchVertexLimit = 65536;
 struct BatchArrays {
   std::vector<BatchVertex> store;
-  std::vector<uint32_t> indexStore;
+  std::vector<BatchIndex> indexStore;
   BatchVertex* at = nullptr;  // next free vertex
   BatchVertex* end = nullptr;
-  uint32_t* index = nullptr;  // next free index
-  uint32_t* indexEnd = nullptr;
+  BatchIndex* index = nullptr;  // next free index
+  BatchIndex* indexEnd = nullptr;
   size_t Count() const { return store.empty() ? 0 : (size_t)(at - store.data()); }
   size_t Indices() const { return indexStore.empty() ? 0 : (size_t)(index - indexStore.data()); }
   // Room for n more vertices of n / 3 triangles of their own; returns where
   // they go.
   BatchVertex* Take(size_t n) {
     BatchVertex* p = Room(n, n);
-    uint32_t k = (uint32_t)(p - store.data());
+    BatchIndex k = (BatchIndex)(p - store.data());
     for (size_t j = 0; j < n; j++) *index++ = k++;
     return p;
   }
   // Room for a quad's corners P1..P4, drawn as (P1, P2, P3) and (P1, P3, P4).
   BatchVertex* TakeQuad() {
     BatchVertex* p = Room(4, 6);
-    const uint32_t k = (uint32_t)(p - store.data());
+    const BatchIndex k = (BatchIndex)(p - store.data());
     index[0] = k;
-    index[1] = k + 1;
-    index[2] = k + 2;
+    index[1] = (BatchIndex)(k + 1);
+    index[2] = (BatchIndex)(k + 2);
     index[3] = k;
-    index[4] = k + 2;
-    index[5] = k + 3;
+    index[4] = (BatchIndex)(k + 2);
+    index[5] = (BatchIndex)(k + 3);
     index += 6;
     return p;
   }
   BatchVertex* Room(size_t n, size_t indices) {
+    if (Count() + n > kBatchVertexLimit) DrawBatch();
     if ((size_t)(end - at) < n) Grow(store, at, end, n);
     if ((size_t)(indexEnd - index) < indices) Grow(indexStore, index, indexEnd, indices);
     BatchVertex* p = at;
@@ -197,7 +205,7 @@ void DrawBatch() {
   glTexCoordPointer(2, GL_FLOAT, stride, &v->u);
   glVertexPointer(2, GL_FLOAT, stride, &v->x);
   glColorPointer(4, GL_FLOAT, stride, &v->c);
-  glDrawElements(GL_TRIANGLES, (GLsizei)n, GL_UNSIGNED_INT, Batch.indexStore.data());
+  glDrawElements(GL_TRIANGLES, (GLsizei)n, GL_UNSIGNED_SHORT, Batch.indexStore.data());
   Batch.Clear();
 }
 
