@@ -63,6 +63,11 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 
 # ctest (and add_custom_command with a target's program) runs them under wine.
+# The wine prefix is TAVIK_WINE_PREFIX when given (a run that needs a wine
+# server of its own), else the deps' folder's.
 get_filename_component(TAVIK_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
+if(NOT TAVIK_WINE_PREFIX)
+  set(TAVIK_WINE_PREFIX ${TAVIK_WINDOWS_DEPS}/wine)
+endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR bash ${TAVIK_SOURCE_ROOT}/tools/windows/wine.sh --prefix
-    ${TAVIK_WINDOWS_DEPS}/wine)
+    ${TAVIK_WINE_PREFIX})

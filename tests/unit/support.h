@@ -11,9 +11,9 @@
 
 #include "../start_up.h"
 #include "MyGame.h"
-#include "portable.h"
 #include "platform_state.h"  // the platform tables the tests look into
-#include "test_game.h"       // the unit suite runs the Test Game
+#include "portable.h"
+#include "test_game.h"  // the unit suite runs the Test Game
 
 // The platform as the game starts it (window on the virtual display, OpenAL
 // Soft's output chosen by the environment). The suite's main starts it once

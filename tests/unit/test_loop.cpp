@@ -59,6 +59,16 @@ class StdoutToFile {
   int saved_;
 };
 
+// The text as the console's standard output writes it: on Windows, text
+// mode, each line ending CR LF as Windows' own programs' do.
+std::string AsPrinted(std::string text) {
+#ifdef _WIN32
+  for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
+    text.insert(at, "\r");
+#endif
+  return text;
+}
+
 // A sink that checks each piece it hears is already in the file standard
 // output goes to: printed and flushed first, so the console keeps its order
 // with the benchmark log whether or not anyone listens.
@@ -67,7 +77,7 @@ struct OutFirst {
   static bool eachOut;
   static void Hear(const char* text) {
     heard += text;
-    if (ReadAll(file) != heard) eachOut = false;
+    if (ReadAll(file) != AsPrinted(heard)) eachOut = false;
   }
 };
 std::string OutFirst::file, OutFirst::heard;
@@ -95,12 +105,13 @@ TEST(LogSink, PrintedBytesStayTheSameAndEachPieceIsOutBeforeTheSinkHearsIt) {
       "       1> hello\n       2> " + std::string(3000, 'w') +
       "\nError Reading File\nImage number out of bounds       3> after\n"
       "Controller 2 Connected 'Sink Pad'\n\n\n--=--\nController ID 'Sink Pad'\n--=--\n\n";
+  const std::string printed = AsPrinted(expected);  // the sink hears the text as it is
   const std::string plain = home.file("plain.txt");
   {
     StdoutToFile out(plain);
     LogEveryKind();
   }
-  EXPECT_EQ(ReadAll(plain), expected);
+  EXPECT_EQ(ReadAll(plain), printed);
 
   OutFirst::file = home.file("with_sink.txt");
   OutFirst::heard.clear();
@@ -111,7 +122,7 @@ TEST(LogSink, PrintedBytesStayTheSameAndEachPieceIsOutBeforeTheSinkHearsIt) {
     LogEveryKind();
     LogSink = nullptr;
   }
-  EXPECT_EQ(ReadAll(OutFirst::file), expected);
+  EXPECT_EQ(ReadAll(OutFirst::file), printed);
   EXPECT_EQ(OutFirst::heard, expected);
   EXPECT_TRUE(OutFirst::eachOut);
 

@@ -100,7 +100,7 @@ class Replayed : public LoadedGame {
     g.FadeCLS(200, 40, 40, 40);  // a fade runs through the renders
     // The data folder becomes the test's own (the loader is done with the
     // build's), so that a recording can be put where PlayReplay looks.
-    std::filesystem::remove(home_.file("Data"));
+    std::filesystem::remove_all(home_.file("Data"));  // a link, or on Windows a copy
     std::filesystem::create_directories(home_.file("Data/550"));
   }
 

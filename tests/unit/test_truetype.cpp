@@ -4,6 +4,7 @@
 // folder of the test's own.
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,8 +33,14 @@ class TrueType : public DrawnFrames {
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(data_ + "/" + name, std::ios::binary) << bytes;
   }
-  static std::vector<double> Records() {
-    return std::vector<double>(ASys.Draw, ASys.Draw + (size_t)ASys.DrawTo * kRecordWords);
+  // The queue's words as bits: a word a record leaves unused keeps what an
+  // earlier test put there (the guard does not restore the queue), which may
+  // be a NaN that equals nothing as a number, itself included.
+  static std::vector<uint64_t> Records() {
+    static_assert(sizeof(ASys.Draw[0]) == sizeof(uint64_t), "a word is 64 bits");
+    std::vector<uint64_t> bits((size_t)ASys.DrawTo * kRecordWords);
+    std::memcpy(bits.data(), ASys.Draw, bits.size() * sizeof(uint64_t));
+    return bits;
   }
 
   std::string fontHome_;  // a data folder of the test's own (DataHome)
@@ -140,7 +147,7 @@ TEST_F(TrueType, AFileThatCannotBeUsedIsLoggedAndTheGameGoesOn) {
   };
   ASys.DrawTo = 0;
   g.Text(10, 10, "Hi");
-  const std::vector<double> bitmap = Records();
+  const std::vector<uint64_t> bitmap = Records();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.size));
     g.SetFont(kImgFont);
@@ -167,7 +174,7 @@ TEST_F(TrueType, TheBitmapFontComesBackUnchanged) {
   MyGame& g = ThisGame;
   ASys.DrawTo = 0;
   g.Text(10, 10, "Hi there", 1);
-  const std::vector<double> bitmap = Records();
+  const std::vector<uint64_t> bitmap = Records();
   const float width = g.StringWidth("Hi there");
   ASSERT_EQ(g.LoadTTF(kTtfSlot, "DejaVuSans", 24), 1);
   EXPECT_NE(g.StringWidth("Hi there"), width);
@@ -182,7 +189,7 @@ TEST_F(TrueType, TheBitmapFontComesBackUnchanged) {
   EXPECT_EQ(g.FontIsTTF(), 0);
   ASys.DrawTo = 0;
   g.Text(10, 10, "Hi there", 1);
-  const std::vector<double> now = Records();
+  const std::vector<uint64_t> now = Records();
   ASSERT_EQ(now.size(), bitmap.size());
   for (size_t i = 0; i < bitmap.size(); i++)
     if (i % kRecordWords != kWordSlot) {

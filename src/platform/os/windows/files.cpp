@@ -76,6 +76,15 @@ struct Look {
   BY_HANDLE_FILE_INFORMATION info{};
 };
 
+// The attributes of the name itself, a link's own included (0 when it is not
+// there). Wine tells a link to a folder only here, not through a handle.
+DWORD OwnAttributes(const char* path) {
+  std::wstring w;
+  if (!path || !WideOf(path, w) || w.empty()) return 0;
+  const DWORD a = GetFileAttributesW(w.c_str());
+  return a == INVALID_FILE_ATTRIBUTES ? 0 : a;
+}
+
 // Opened for its attributes alone, which no other opener's sharing refuses:
 // a file another program holds is still seen.
 Look LookAt(const char* path, bool follow) {
@@ -90,7 +99,8 @@ Look LookAt(const char* path, bool follow) {
     look.node = Node::Pipe;
   } else if (type != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &look.info)) {
     look.node = Node::Other;
-  } else if (!follow && (look.info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+  } else if (!follow && ((look.info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+                         (OwnAttributes(path) & FILE_ATTRIBUTE_REPARSE_POINT))) {
     look.node = Node::Link;
   } else {
     look.node = (look.info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? Node::Folder : Node::File;
@@ -129,12 +139,25 @@ FILE* StreamOf(HANDLE h, bool write) {
 
 // Moves the file at from over to, whatever regular file or link stands there
 // (the name is replaced, never written through), in one step, not returning
-// before the move is on the disk.
+// before the move is on the disk. Another program that holds the old file
+// open without sharing its deletion (a virus scanner's look, a backup) makes
+// the move fail for as long as it does: it is tried again a few times, for a
+// fifth of a second at most, and then the save fails with the old file whole.
+constexpr int kMoveAttempts = 10;
+constexpr DWORD kMoveRetryMs = 20;
+
 bool MoveOver(const std::string& from, const std::string& to) {
   std::wstring wf, wt;
   if (!WideOf(from.c_str(), wf) || !WideOf(to.c_str(), wt)) return false;
-  return MoveFileExW(wf.c_str(), wt.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-         0;
+  for (int attempt = 1;; attempt++) {
+    if (MoveFileExW(wf.c_str(), wt.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+    const DWORD error = GetLastError();
+    if (attempt == kMoveAttempts ||
+        (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION))
+      return false;
+    Sleep(kMoveRetryMs);
+  }
 }
 
 void Remove(const std::string& path) {
