@@ -16,6 +16,7 @@ import re
 import struct
 import subprocess
 import tempfile
+import textwrap
 import time
 import zipfile
 
@@ -33,10 +34,19 @@ WINDOWS_DLLS = {
 # The libraries linked into the program, by their Debian source package
 # (their copyright files come with the unpacked sources deps.sh keeps), and
 # mingw-w64's runtime: the C runtime and winpthreads, libgcc and libstdc++.
-LINKED_SOURCES = ["glfw3", "openal-soft", "libogg", "libvorbis", "libdeflate", "lodepng", "freetype"]
+LINKED_SOURCES = [("glfw3", "GLFW"), ("openal-soft", "OpenAL Soft"), ("libogg", "libogg"),
+                  ("libvorbis", "libvorbis and libvorbisfile"), ("libdeflate", "libdeflate"),
+                  ("lodepng", "LodePNG"), ("freetype", "FreeType")]
+# What a library's licence asks a program's documentation to say: FreeType's
+# (the FTL) asks for this line.
+NOTICES = {
+    "freetype": "Portions of this software are copyright (C) 2022 The FreeType Project "
+                "(https://freetype.org). All rights reserved.",
+}
 RUNTIME_COPYRIGHTS = [
-    ("mingw-w64-x86-64-dev", "/usr/share/doc/mingw-w64-x86-64-dev/copyright"),
-    ("gcc-mingw-w64-base", "/usr/share/doc/gcc-mingw-w64-base/copyright"),
+    ("mingw-w64-x86-64-dev", "mingw-w64's C runtime and winpthreads", "/usr/share/doc/mingw-w64-x86-64-dev/copyright"),
+    ("gcc-mingw-w64-base", "libgcc and libstdc++ (GCC's runtime exception)",
+     "/usr/share/doc/gcc-mingw-w64-base/copyright"),
 ]
 
 
@@ -186,15 +196,19 @@ def imported_dlls(program):
 
 # ------------------------------------------------------------------ the archive
 def licences(deps):
-    """[(name, copyright file)] of what is linked into the program."""
+    """[(source package, what it is, copyright file)] of what is linked into
+    the program; what it is names the version deps.sh built."""
     found = []
-    for name in LINKED_SOURCES:
+    for name, what in LINKED_SOURCES:
         path = os.path.join(deps, "build", name, "src", "debian", "copyright")
         if not os.path.isfile(path):
             package.fail("no copyright file of %s in %s (tools/windows/deps.sh keeps the sources there)"
                          % (name, os.path.dirname(path)))
-        found.append((name, path))
-    return found + [(n, p) for n, p in RUNTIME_COPYRIGHTS if os.path.isfile(p)]
+        stamp = os.path.join(deps, "prefix", "share", "tavik-deps", name)
+        with open(stamp) as f:
+            _, version, suite = f.read().split()
+        found.append((name, "%s (Debian %s's %s %s)" % (what, suite, name, version), path))
+    return found + [entry for entry in RUNTIME_COPYRIGHTS if os.path.isfile(entry[2])]
 
 
 def crlf(text):
@@ -225,12 +239,23 @@ def make_zip(game, built, deps, out_dir):
                 members.append(("Data/%d/%s" % (game.number, os.path.relpath(path, data).replace(os.sep, "/")),
                                 f.read()))
     linked = licences(deps)
-    for name, path in linked:
+    # Debian's copyright files name the common licences by their path on a
+    # Debian system, which a Windows player lacks: their texts come along.
+    common = set()
+    for name, _, path in linked:
         with open(path, encoding="utf-8", errors="replace") as f:
-            members.append(("licenses/%s.txt" % name, crlf(f.read())))
+            text = f.read()
+        members.append(("licenses/%s.txt" % name, crlf(text)))
+        common.update(re.findall(r"/usr/share/common-licenses/([A-Za-z0-9.+-]*[A-Za-z0-9+])", text))
+    texts = sorted(set(os.path.realpath(os.path.join("/usr/share/common-licenses", name)) for name in common))
+    for path in texts:  # GPL and LGPL are links to the latest: the texts they name
+        if os.path.isfile(path):
+            with open(path, encoding="utf-8", errors="replace") as f:
+                members.append(("licenses/common-licenses/%s.txt" % os.path.basename(path), crlf(f.read())))
     readme = package.player_readme(game, archive=True, windows=True)
     readme += "\nLinked into %s.exe (their licences in licenses\\):\n" % game.program
-    readme += "".join("  %s\n" % name for name, _ in linked)
+    readme += "".join("  %s\n" % what for _, what, _ in linked)
+    readme += "".join("\n" + "\n".join(textwrap.wrap(NOTICES[n], 76)) + "\n" for n, _, _ in linked if n in NOTICES)
     members.append(("README.txt", crlf(readme)))
 
     stamp = time.gmtime(max(package.source_time(), 315532800))[:6]  # a zip's dates start in 1980
@@ -257,7 +282,7 @@ def make_zip(game, built, deps, out_dir):
                     add(folder, b"", 0o40755)
             add(name, data, 0o100755 if name.endswith(".exe") else 0o100644)
     os.replace(path + ".part", path)
-    return path, dlls, [name for name, _ in linked]
+    return path, dlls, [name for name, _, _ in linked]
 
 
 def package_game(game, args):
