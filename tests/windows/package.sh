@@ -116,7 +116,8 @@ if [ "$VARIANT" = readonly ]; then
 fi
 
 wine_stop() { "${RUNNER[@]}" env WINEPREFIX="$PREFIX" /usr/lib/wine/wineserver64 -k 2>/dev/null || true; }
-trap 'wine_stop; cleanup' EXIT
+# The read-only folder is made writable again so that it can be removed.
+trap 'wine_stop; chmod -R u+w "$PLACE" 2>/dev/null || true; cleanup' EXIT
 
 # Starts the game from another working folder, its output in LOG as it runs.
 start_wine_game() {

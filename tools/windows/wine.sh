@@ -50,8 +50,11 @@ export WINEPREFIX
 WINEPREFIX="$(cd "$prefix" && pwd)"
 export WINELOADER="$WINE" WINESERVER WINEARCH=win64 WINEDEBUG="${WINEDEBUG:--all}"
 # Mono and Gecko would be offered for download on a new prefix; the menu
-# builder would write desktop entries into the caller's home.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+# builder would write desktop entries into the caller's home. A program that
+# crashes would start wine's debugger, which here never ends and keeps the
+# prefix's wine server, and every later run on that prefix, waiting: without
+# it the crash ends the program (status 5) with wine's one line saying where.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 
 # A Unix path as the Windows program sees it: Z: is the Unix root.
 windows_path() {
