@@ -82,4 +82,14 @@ function(tavik_game_data target number)
   if(COMMAND tavik_web_page)
     tavik_web_page(${target} ${number} "${out}")
   endif()
+
+  # Built for Windows by ./tavik package --windows, the program carries the
+  # icon and version information of the resource script the packager wrote
+  # into TAVIK_WINDOWS_RESOURCES (<target>.rc), and is a windowed program:
+  # started from Explorer, it opens no console beside the game.
+  if(WIN32 AND TAVIK_WINDOWS_RESOURCES AND EXISTS "${TAVIK_WINDOWS_RESOURCES}/${target}.rc")
+    enable_language(RC)
+    target_sources(${target} PRIVATE "${TAVIK_WINDOWS_RESOURCES}/${target}.rc")
+    set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+  endif()
 endfunction()

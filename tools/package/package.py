@@ -3,6 +3,7 @@
 
     package.py [--out DIR] [--jobs N] [--no-build] [--lintian] GAME...
     package.py --web [--web-build DIR] GAME...   the game for the browser (web.py)
+    package.py --windows [--out DIR] [--jobs N] [--windows-deps DIR] GAME...
     package.py --describe GAME...     what the packages say about the games
 
 GAME is a folder of this tree's games/ (test_game), a program's name
@@ -22,6 +23,15 @@ this tree, or in the project's folder):
       /usr/games/<name>, its data in /usr/share/games/<name>/, the menu
       entry, the icons, a manual page and the README; it depends on Debian's
       own packages of the libraries (as dpkg-shlibdeps reads them).
+
+With --windows, instead (windows.py):
+
+  <Program>-<version>-windows-x86_64.zip
+      <Program>-<version>/: <Program>.exe, cross-built with mingw-w64 and
+      linked statically (it needs nothing but Windows' own DLLs), with the
+      game's icon and version information inside; its Data/<number>/, the
+      libraries' licences in licenses/ and README.txt for players. It runs
+      from any folder, by any user, with no installer.
 
 What it reads in the game's folder: CMakeLists.txt (the program and the
 game's number, from its tavik_game_data() call), the sources (the title, from
@@ -183,6 +193,13 @@ class Game:
         name = name.encode("utf-8")[:200].decode("utf-8", "ignore")  # never half a character
         return name or "Game %d" % self.number
 
+    def windows_player_folder(self):
+        """The player's folder under %APPDATA%, as the framework names it on
+        Windows (home_folder.cpp): no character Windows refuses in a name, and
+        not ending in a dot or a blank."""
+        name = re.sub(r'[\\:*?"<>|]', "_", self.player_folder())
+        return name[:-1] + "_" if name.endswith((".", " ")) else name
+
 
 def debian_name(title, number):
     name = re.sub(r"[^a-z0-9]+", "-", title.lower()).strip("-")
@@ -307,7 +324,7 @@ def desktop_entry(game, command):
     ])
 
 
-def player_readme(game, archive):
+def player_readme(game, archive, windows=False):
     """The README a player gets: how to start, the controls, where the files go."""
     out = []
     head = "%s %s" % (game.title, game.version)
@@ -316,7 +333,17 @@ def player_readme(game, archive):
     if game.description:
         out += [""] + textwrap.wrap(game.description, 76)
     out += ["", "Playing", "-------"]
-    if archive:
+    if windows:
+        out += textwrap.wrap(
+            "Unzip the folder anywhere (your Desktop, Documents, a USB stick, or Program Files for "
+            "every user of the computer) and start %s.exe in it. Nothing is installed, and nothing "
+            "else is needed: 64-bit Windows with a graphics driver that has OpenGL, as every current "
+            "one does. To remove the game, delete its folder (and the folder of your files, below, "
+            "if it made one)." % game.program, 76)
+        out += [""] + textwrap.wrap(
+            "The program is not signed: the first time, Windows may say that it protected your "
+            "computer from an unknown publisher. Choose \"More info\", then \"Run anyway\".", 76)
+    elif archive:
         out += textwrap.wrap(
             "Start it with ./%s in this folder, or by its full path from any folder. ./add-to-menu.sh "
             "puts it in your desktop's menu (./add-to-menu.sh --remove takes it out again)." % game.program, 76)
@@ -334,6 +361,15 @@ def player_readme(game, archive):
         out += ["  " + " " * width + more for more in lines[1:]]
     out += ["", "Every key can be redefined in Options."]
     out += ["", "Your files", "----------"]
+    if windows:
+        out += textwrap.wrap(
+            "Settings, scores, screenshots (F10) and the other files the game keeps stay in this "
+            "folder while it can be written to (unzipped into your own folders, it can). When it "
+            "cannot (in Program Files, or on a read-only drive), they go to %%APPDATA%%\\%s\\, "
+            "made the first time: type that into the address bar of a File Explorer window to open "
+            "it." % game.windows_player_folder(), 76)
+        out += ["", "Made with %s." % FRAMEWORK, ""]
+        return "\n".join(out)
     where = "$XDG_DATA_HOME/%s/ (~/.local/share/%s/ when XDG_DATA_HOME is not set)" % (
         game.player_folder(), game.player_folder())
     if archive:
@@ -551,6 +587,10 @@ def main(argv):
     p.add_argument("--web-build", metavar="DIR", help="the emscripten build tree (default: build-web/)")
     p.add_argument("--web-deps", metavar="DIR", help="where tools/web/deps.sh keeps the libraries "
                    "(default: the build tree's deps/)")
+    p.add_argument("--windows", action="store_true",
+                   help="make the Windows archive instead (a .zip; cross-built with mingw-w64)")
+    p.add_argument("--windows-deps", metavar="DIR",
+                   help="where tools/windows/deps.sh builds the libraries (default: build-windows/)")
     p.add_argument("--describe", action="store_true",
                    help="print what the packages say about each game (name<TAB>value lines), make nothing")
     args = p.parse_args(argv)
@@ -569,6 +609,11 @@ def main(argv):
             print("player_folder\t%s" % game.player_folder())
             print("archive\t%s-%s-linux-%s.tar.gz" % (game.program, game.version, ARCH))
             print("deb\t%s_%s_%s.deb" % (game.name, game.version, DEB_ARCH))
+            print("windows_archive\t%s" % windows.archive_name(game))
+            print("windows_player_folder\t%s" % game.windows_player_folder())
+            continue
+        if args.windows:
+            windows.package_game(game, args)
             continue
         if args.web:
             import web  # noqa: E402 (beside this file)
@@ -607,6 +652,8 @@ def main(argv):
             failed = failed or r.returncode != 0
     return 1 if failed else 0
 
+
+import windows  # noqa: E402  (it uses this module's parts)
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # wine.sh — run a Windows program under wine64 on the current DISPLAY.
 #
-#   tools/windows/wine.sh [--prefix DIR] [--log DIR] [--null | --wave FILE]
-#                         PROGRAM.exe [ARGS...]
+#   tools/windows/wine.sh [--prefix DIR] [--log DIR | --out FILE]
+#                         [--null | --wave FILE] PROGRAM.exe [ARGS...]
 #
 # --prefix DIR  the wine prefix, private to the build (default: $TAVIK_WINEPREFIX,
 #               else build-windows/wine in the source tree); made on first use,
@@ -10,6 +10,8 @@
 #               wine's own messages are off unless WINEDEBUG says otherwise
 # --log DIR     keep wine's output there as PROGRAM.out and PROGRAM.err (it is
 #               printed either way, once the program has ended)
+# --out FILE    the program's output (standard output and error together) into
+#               FILE as it runs, for a caller that follows it; not printed
 # --null        OpenAL Soft's null output (as ALSOFT_DRIVERS=null does on Linux,
 #               which this passes on as well)
 # --wave FILE   OpenAL Soft's wave writer, recording into FILE (a Unix path)
@@ -25,11 +27,13 @@ WINESERVER=/usr/lib/wine/wineserver64
 
 prefix="${TAVIK_WINEPREFIX:-$ROOT/build-windows/wine}"
 logdir=""
+live=""
 wave=""
 while (($#)); do
   case "$1" in
     --prefix) prefix="${2:?--prefix needs a folder}"; shift 2 ;;
     --log) logdir="${2:?--log needs a folder}"; shift 2 ;;
+    --out) live="${2:?--out needs a file}"; shift 2 ;;
     --null) export ALSOFT_DRIVERS=null; shift ;;
     --wave) wave="${2:?--wave needs a file}"; shift 2 ;;
     --) shift; break ;;
@@ -37,7 +41,7 @@ while (($#)); do
     *) break ;;
   esac
 done
-(($#)) || { echo "usage: tools/windows/wine.sh [--prefix DIR] [--log DIR] [--null | --wave FILE] PROGRAM.exe [ARGS...]" >&2; exit 2; }
+(($#)) || { echo "usage: tools/windows/wine.sh [--prefix DIR] [--log DIR | --out FILE] [--null | --wave FILE] PROGRAM.exe [ARGS...]" >&2; exit 2; }
 [ -x "$WINE" ] || { echo "wine.sh: $WINE is missing (Debian's wine64)" >&2; exit 2; }
 [ -n "${DISPLAY:-}" ] || echo "wine.sh: DISPLAY is unset: a program that opens a window will fail" >&2
 
@@ -46,8 +50,11 @@ export WINEPREFIX
 WINEPREFIX="$(cd "$prefix" && pwd)"
 export WINELOADER="$WINE" WINESERVER WINEARCH=win64 WINEDEBUG="${WINEDEBUG:--all}"
 # Mono and Gecko would be offered for download on a new prefix; the menu
-# builder would write desktop entries into the caller's home.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+# builder would write desktop entries into the caller's home. A program that
+# crashes would start wine's debugger, which here never ends and keeps the
+# prefix's wine server, and every later run on that prefix, waiting: without
+# it the crash ends the program (status 5) with wine's one line saying where.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 
 # A Unix path as the Windows program sees it: Z: is the Unix root.
 windows_path() {
@@ -88,10 +95,17 @@ name="${name%.*}"
 out="$tmp/$name.out"
 err="$tmp/$name.err"
 status=0
-"$WINE" "$@" </dev/null >"$out" 2>"$err" || status=$?
+if [ -n "$live" ]; then
+  "$WINE" "$@" </dev/null >"$live" 2>&1 || status=$?
+else
+  "$WINE" "$@" </dev/null >"$out" 2>"$err" || status=$?
+fi
 # The wine server and the services it started end a few seconds after the
 # last program; waiting here keeps them inside this run.
 "$WINESERVER" -w || true
+if [ -n "$live" ]; then
+  exit "$status"
+fi
 cat "$out"
 cat "$err" >&2
 if [ -n "$logdir" ]; then
