@@ -38,6 +38,10 @@ class Shaded : public DrawnFrames {
     std::ofstream(data_ + "/" + name, std::ios::binary) << text;
   }
   std::string Path(const std::string& name) const { return data_ + "/" + name; }
+  // The path as --watch names it: whole, with '/' (on Windows, with its drive).
+  std::string Shown(const std::string& name) const {
+    return std::filesystem::absolute(Path(name)).lexically_normal().generic_string();
+  }
   static std::vector<double> Records() {
     return std::vector<double>(ASys.Draw, ASys.Draw + (size_t)ASys.DrawTo * kRecordWords);
   }
@@ -421,11 +425,11 @@ TEST_F(Shaded, WatchReloadsAChangedShaderAndABrokenChangeKeepsTheOld) {
   };
   EXPECT_EQ(drawn(), (std::vector<int>{55, 215, 215}));
   Write("look.frag", "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n");
-  EXPECT_HAS(twoLooks(), "TavikFrame: reloaded '" + Path("look.frag") + "' into shader 0");
+  EXPECT_HAS(twoLooks(), "TavikFrame: reloaded '" + Shown("look.frag") + "' into shader 0");
   EXPECT_EQ(drawn(), (std::vector<int>{0, 255, 0}));
   Write("look.frag", kBroken);
   const std::string err = twoLooks();
-  EXPECT_HAS(err, "TavikFrame: '" + Path("look.frag") + "' changed but does not load (");
+  EXPECT_HAS(err, "TavikFrame: '" + Shown("look.frag") + "' changed but does not load (");
   EXPECT_HAS(err, "line 3: error: `nothing' undeclared");
   EXPECT_HAS(err, "shader 0 keeps what it had");
   EXPECT_EQ(drawn(), (std::vector<int>{0, 255, 0}));
@@ -456,7 +460,7 @@ TEST_F(Shaded, WatchReloadsAChangedTrueTypeFont) {
   // Removed first: mingw's copy_file refuses to overwrite, whatever it is told.
   std::filesystem::remove(font);
   std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", font);
-  EXPECT_EQ(twoLooks(), "TavikFrame: reloaded '" + font + "' into font 80\n");
+  EXPECT_EQ(twoLooks(), "TavikFrame: reloaded '" + Shown("Face.ttf") + "' into font 80\n");
   const TtfFont& bold = TtfFonts.at(80);
   EXPECT_GT(bold.glyphs.at('W').advance, regular);
   EXPECT_EQ(bold.glyphs.count(0x20AC), 1u);  // the euro sign asked for
@@ -466,7 +470,7 @@ TEST_F(Shaded, WatchReloadsAChangedTrueTypeFont) {
 
   Write("Face.ttf", "not a font");
   const std::string err = twoLooks();
-  EXPECT_HAS(err, "TavikFrame: '" + font + "' changed but does not load (FreeType: ");
+  EXPECT_HAS(err, "TavikFrame: '" + Shown("Face.ttf") + "' changed but does not load (FreeType: ");
   EXPECT_HAS(err, "font 80 keeps its glyphs");
   EXPECT_EQ(TtfFonts.at(80).glyphs.at('W').advance, boldW);
   EXPECT_EQ(TtfFonts.at(80).generation, ASys.iGeneration[80]);
