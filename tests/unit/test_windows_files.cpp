@@ -150,10 +150,10 @@ class Writer {
 // writes it all and waits where the temporary file is closed and about to be
 // moved; "loop": saves generation after generation.
 TEST(WindowsSaveWriter, DISABLED_WritesUntilKilled) {
-  const char* spec = getenv(kWriterVariable);
-  ASSERT_NE(spec, nullptr);
-  const std::string mode = std::string(spec).substr(0, std::string(spec).find(' '));
-  const std::string path = std::string(spec).substr(mode.size() + 1);
+  const char* order = getenv(kWriterVariable);
+  ASSERT_NE(order, nullptr);
+  const std::string mode = std::string(order).substr(0, std::string(order).find(' '));
+  const std::string path = std::string(order).substr(mode.size() + 1);
   if (mode == "loop") {
     for (int g = 1;; g++) {
       if (!SaveWhole(path, g)) Say("failed", g);
