@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "platform_state.h"
+#include "reply_scan.h"
 
 extern char** environ;
 
@@ -33,10 +34,7 @@ std::string URLGrabbedStore;  // ASys.URLGrabbed
 
 namespace {
 
-const char kStartMarker[] = "[-\r\nData-]";
-const char kEndMarker[] = "[-\r\nEnd-]";
-constexpr size_t kStartLen = sizeof(kStartMarker) - 1;  // 10
-constexpr size_t kEndLen = sizeof(kEndMarker) - 1;      // 9
+using namespace reply_scan;
 
 // The deadline is a time of the clock seam (ClockNowMs), so a test's fake clock
 // can bring it on. Each wait blocks on the socket (or the lookup) for one slice
@@ -180,41 +178,6 @@ addrinfo* LookUp(const char* host, int port, int deadline) {
   }
   return found;
 }
-
-// The marker scan keeps its state for the whole reply, so a marked section
-// that arrives in several blocks is put together whole. Markers are matched on
-// the last characters scanned, which keeps the scan linear and lets an end
-// marker count only after the start marker.
-struct ReplyScan {
-  int state = 0;  // 0 before the start marker, 1 inside, 2 after the end marker
-  char tail[kStartLen] = {};
-  size_t tailLen = 0;
-
-  bool TailEndsWith(const char* marker, size_t len) const {
-    return tailLen >= len && std::memcmp(tail + tailLen - len, marker, len) == 0;
-  }
-
-  void Byte(unsigned char b, std::string& grabbed) {
-    if (!((b >= 32 && b <= 127) || b == '\r' || b == '\n')) return;
-    char c = (char)b;
-    if (website_HTML.size() < kWebTextCap) website_HTML += c;
-    // Room for the end marker beyond the cap, so the cut below stays exact.
-    if (state == 1 && grabbed.size() < kWebTextCap + kEndLen) grabbed += c;
-    if (tailLen == kStartLen) {
-      std::memmove(tail, tail + 1, kStartLen - 1);
-      tailLen--;
-    }
-    tail[tailLen++] = c;
-    if (state == 0 && TailEndsWith(kStartMarker, kStartLen)) {
-      state = 1;
-    } else if (state == 1 && TailEndsWith(kEndMarker, kEndLen)) {
-      state = 2;
-      size_t n = grabbed.size();
-      if (n >= kEndLen && grabbed.compare(n - kEndLen, kEndLen, kEndMarker) == 0)
-        grabbed.resize(n - kEndLen);
-    }
-  }
-};
 
 void ReceiveReply(int fd, std::string& grabbed, int deadline) {
   ReplyScan scan;
