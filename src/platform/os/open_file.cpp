@@ -38,6 +38,24 @@ void Opened(FILE* f, OpenKind kind) {
 void ReportWriteError() { LogWrite("Error Writing File\n"); }
 
 // ------------------------------------------------------------------ opening to read
+bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes) {
+  bytes.clear();
+  FILE* f = OpenRegularFile(path);
+  if (!f) return false;
+  constexpr size_t kChunk = 1 << 16;
+  size_t got = 0;
+  for (;;) {
+    bytes.resize(got + kChunk);
+    const size_t n = fread(bytes.data() + got, 1, kChunk, f);
+    got += n;
+    if (n < kChunk) break;
+  }
+  bytes.resize(got);
+  const bool ok = !ferror(f);
+  fclose(f);
+  return ok;
+}
+
 // While a play is recorded the file is read whole, kept on the tape, and read
 // from memory; a replay reads the kept bytes and never the file.
 static FILE* OpenTaped(const char* path) {

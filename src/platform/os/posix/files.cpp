@@ -140,24 +140,6 @@ FILE* OpenRegularFile(const char* path) {
   return f;
 }
 
-bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes) {
-  bytes.clear();
-  FILE* f = OpenRegularFile(path);
-  if (!f) return false;
-  constexpr size_t kChunk = 1 << 16;
-  size_t got = 0;
-  for (;;) {
-    bytes.resize(got + kChunk);
-    const size_t n = fread(bytes.data() + got, 1, kChunk, f);
-    got += n;
-    if (n < kChunk) break;
-  }
-  bytes.resize(got);
-  const bool ok = !ferror(f);
-  fclose(f);
-  return ok;
-}
-
 // fmemopen refuses an empty buffer: nothing to read is /dev/null.
 FILE* OpenBytes(const std::vector<unsigned char>& bytes) {
   if (bytes.empty()) return fopen("/dev/null", "rb");

@@ -24,7 +24,7 @@
 #include <thread>
 
 #include "platform_state.h"
-#include "reply_scan.h"
+#include "web_exchange.h"
 
 extern char** environ;
 
@@ -34,22 +34,7 @@ std::string URLGrabbedStore;  // ASys.URLGrabbed
 
 namespace {
 
-using namespace reply_scan;
-
-// The deadline is a time of the clock seam (ClockNowMs), so a test's fake clock
-// can bring it on. Each wait blocks on the socket (or the lookup) for one slice
-// at most and then reads the clock again: a moved clock is seen within a slice,
-// and on the real clock the exchange still ends at the deadline.
-constexpr int kWaitSliceMs = 50;
-
-// How long the next wait may block: the time left, at most one slice; 0 once
-// the deadline is reached. The clock counts whole milliseconds, so a wait of
-// all that is left ends at or after the deadline and never leaves a 0 to spin on.
-int NextWaitMs(int deadline) {
-  const int left = deadline - ClockNowMs();
-  if (left <= 0) return 0;
-  return left < kWaitSliceMs ? left : kWaitSliceMs;
-}
+using namespace web_exchange;
 
 // Waits for the events on fd until the deadline; false on time-out or error.
 bool WaitFor(int fd, short events, int deadline) {

@@ -305,24 +305,6 @@ FILE* OpenRegularFile(const char* path) {
   return StreamOf(h, false);
 }
 
-bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes) {
-  bytes.clear();
-  FILE* f = OpenRegularFile(path);
-  if (!f) return false;
-  constexpr size_t kChunk = 1 << 16;
-  size_t got = 0;
-  for (;;) {
-    bytes.resize(got + kChunk);
-    const size_t n = fread(bytes.data() + got, 1, kChunk, f);
-    got += n;
-    if (n < kChunk) break;
-  }
-  bytes.resize(got);
-  const bool ok = !ferror(f);
-  fclose(f);
-  return ok;
-}
-
 // Windows has no stream over memory: the bytes go to a file of the system's
 // temporary folder that is deleted when the stream is closed.
 FILE* OpenBytes(const std::vector<unsigned char>& bytes) {

@@ -21,7 +21,7 @@
 #include <thread>
 
 #include "platform_state.h"
-#include "reply_scan.h"
+#include "web_exchange.h"
 #include "wide.h"
 
 char webBuffer[kWebBuffer];
@@ -30,17 +30,7 @@ std::string URLGrabbedStore;  // ASys.URLGrabbed
 
 namespace {
 
-using namespace reply_scan;
-
-// As on Linux: each wait blocks for one slice at most and then reads the
-// clock seam again, so a test's fake clock brings the deadline on.
-constexpr int kWaitSliceMs = 50;
-
-int NextWaitMs(int deadline) {
-  const int left = deadline - ClockNowMs();
-  if (left <= 0) return 0;
-  return left < kWaitSliceMs ? left : kWaitSliceMs;
-}
+using namespace web_exchange;
 
 // winsock is started once, on the first fetch, for the program's life.
 bool WinsockReady() {

@@ -1,6 +1,7 @@
-// reply_scan.h — the scan of a web reply for the marked section the game
-// asked for, the same over every system's sockets (posix/net.cpp,
-// windows/net.cpp). Private to the OS room.
+// web_exchange.h — what a web fetch does the same over every system's
+// sockets (posix/net.cpp, windows/net.cpp): its waits against the deadline and
+// the scan of the reply for the marked section the game asked for. Private to
+// the OS room.
 #pragma once
 
 #include <cstddef>
@@ -9,12 +10,27 @@
 
 #include "platform_state.h"
 
-namespace reply_scan {
+namespace web_exchange {
 
 const char kStartMarker[] = "[-\r\nData-]";
 const char kEndMarker[] = "[-\r\nEnd-]";
 constexpr size_t kStartLen = sizeof(kStartMarker) - 1;  // 10
 constexpr size_t kEndLen = sizeof(kEndMarker) - 1;      // 9
+
+// The deadline is a time of the clock seam (ClockNowMs), so a test's fake clock
+// can bring it on. Each wait blocks on the socket (or the lookup) for one slice
+// at most and then reads the clock again: a moved clock is seen within a slice,
+// and on the real clock the exchange still ends at the deadline.
+constexpr int kWaitSliceMs = 50;
+
+// How long the next wait may block: the time left, at most one slice; 0 once
+// the deadline is reached. The clock counts whole milliseconds, so a wait of
+// all that is left ends at or after the deadline and never leaves a 0 to spin on.
+inline int NextWaitMs(int deadline) {
+  const int left = deadline - ClockNowMs();
+  if (left <= 0) return 0;
+  return left < kWaitSliceMs ? left : kWaitSliceMs;
+}
 
 // The marker scan keeps its state for the whole reply, so a marked section
 // that arrives in several blocks is put together whole. Markers are matched on
@@ -51,4 +67,4 @@ struct ReplyScan {
   }
 };
 
-}  // namespace reply_scan
+}  // namespace web_exchange
