@@ -38,6 +38,13 @@ echo "ok imports: $(tr '\n' ' ' <<<"$imports")"
 
 rm -f "$build/probe.wav"
 ctest --test-dir "$build" --output-on-failure -V >"$out/probe-run.log" 2>&1 || status=$?
+# The crash beside OpenAL Soft that unit.sh runs once more for, likewise.
+if [ "${status:-0}" != 0 ] && grep -q "Unhandled page fault on execute access" "$out/probe-run.log"; then
+  echo "wine's known crash beside OpenAL Soft: the probe runs once more"
+  status=0
+  rm -f "$build/probe.wav"
+  ctest --test-dir "$build" --output-on-failure -V >"$out/probe-run.log" 2>&1 || status=$?
+fi
 sed -n 's/^[0-9]*: //p' "$out/probe-run.log" | grep -E '^(ok|FAIL|probe:|GLFW)' || true
 [ "${status:-0}" = 0 ] || { cat "$out/probe-run.log" >&2; fail "the probe failed under wine"; }
 

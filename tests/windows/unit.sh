@@ -69,6 +69,15 @@ fi
 started=$SECONDS
 status=0
 "${run[@]}" >"$out/unit-run.log" 2>&1 || status=$?
+# A crash seen a few times in tens of runs, in one of OpenAL Soft's threads
+# under wine just after the device opens, not yet understood (docs/Windows.md):
+# that crash, and only that, is run again once, and said.
+if [ "$status" != 0 ] && grep -q "Unhandled page fault on execute access" "$out/unit-run.log"; then
+  echo "wine's known crash beside OpenAL Soft: the suites run once more"
+  cp "$out/unit-run.log" "$out/unit-run-crashed.log"
+  status=0
+  "${run[@]}" >"$out/unit-run.log" 2>&1 || status=$?
+fi
 grep -E '^ *[0-9]+/[0-9]+ Test|tests passed|Randomizing' "$out/unit-run.log" || true
 echo "ran in $((SECONDS - started)) s"
 [ "$status" = 0 ] || { cat "$out/unit-run.log" >&2; fail "a unit suite failed under wine"; }
