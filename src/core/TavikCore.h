@@ -244,7 +244,7 @@ class TavikCore {
   int LoadShader(int slot, std::string fragment);
   int LoadShader(int slot, std::string fragment, std::string vertex);  // with its vertex shader
   void SetShader(int slot);  // following draws go through the slot's shader; -1: none
-  void NoShader();           // following draws are drawn as described (SetShader(-1))
+  void NoShader();           // following draws go through no shader (SetShader(-1))
   // A value for a uniform of the current shader, from here on in the queue (and kept by the
   // shader for the frames after); a name the shader lacks is logged once.
   void ShaderFloat(std::string name, float x);

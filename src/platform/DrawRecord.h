@@ -56,7 +56,7 @@ enum RecordWord : int {
   // clear it first.
   kWordTargetSlot = 1,
   kWordTargetClear = 2,
-  // Types Shader and Uniform: the shader's slot (-1: none, the described
+  // Types Shader and Uniform: the shader's slot (-1: none, the fixed-function
   // drawing). Uniform only: the name's number (ShaderNames), how many floats
   // (1..4; 0 for a picture, whose slot is the first value) and the values.
   kWordShaderSlot = 1,

@@ -42,7 +42,7 @@ constexpr int kStopKeyEveryMs = 16;
 constexpr int kBehindMs = 250;  // a replay this far behind its recording stops catching up
 
 // One line on standard error: what a game maker or a tester must know, kept
-// apart from the described log on standard output.
+// apart from the usual log on standard output.
 __attribute__((format(printf, 1, 2))) void Say(const char* format, ...) {
   va_list args;
   va_start(args, format);

@@ -113,5 +113,5 @@ wait_exit
   fail "the missing sheet is not named exactly once"
 grep -Eq "TavikFrame: logged [0-9,]+ times: Missing Image 54$" "$LOG" || fail "no count of the repeated line"
 [ "$(grep -c "logged .* times: Missing Image 54" "$LOG")" = 1 ] || fail "the repeated line reported more than once"
-grep -q "> Missing Image 54$" "$LOG" || fail "the described log line is gone"
+grep -q "> Missing Image 54$" "$LOG" || fail "the usual log line is gone"
 echo "--watch: the sheet reloaded (window $before% -> $after% red), the broken one kept out: ok"

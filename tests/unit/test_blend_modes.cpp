@@ -31,7 +31,7 @@ const ModeCase kModes[] = {
 };
 
 // Each mode over a known colour, at full and half alpha, gives its formula
-// to a step of rounding; the described modes are drawn as before around them.
+// to a step of rounding; the first three modes are drawn as before around them.
 TEST_F(BlendModes, EachModeGivesItsFormula) {
   MyGame& g = ThisGame;
   const double under[3] = {200, 100, 50}, over[3] = {100, 200, 250};

@@ -329,7 +329,7 @@ TEST_F(DrawRecords, FullQueueDropsCommands) {
 
 // The first draw an update drops says so, once; a game may ask for a larger
 // queue (within the renderer's 50,000 records), which keeps what is queued
-// and hands every record over, and back to the described size.
+// and hands every record over, and back to the default size.
 TEST_F(DrawRecords, LargerQueuesHoldMoreAndDropsAreLoggedOncePerUpdate) {
   auto drops = [](const std::string& out) {
     size_t n = 0;
@@ -367,7 +367,7 @@ TEST_F(DrawRecords, LargerQueuesHoldMoreAndDropsAreLoggedOncePerUpdate) {
   ThisGame.Plot(1, 1);
   EXPECT_EQ(ASys.DrawTo, 20000);
   EXPECT_EQ(drops(logged.text()), 1u);
-  // Never below what is queued; back to the described size when empty.
+  // Never below what is queued; back to the default size when empty.
   EXPECT_EQ(ThisGame.SetDrawQueue(kDrawCapacity), 20000);
   ThisGame.BufferGame();
   EXPECT_EQ(DrawToRT, 20000);

@@ -1,5 +1,5 @@
 // A game's own shaders: drawn through (uniforms of every size, a second picture, a vertex
-// shader), set and unset in the queue, the described pixels without one (and through one
+// shader), set and unset in the queue, the fixed-function pixels without one (and through one
 // that does not compile, and in the wire frame), the files that cannot be used and the
 // uniform names a shader lacks in the log, and --watch reloading shaders and TrueType fonts.
 #include <stdlib.h>
@@ -204,7 +204,7 @@ TEST_F(Shaded, DrawsThroughTheGamesShadersWithTheirUniformsAndASecondPicture) {
   }
   EXPECT_GT(clear, 40);
   EXPECT_GT(red, 40);
-  // NoShader: the last row is the described drawing.
+  // NoShader: the last row is drawn without a shader.
   EXPECT_TRUE(Same(At(frame, 110, 540), 200, 40, 40));
 
   // A new window (full screen and back) brings a new context: the programs are made again

@@ -326,12 +326,12 @@ TEST_F(Watched, AFailedLoadIsNamedOnceWithItsReason) {
   WritePng(dir_ + "/small.png", 40, 32, [](int, int) { return Solid(1, 1, 1); });
   ThisGame.LoadSheet(kSlot, "small", 48, 32);
   const std::string err = testing::internal::GetCapturedStderr();
-  // The described lines stay on standard output, every time.
-  int described = 0;
+  // The usual log lines stay on standard output, every time.
+  int logged = 0;
   for (size_t at = log.find("> OMGERRORZ"); at != std::string::npos;
        at = log.find("> OMGERRORZ", at + 1))
-    described++;
-  EXPECT_EQ(described, 3) << log;
+    logged++;
+  EXPECT_EQ(logged, 3) << log;
   const std::string missing = "TavikFrame: cannot load image 9 from '" + dir_ + "/nothing.png': ";
   ASSERT_NE(err.find(missing), std::string::npos) << err;
   EXPECT_EQ(err.find(missing, err.find(missing) + 1), std::string::npos) << err;

@@ -115,7 +115,7 @@ struct ShaderCalls {
 
 // What the entries mean, where the name does not say it all:
 //   DrawQueueStore     the draw queue when a game asked for one larger than
-//                      the described size (SetDrawQueue); empty otherwise
+//                      the default size (SetDrawQueue); empty otherwise
 //   WalkBlend          the blend mode the walk has reached, which decides
 //                      what part of a frame can show
 //   Untextured         1 while the walk draws shapes with texturing off
@@ -167,7 +167,7 @@ struct ShaderCalls {
 //                      walk there sets it back to adding
 //   DrawR              the renderer's copy of the last handed-over queue
 //   WalkShader         the shader slot whose program the walk draws with, or
-//                      -1 (the described fixed-function drawing)
+//                      -1 (the fixed-function drawing)
 //   ShaderGL           the program calls, loaded with the first shader made
 //   Shaders            each shader slot's files and the values its uniforms
 //                      were given (LoadShader, Uniform records)

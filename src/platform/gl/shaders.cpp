@@ -401,7 +401,7 @@ int TavikSys::Shader_Name(const char* name) {
 }
 
 // ------------------------------------------------------------------ the walk
-// The wire frame shows the triangles as the described drawing does, so it draws through no
+// The wire frame shows the triangles as the drawing without a shader does, so it draws through no
 // shader.
 void TavikSys::RenderShader(int i) {
   const double word = DrawR[i + kWordShaderSlot];
